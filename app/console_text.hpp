@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+
+// Every text the user sees on the console. Formats take their arguments in the order
+// their comment names.
+namespace sncurve::text {
+
+inline constexpr char kBanner[] =
+    "**********************************************************\n"
+    "* PROGRAMME FOR ESTIMATING THE S-N CURVE AND ITS SCATTER *\n"
+    "* ------------------------------------------------------ *\n"
+    "* ------------------------------------------------------ *\n"
+    "* A trend and a scatter of the S-N curve are estimated   *\n"
+    "* on a basis of a conditional two-parametric Weibull     *\n"
+    "* probability density function f(N/Sa) with a constant   *\n"
+    "* shape parameter BETA and a scale parameter that is a   *\n"
+    "* linear function of stress amplitude Sa:                *\n"
+    "*                ETA=10^(a0 + a1 * log10(Sa))            *\n"
+    "**********************************************************\n";
+
+inline constexpr char kPromptInputFile[] = "\nEnter name of the input file (Sa,N): ";
+inline constexpr char kPromptIterations[] = "\nEnter maximum number of iterations: ";
+inline constexpr char kPressAnyKey[] = "\nPress any key to finish.\n";
+
+// A file (input or result) cannot be opened: file name.
+inline constexpr char kOpenFailure[] = "\nNapaka pri odpiranju datoteke %s!\n";
+
+// ElInList::Get with an index outside its values.
+inline constexpr char kIndexOutOfRange[] = "\nNapaka: Indeks i je izven obmocja !!!\n";
+
+// Longest input file name accepted, in characters.
+inline constexpr std::size_t kMaxInputNameLength = 255;
+
+// Standard input ends before a file name was typed.
+inline constexpr char kNoInputName[] = "\nError: no input file name was given.\n";
+
+// The typed file name is too long: its length, the limit.
+inline constexpr char kInputNameTooLong[] =
+    "\nError: the input file name has %zu characters; at most %zu are allowed.\n";
+
+// The input file cannot be read: file name, system reason.
+inline constexpr char kReadFailure[] = "\nError: file %s cannot be read (%s).\n";
+
+// The input file holds no number at all: file name.
+inline constexpr char kNoNumbers[] = "\nError: file %s holds no numbers.\n";
+
+// The file ends inside a record: file name, record number, numbers it holds.
+inline constexpr char kIncompleteRecord[] =
+    "\nError: file %s ends inside record %d, after %d of its 3 numbers (Sa, N, flag).\n";
+
+// Text that is not a number: file name, record number, position 1..3, excerpt.
+inline constexpr char kNotANumber[] =
+    "\nError: file %s, record %d, number %d of 3: expected a number, found \"%s\".\n";
+
+// A record outside the model: file name, record number, Sa, N, flag.
+inline constexpr char kRecordOutOfDomain[] =
+    "\nError: file %s, record %d (Sa = %g, N = %g, flag = %g): Sa and N must be finite and "
+    "greater than 0, the flag finite.\n";
+
+}  // namespace sncurve::text

@@ -1,0 +1,5 @@
+#include "app/wmain.hpp"
+
+int main() {
+    return sncurve::wmain();
+}

@@ -1,0 +1,127 @@
+// Runs the built program with piped standard input in a temporary directory and compares its
+// console output byte for byte.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/console_text.hpp"
+#include "app/text_format.hpp"
+
+namespace sncurve {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Exit status of `timeout` when the program had to be stopped.
+constexpr int kTimedOut = 124;
+
+struct ProgramRun {
+    int exitStatus = -1;
+    std::string output;
+};
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sncurve_program_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Write(const std::string& name, const std::string& content) const {
+        std::ofstream(dir_ / name, std::ios::binary) << content;
+    }
+
+    // The program with `input` on its standard input; a run that does not end is stopped.
+    ProgramRun RunProgram(const std::string& input) const {
+        Write("stdin.txt", input);
+        const std::string command =
+            "cd '" + dir_.string() + "' && timeout 5 '" SNCURVE_EXE "' < stdin.txt > stdout.txt";
+        const int status = std::system(command.c_str());
+        ProgramRun run;
+        if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+        std::ifstream out(dir_ / "stdout.txt", std::ios::binary);
+        run.output.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+std::string Dialogue(const std::string& message) {
+    return std::string(text::kBanner) + text::kPromptInputFile + message;
+}
+
+TEST_F(ProgramTest, MissingInputFile) {
+    const ProgramRun run = RunProgram("missing.txt\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, Dialogue("\nNapaka pri odpiranju datoteke missing.txt!\n"));
+}
+
+TEST_F(ProgramTest, InputNameAnswers) {
+    const std::string longest(text::kMaxInputNameLength, 'a');
+    const std::string tooLong(text::kMaxInputNameLength + 1, 'b');
+    const std::string huge(1000000, 'c');
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no answer", "", text::kNoInputName},
+        {"whitespace only", " \n\t\n", text::kNoInputName},
+        {"longest name is used", " " + longest + "\n",
+         FormatText(text::kOpenFailure, longest.c_str())},
+        {"one character too many", tooLong + "\n",
+         FormatText(text::kInputNameTooLong, tooLong.size(), text::kMaxInputNameLength)},
+        {"huge name", huge,
+         FormatText(text::kInputNameTooLong, huge.size(), text::kMaxInputNameLength)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = RunProgram(c.input);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output, Dialogue(c.message));
+    }
+}
+
+TEST_F(ProgramTest, BadInputFilesEndTheRun) {
+    fs::create_directory(dir_ / "folder");
+    struct Case {
+        const char* file;
+        std::string content;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"empty.txt", "", FormatText(text::kNoNumbers, "empty.txt")},
+        {"header.txt", "Sa N flag\n200 1e5 1\n",
+         FormatText(text::kNotANumber, "header.txt", 1, 1, "Sa")},
+        {"comma.txt", "200,5 1e5 1\n", FormatText(text::kNotANumber, "comma.txt", 1, 2, ",5")},
+        {"bom.txt",
+         "\xEF\xBB\xBF"
+         "200 1e5 1\n",
+         FormatText(text::kNotANumber, "bom.txt", 1, 1, "\\xEF\\xBB\\xBF200")},
+        {"short.txt", "200 1e5 1\n150 2e6", FormatText(text::kIncompleteRecord, "short.txt", 2, 2)},
+        {"domain.txt", "200 -1e5 1\n",
+         FormatText(text::kRecordOutOfDomain, "domain.txt", 1, 200.0, -1e5, 1.0)},
+        {"folder", "", FormatText(text::kReadFailure, "folder", "Is a directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (!fs::is_directory(dir_ / c.file)) Write(c.file, c.content);
+        const ProgramRun run = RunProgram(std::string(c.file) + "\n");
+        ASSERT_NE(run.exitStatus, kTimedOut) << "the program did not end";
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output, Dialogue(c.message));
+    }
+}
+
+}  // namespace
+}  // namespace sncurve
