@@ -1,0 +1,19 @@
+#pragma once
+
+#include "numeric/data_table.hpp"
+#include "numeric/param_vector.hpp"
+
+namespace sncurve {
+
+// Largest cost: the value of every cost whose log-likelihood exceeds it in magnitude.
+inline constexpr double kCostCap = 1e15;
+
+// Cost of a log-likelihood: -LL, or kCostCap when |LL| > kCostCap (either
+// sign); a NaN stays NaN.
+double CostOfLogLikelihood(double LL);
+
+// Cost of the parameters p[1] = a1, p[2] = a0, p[3] = BETA (any 1-based row of
+// at least 4 doubles) over records 1..n: the capped negative log-likelihood.
+double Cost(const DataTable& table, int n, const ParamVector& p);
+
+}  // namespace sncurve

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "numeric/data_table.hpp"
+
+namespace sncurve {
+
+// A record is a failure when its flag lies closer than this to 1.
+inline constexpr double kFailureFlagTolerance = 1e-15;
+
+// Censored log-likelihood of records 1..n under ETA = 10^(a1 log10 Sa + a0) and
+// shape BETA: failures add the log density, run-outs the log survival
+// probability. 0 when n < 1; may be -inf or NaN for extreme parameters.
+double LogLikelihood(const DataTable& table, double a1, double a0, double BETA, int n);
+
+}  // namespace sncurve

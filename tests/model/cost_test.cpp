@@ -1,0 +1,60 @@
+#include "model/cost.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "model/likelihood.hpp"
+
+namespace sncurve {
+namespace {
+
+// A 1-based table of (Sa, N, flag) records.
+DataTable Table(const std::vector<TestRecord>& records) {
+    DataTable table(1);
+    table.insert(table.end(), records.begin(), records.end());
+    return table;
+}
+
+TEST(CostOfLogLikelihood, CapsMagnitudesAboveTheCapOnly) {
+    const double above = std::nextafter(1e15, 2e15);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double LL;
+        double cost;
+    };
+    const Case cases[] = {
+        {-123.5, 123.5}, {0.25, -0.25},  {1e15, -1e15},    {-1e15, 1e15},
+        {above, 1e15},   {-above, 1e15}, {-inf, kCostCap}, {inf, kCostCap},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CostOfLogLikelihood(c.LL), c.cost) << c.LL;
+    EXPECT_TRUE(std::isnan(CostOfLogLikelihood(std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST(Cost, IsTheNegativeLogLikelihoodOfTheParameters) {
+    const DataTable table = Table({{0, 100, 1e6, 1}, {0, 100, 5e5, 0}, {0, 1000, 3e4, 1}});
+    const ParamVector p = {99.0, -2.0, 10.0, 2.0};
+    EXPECT_EQ(Cost(table, 3, p), -LogLikelihood(table, -2, 10, 2, 3));
+    // Only records 1..n count.
+    EXPECT_EQ(Cost(table, 2, p), -LogLikelihood(table, -2, 10, 2, 2));
+}
+
+TEST(Cost, RunOutFarBeyondItsScaleHitsTheCap) {
+    // The run-out at z = 1e3 has survival exactly 0, whatever the failure beside it.
+    const DataTable table = Table({{0, 100, 1e6, 1}, {0, 100, 1e9, 0}});
+    const ParamVector p = {0.0, -2.0, 10.0, 4.0};
+    EXPECT_EQ(Cost(table, 2, p), 1e15);
+    EXPECT_EQ(Cost(table, 1, p), -LogLikelihood(table, -2, 10, 4, 1));
+}
+
+TEST(Cost, OverflowingDensityGivesNaNNotTheCap) {
+    // BETA = 50 with z at its bound 1e15: z^49 overflows and the density is NaN.
+    const DataTable table = Table({{0, 100, 1e6, 1}, {0, 100, 1e22, 1}});
+    const ParamVector p = {0.0, -2.0, 10.0, 50.0};
+    EXPECT_TRUE(std::isnan(Cost(table, 2, p)));
+}
+
+}  // namespace
+}  // namespace sncurve
