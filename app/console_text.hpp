@@ -26,6 +26,16 @@ inline constexpr char kPressAnyKey[] = "\nPress any key to finish.\n";
 // A file (input or result) cannot be opened: file name.
 inline constexpr char kOpenFailure[] = "\nNapaka pri odpiranju datoteke %s!\n";
 
+// The answer to the iteration prompt is missing, not an int, or outside the range of int.
+inline constexpr char kBadIterationCount[] =
+    "\nError: the maximum number of iterations must be a whole number from -2147483648 to "
+    "2147483647.\n";
+
+// The result file could not be written completely (disk full, write error): file name.
+inline constexpr char kWriteFailure[] =
+    "\nError: file %s could not be written completely; an earlier file of that name is "
+    "unchanged.\n";
+
 // ElInList::Get with an index outside its values.
 inline constexpr char kIndexOutOfRange[] = "\nNapaka: Indeks i je izven obmocja !!!\n";
 

@@ -7,6 +7,7 @@
 #include "app/console_input.hpp"
 #include "app/console_text.hpp"
 #include "app/data_loader.hpp"
+#include "app/estimation_session.hpp"
 #include "app/text_format.hpp"
 
 namespace sncurve {
@@ -35,8 +36,7 @@ int wmain() {
     const LoadResult data = LoadTestData(*inputPath);
     if (!data.ok) return EndWithMessage(data.message, data.exitStatus);
 
-    std::fflush(stdout);
-    return 0;
+    return EstimateAndReport(data.table, data.n, *inputPath, stdin);
 }
 
 }  // namespace sncurve

@@ -1,19 +1,27 @@
 #include "model/cost.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "model/likelihood.hpp"
 
 namespace sncurve {
 
 double CostOfLogLikelihood(double LL) {
-    // A NaN fails the test and stays NaN, so the selection sees it as such.
+    // Every NaN becomes the same quiet NaN: the sign a NaN picks up on its way
+    // through the sum depends on the order in which the compiler puts the
+    // operands, and the result file prints that sign.
+    if (std::isnan(LL)) return std::numeric_limits<double>::quiet_NaN();
     if (std::fabs(LL) > kCostCap) return kCostCap;
     return -LL;
 }
 
 double Cost(const DataTable& table, int n, const ParamVector& p) {
     return CostOfLogLikelihood(LogLikelihood(table, p[1], p[2], p[3], n));
+}
+
+double Cost(const PreparedData& data, const ParamVector& p) {
+    return CostOfLogLikelihood(LogLikelihood(data, p[1], p[2], p[3]));
 }
 
 }  // namespace sncurve

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/prepared_data.hpp"
 #include "numeric/data_table.hpp"
 #include "numeric/param_vector.hpp"
 
@@ -9,11 +10,14 @@ namespace sncurve {
 inline constexpr double kCostCap = 1e15;
 
 // Cost of a log-likelihood: -LL, or kCostCap when |LL| > kCostCap (either
-// sign); a NaN stays NaN.
+// sign); every NaN gives the positive quiet NaN.
 double CostOfLogLikelihood(double LL);
 
 // Cost of the parameters p[1] = a1, p[2] = a0, p[3] = BETA (any 1-based row of
 // at least 4 doubles) over records 1..n: the capped negative log-likelihood.
 double Cost(const DataTable& table, int n, const ParamVector& p);
+
+// The same cost over prepared records, bit for bit; allocates nothing.
+double Cost(const PreparedData& data, const ParamVector& p);
 
 }  // namespace sncurve

@@ -24,4 +24,43 @@ double LogLikelihood(const DataTable& table, double a1, double a0, double BETA, 
     return sum;
 }
 
+namespace {
+
+// Records per block of the prepared loop.
+constexpr std::size_t kBlock = 4;
+
+// Adds the terms of records first..first+count-1 (count <= kBlock) to sum, in
+// record order. Each record is a chain of library calls (power of ten, power,
+// exponential, logarithm) that waits on the one before; taking a block stage
+// by stage puts independent calls of different records side by side so the
+// processor overlaps them. Every value is computed as in the plain loop and
+// the sum is formed in the same order, so the result is the same double.
+double AddBlock(double sum, const PreparedRecord* first, std::size_t count, double a1, double a0,
+                double BETA) {
+    double ETA[kBlock], z[kBlock], tail[kBlock], term[kBlock];
+    for (std::size_t k = 0; k < count; ++k) ETA[k] = std::pow(10.0, a1 * first[k].log10Sa + a0);
+    for (std::size_t k = 0; k < count; ++k) z[k] = NormalisedLife(first[k].N, ETA[k]);
+    for (std::size_t k = 0; k < count; ++k) tail[k] = WeibullTail(z[k], BETA);
+    // Survival as 1 - F, not the tail itself: the two differ in the last bits.
+    for (std::size_t k = 0; k < count; ++k) {
+        term[k] =
+            first[k].failure ? WeibullDensity(z[k], ETA[k], BETA, tail[k]) : 1 - (1 - tail[k]);
+    }
+    for (std::size_t k = 0; k < count; ++k) term[k] = std::log(term[k]);
+    for (std::size_t k = 0; k < count; ++k) sum += term[k];
+    return sum;
+}
+
+}  // namespace
+
+double LogLikelihood(const PreparedData& data, double a1, double a0, double BETA) {
+    if (data.records.size() < 2) return 0.0;
+    const std::size_t n = data.records.size() - 1;
+    const PreparedRecord* record = data.records.data() + 1;
+    double sum = 0.0;
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) sum = AddBlock(sum, record + i, kBlock, a1, a0, BETA);
+    return AddBlock(sum, record + i, n - i, a1, a0, BETA);
+}
+
 }  // namespace sncurve

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace sncurve {
 
 // Bounds of the normalised life z = N / ETA before any power of it is taken.
@@ -8,6 +10,28 @@ inline constexpr double kMaxNormalisedLife = 1e15;
 
 // Smallest density WeibullPdf returns, so a failure never contributes log(0).
 inline constexpr double kDensityFloor = 1e-15;
+
+// z = N / ETA kept inside [1e-15, 1e15] so that its powers stay finite for
+// ordinary shapes; a NaN fails both tests and passes unchanged.
+inline double NormalisedLife(double N, double ETA) {
+    const double z = N / ETA;
+    if (z < kMinNormalisedLife) return kMinNormalisedLife;
+    if (z > kMaxNormalisedLife) return kMaxNormalisedLife;
+    return z;
+}
+
+// exp(-(z^BETA)): the survival probability at the bounded life z.
+inline double WeibullTail(double z, double BETA) {
+    return std::exp(-std::pow(z, BETA));
+}
+
+// The density at the bounded life z given its tail exp(-(z^BETA)), grouped
+// as (z^(BETA - 1) * (BETA / ETA)) * tail with the unbounded scale ETA, and
+// floored at kDensityFloor; a NaN passes through.
+inline double WeibullDensity(double z, double ETA, double BETA, double tail) {
+    const double f = (std::pow(z, BETA - 1) * (BETA / ETA)) * tail;
+    return f < kDensityFloor ? kDensityFloor : f;
+}
 
 // Weibull density of N for scale ETA > 0 and shape BETA > 0, with z bounded
 // and the result floored at kDensityFloor; a NaN passes through.

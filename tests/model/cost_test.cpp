@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -30,7 +32,15 @@ TEST(CostOfLogLikelihood, CapsMagnitudesAboveTheCapOnly) {
         {above, 1e15},   {-above, 1e15}, {-inf, kCostCap}, {inf, kCostCap},
     };
     for (const Case& c : cases) EXPECT_EQ(CostOfLogLikelihood(c.LL), c.cost) << c.LL;
-    EXPECT_TRUE(std::isnan(CostOfLogLikelihood(std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST(CostOfLogLikelihood, EveryNaNGivesTheSameQuietNaN) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::uint64_t expected = std::bit_cast<std::uint64_t>(nan);
+    ASSERT_EQ(expected >> 63, 0u);
+    for (const double LL : {nan, -nan, std::bit_cast<double>(0x7ff8000000000123ULL)}) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(CostOfLogLikelihood(LL)), expected) << LL;
+    }
 }
 
 TEST(Cost, IsTheNegativeLogLikelihoodOfTheParameters) {

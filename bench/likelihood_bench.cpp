@@ -1,0 +1,99 @@
+#include "bench/likelihood_bench.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "bench/bench_data.hpp"
+#include "model/likelihood.hpp"
+#include "model/prepared_data.hpp"
+#include "model/weibull.hpp"
+
+namespace sncurve::bench {
+
+namespace {
+
+// A point near the optimum of the example data, where the optimizer spends
+// most of its evaluations.
+constexpr double a1 = -4, a0 = 15, BETA = 3;
+
+// The arguments of the library calls one record costs in the prepared loop.
+struct FloorArgs {
+    double exponent;  // of the power of ten that gives ETA
+    double z;         // N / ETA, bounded
+    double minusZB;   // -(z^BETA), the argument of the exponential
+    double term;      // density or survival, the argument of the logarithm
+    bool failure;     // a failure also takes z^(BETA - 1)
+};
+
+std::vector<FloorArgs> FloorArguments(const PreparedData& data) {
+    std::vector<FloorArgs> args;
+    for (std::size_t i = 1; i < data.records.size(); ++i) {
+        const PreparedRecord& r = data.records[i];
+        const double exponent = a1 * r.log10Sa + a0;
+        const double ETA = std::pow(10.0, exponent);
+        double z = r.N / ETA;
+        if (z < kMinNormalisedLife) z = kMinNormalisedLife;
+        if (z > kMaxNormalisedLife) z = kMaxNormalisedLife;
+        const double term = r.failure ? WeibullPdf(r.N, ETA, BETA) : 1 - WeibullCdf(r.N, ETA, BETA);
+        args.push_back(FloorArgs{exponent, z, -std::pow(z, BETA), term, r.failure});
+    }
+    return args;
+}
+
+void SetPerRecordCounter(benchmark::State& state, int n) {
+    state.counters["per_record"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+void Register(const std::string& set, const BenchData& source) {
+    // Copies owned by the benchmarks, which run after registration returns.
+    const BenchData plain = source;
+    const PreparedData prepared = PrepareData(plain.table, plain.n);
+
+    benchmark::RegisterBenchmark(
+        ("LogLikelihood/plain/" + set).c_str(), [plain](benchmark::State& state) {
+            for (auto _ : state) {
+                benchmark::DoNotOptimize(LogLikelihood(plain.table, a1, a0, BETA, plain.n));
+            }
+            SetPerRecordCounter(state, plain.n);
+        });
+    benchmark::RegisterBenchmark(
+        ("LogLikelihood/prepared/" + set).c_str(), [prepared](benchmark::State& state) {
+            for (auto _ : state) {
+                benchmark::DoNotOptimize(LogLikelihood(prepared, a1, a0, BETA));
+            }
+            SetPerRecordCounter(state, prepared.Count());
+        });
+    // The same calls on the same values and nothing else: the lower limit of
+    // any loop that computes this likelihood with these library functions.
+    benchmark::RegisterBenchmark(
+        ("Floor/" + set).c_str(),
+        [args = FloorArguments(prepared), n = prepared.Count()](benchmark::State& state) {
+            for (auto _ : state) {
+                double sum = 0.0;
+                for (const FloorArgs& a : args) {
+                    sum += std::pow(10.0, a.exponent);
+                    if (a.failure) sum += std::pow(a.z, BETA - 1);
+                    sum += std::pow(a.z, BETA);
+                    sum += std::exp(a.minusZB);
+                    sum += std::log(a.term);
+                }
+                benchmark::DoNotOptimize(sum);
+            }
+            SetPerRecordCounter(state, n);
+        });
+}
+
+}  // namespace
+
+void RegisterLikelihoodBenchmarks() {
+    Register("example", ExampleData());
+    Register("synthetic10000", SyntheticData(10000));
+}
+
+}  // namespace sncurve::bench

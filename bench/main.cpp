@@ -1,0 +1,39 @@
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "bench/likelihood_bench.hpp"
+#include "bench/ratio_reporter.hpp"
+#include "bench/whole_run_bench.hpp"
+
+// Runs the likelihood and whole-run benchmarks, then prints their ratios.
+// --scaling adds the scaling runs (minutes); the benchmark library's own
+// options (--benchmark_filter, --benchmark_repetitions, ...) apply as usual.
+int main(int argc, char** argv) {
+    using namespace sncurve::bench;
+    benchmark::Initialize(&argc, argv);
+    bool scaling = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scaling") == 0) {
+            scaling = true;
+        } else {
+            benchmark::ReportUnrecognizedArguments(argc, argv);
+            return 1;
+        }
+    }
+    RegisterLikelihoodBenchmarks();
+    RegisterWholeRunBenchmarks();
+    if (scaling) RegisterScalingBenchmarks();
+    RatioReporter reporter({
+        {"likelihood / floor, example data", "LogLikelihood/prepared/example", "Floor/example",
+         false},
+        {"likelihood / floor, 10,000 records", "LogLikelihood/prepared/synthetic10000",
+         "Floor/synthetic10000", false},
+        {"plain / prepared likelihood, example data", "LogLikelihood/plain/example",
+         "LogLikelihood/prepared/example", false},
+        {"parallel / single-threaded whole run", "WholeRun/parallel", "WholeRun/serial", true},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,95 @@
+// Feeds arbitrary bytes to the loader as the content of an input file and, when a table comes
+// out, computes the least-squares start and the cost of that start on it. Besides crashes,
+// sanitizer reports, leaks and slow inputs, it stops on a broken promise of the loader: a table
+// that is not what the model accepts, a refusal without its message, or a file with Windows line
+// ends that loads differently from the same file with Unix line ends.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/data_loader.hpp"
+#include "model/cost.hpp"
+#include "numeric/least_squares.hpp"
+#include "numeric/param_vector.hpp"
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+sncurve::LoadResult Load(const std::string& bytes) {
+    // fmemopen only reads from the buffer in "r" mode; the cast drops const for its signature.
+    const std::unique_ptr<std::FILE, FileCloser> in(
+        fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r"));
+    if (!in) std::abort();
+    return sncurve::LoadTestData(in.get(), "fuzz-input");
+}
+
+void Require(bool promise, const char* what) {
+    if (promise) return;
+    std::fprintf(stderr, "loader_fuzz: %s\n", what);
+    std::abort();
+}
+
+void CheckOutcome(const sncurve::LoadResult& loaded) {
+    if (!loaded.ok) {
+        Require(loaded.exitStatus == 1, "a refusal must end the run with status 1");
+        Require(loaded.message.size() > 2 && loaded.message.front() == '\n' &&
+                    loaded.message.back() == '\n',
+                "a refusal must carry a message on a line of its own");
+        return;
+    }
+    Require(loaded.n >= 1 && loaded.table.size() == static_cast<std::size_t>(loaded.n) + 1,
+            "a table must hold n >= 1 rows after the unused row 0");
+    for (std::size_t i = 1; i < loaded.table.size(); ++i) {
+        const sncurve::TestRecord& row = loaded.table[i];
+        Require(std::isfinite(row[1]) && row[1] > 0.0 && std::isfinite(row[2]) && row[2] > 0.0 &&
+                    std::isfinite(row[3]),
+                "a loaded record must have finite Sa > 0, N > 0 and a finite flag");
+    }
+}
+
+bool SameOutcome(const sncurve::LoadResult& a, const sncurve::LoadResult& b) {
+    if (a.ok != b.ok || a.exitStatus != b.exitStatus || a.message != b.message || a.n != b.n) {
+        return false;
+    }
+    for (std::size_t i = 1; i < a.table.size(); ++i) {
+        for (std::size_t k = 1; k <= 3; ++k) {
+            // Bitwise: -0 and 0 or two NaNs must not pass as equal by accident.
+            if (std::signbit(a.table[i][k]) != std::signbit(b.table[i][k]) ||
+                !(a.table[i][k] == b.table[i][k])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const sncurve::LoadResult loaded = Load(bytes);
+    CheckOutcome(loaded);
+
+    if (bytes.find('\r') == std::string::npos && bytes.find('\n') != std::string::npos) {
+        std::string crlf;
+        for (const char c : bytes) {
+            if (c == '\n') crlf.push_back('\r');
+            crlf.push_back(c);
+        }
+        Require(SameOutcome(loaded, Load(crlf)), "CRLF line ends must load exactly like LF");
+    }
+
+    if (!loaded.ok) return 0;
+    sncurve::ParamVector start(4, 0.0);  // 1-based: [1] = a1, [2] = a0, [3] = BETA
+    sncurve::LeastSquaresStart(loaded.table, loaded.n, start);
+    const volatile double cost = sncurve::Cost(loaded.table, loaded.n, start);
+    static_cast<void>(cost);
+    return 0;
+}

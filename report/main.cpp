@@ -1,0 +1,64 @@
+// sncurve-report: the S-N diagram, the quantile curves and the exact
+// maximum-likelihood check of a run of sncurve.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/data_loader.hpp"
+#include "report/data_summary.hpp"
+#include "report/report_options.hpp"
+#include "report/result_file.hpp"
+#include "report/run_analysis.hpp"
+#include "report/sn_diagram.hpp"
+#include "report/summary_text.hpp"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "sncurve-report: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace sncurve;
+    const ReportOptions options =
+        ParseReportOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+        std::fputs(kReportUsage.data(), stdout);
+        return 0;
+    }
+    if (!options.ok) {
+        return Fail(options.message + "\n\n" + std::string(kReportUsage));
+    }
+
+    const LoadResult data = LoadTestData(options.dataPath);
+    if (!data.ok) {
+        std::fputs(data.message.c_str(), stdout);
+        return 1;
+    }
+    if (const std::string bad = CheckPositiveRecords(data.table, data.n); !bad.empty()) {
+        return Fail(options.dataPath + ": " + bad);
+    }
+    const ResultFileContents run = ReadResultFile(options.resultPath);
+    if (!run.ok) {
+        return Fail(options.resultPath +
+                    " is not a readable result file of sncurve: " + run.message);
+    }
+
+    const RunAnalysis analysis = AnalyseRun(data.table, data.n, run);
+    std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)
+                   .c_str(),
+               stdout);
+
+    const std::string source = std::filesystem::path(options.dataPath).filename().string();
+    std::ofstream svg(options.svgPath, std::ios::binary);
+    svg << DrawSnDiagram(data.table, data.n, analysis.refined.point, options.probabilities, source);
+    svg.close();
+    if (!svg) return Fail("cannot write the diagram to " + options.svgPath);
+    std::printf("\nS-N diagram written to %s\n", options.svgPath.c_str());
+    return 0;
+}
