@@ -51,6 +51,10 @@ void WaitAtTerminal(int fd, const termios& saved) {
     ::sigemptyset(&restore.sa_mask);
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         ::sigaction(kEndingSignals[i], &restore, &previous[i]);
+        // A signal the program was started to ignore (nohup) stays ignored.
+        if (previous[i].sa_handler == SIG_IGN) {
+            ::sigaction(kEndingSignals[i], &previous[i], nullptr);
+        }
     }
 
     if (::tcsetattr(fd, TCSANOW, &raw) == 0) {

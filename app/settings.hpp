@@ -28,7 +28,7 @@ inline constexpr double kStartBeta = 4.0;
 // Repetitions and their fixed seeds, 1-based: seeds[r] restarts the generator
 // for repetition r.
 inline constexpr int kRepetitions = 10;
-inline constexpr std::array<int, 11> kSeeds = {0,      -100, -123,   -765,  -9684, -10000,
+inline constexpr std::array<int, 11> kSeeds = {0,     -100, -123,   -765,  -9684, -10000,
                                                -8675, -11,  -24567, -3435, -1000};
 
 }  // namespace sncurve::settings

@@ -27,7 +27,7 @@ double LogLikelihood(const DataTable& table, double a1, double a0, double BETA, 
 namespace {
 
 // Records per block of the prepared loop.
-constexpr std::size_t kBlock = 4;
+constexpr std::size_t kBlock = 8;
 
 // Adds the terms of records first..first+count-1 (count <= kBlock) to sum, in
 // record order. Each record is a chain of library calls (power of ten, power,

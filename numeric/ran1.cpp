@@ -20,7 +20,9 @@ constexpr double kR2 = 1.0 / kM2;
 
 // The high part s1 and the low part s2 make one number; the grouping is fixed
 // so that every build forms the same double.
-double Combine(int s1, int s2) { return (s2 * kR2 + s1) * kR1; }
+double Combine(int s1, int s2) {
+    return (s2 * kR2 + s1) * kR1;
+}
 
 }  // namespace
 

@@ -9,12 +9,12 @@ namespace sncurve {
 // caller can own a generator of its own and draw the same numbers as the
 // process-wide one.
 class Ran1State {
-public:
+  public:
     // Next uniform number in [0, 1). A negative seed (or the first call on this
     // state) restarts the generator from that seed and sets seed to 1.
     double Next(int& seed);
 
-private:
+  private:
     void Restart(int seed);
 
     bool initialised_ = false;
