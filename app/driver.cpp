@@ -47,7 +47,7 @@ void DrawRandomStart(const LeastSquaresFit& fit, RepetitionWorkspace& work) {
     // Left to right: the offset times the range, times the spread, plus the centre.
     start[1] = (u1 - 0.5) * kRange[1] * kSpread[1] + fit.line.slope;
     start[2] = (u2 - 0.5) * kRange[2] * kSpread[2] + fit.line.intercept;
-    start[3] = (u3 - 0.5) * kRange[3] * kSpread[3] + settings::kStartBeta;
+    start[3] = (u3 - 0.5) * kRange[3] * kSpread[3] + kStartBeta;
     for (std::size_t j = 1; j <= 3; ++j) {
         if (settings::kLower[j] > start[j]) start[j] = settings::kLower[j];
         if (settings::kUpper[j] < start[j]) start[j] = settings::kUpper[j];

@@ -22,9 +22,6 @@ inline constexpr double kEvaporation = 0.2;
 inline constexpr double kScaleIncrease = 0.02;
 inline constexpr double kScaleDecrease = 0.01;
 
-// Shape BETA of every start point before any search.
-inline constexpr double kStartBeta = 4.0;
-
 // Repetitions and their fixed seeds, 1-based: seeds[r] restarts the generator
 // for repetition r.
 inline constexpr int kRepetitions = 10;

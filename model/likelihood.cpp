@@ -37,10 +37,11 @@ constexpr std::size_t kBlock = 8;
 // the sum is formed in the same order, so the result is the same double.
 double AddBlock(double sum, const PreparedRecord* first, std::size_t count, double a1, double a0,
                 double BETA) {
-    double ETA[kBlock], z[kBlock], tail[kBlock], term[kBlock];
+    double ETA[kBlock], z[kBlock], zB[kBlock], tail[kBlock], term[kBlock];
     for (std::size_t k = 0; k < count; ++k) ETA[k] = std::pow(10.0, a1 * first[k].log10Sa + a0);
     for (std::size_t k = 0; k < count; ++k) z[k] = NormalisedLife(first[k].N, ETA[k]);
-    for (std::size_t k = 0; k < count; ++k) tail[k] = WeibullTail(z[k], BETA);
+    for (std::size_t k = 0; k < count; ++k) zB[k] = std::pow(z[k], BETA);
+    for (std::size_t k = 0; k < count; ++k) tail[k] = std::exp(-zB[k]);
     // Survival as 1 - F, not the tail itself: the two differ in the last bits.
     for (std::size_t k = 0; k < count; ++k) {
         term[k] =

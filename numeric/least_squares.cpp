@@ -8,13 +8,6 @@
 
 namespace sncurve {
 
-namespace {
-
-// Shape BETA of the start point.
-constexpr double kStartBeta = 4.0;
-
-}  // namespace
-
 LeastSquaresLine LeastSquaresStart(const DataTable& table, int n, ParamVector& startVector) {
     // Normal equations coef = (X^T X)^-1 X^T y, built with the matrix kernels so
     // that every sum runs in the same order on every run.

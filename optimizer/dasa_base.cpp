@@ -119,11 +119,7 @@ void DASA_Base::Intensify() {
     scaleReduction = evaporation * scale;
     const double width = AdaptedWidth();
     CenterOnBestPath();
-    for (std::size_t i = 1; i <= Slot(nParams); ++i) {
-        for (std::size_t j = 1; j <= 2 * Slot(nLevels[i]) + 1; ++j) {
-            pheromone[i][j] = WeightAt(i, j, width);
-        }
-    }
+    SetPheromoneWeights(width);
 }
 
 void DASA_Base::Relax() {
@@ -131,11 +127,7 @@ void DASA_Base::Relax() {
     scaleReduction = (1 - evaporation) * scaleReduction;
     const double width = AdaptedWidth();
     DrawCentersToMiddle();
-    for (std::size_t i = 1; i <= Slot(nParams); ++i) {
-        for (std::size_t j = 1; j <= 2 * Slot(nLevels[i]) + 1; ++j) {
-            pheromone[i][j] = WeightAt(i, j, width);
-        }
-    }
+    SetPheromoneWeights(width);
 }
 
 bool DASA_Base::SelectBest() {
@@ -175,6 +167,14 @@ double DASA_Base::AdaptedWidth() const {
 double DASA_Base::WeightAt(std::size_t i, std::size_t j, double width) const {
     const double x = (static_cast<double>(j) - center[i]) * spacing[i];
     return CauchyWeight(x, width);
+}
+
+void DASA_Base::SetPheromoneWeights(double width) {
+    for (std::size_t i = 1; i <= Slot(nParams); ++i) {
+        for (std::size_t j = 1; j <= 2 * Slot(nLevels[i]) + 1; ++j) {
+            pheromone[i][j] = WeightAt(i, j, width);
+        }
+    }
 }
 
 void DASA_Base::CenterOnBestPath() {

@@ -100,6 +100,8 @@ class DASA_Base {
     double AdaptedWidth() const;
     // Cauchy weight of index j of parameter i at its distance from center[i].
     double WeightAt(std::size_t i, std::size_t j, double width) const;
+    // Sets every pheromone entry of every parameter to its WeightAt(i, j, width).
+    void SetPheromoneWeights(double width);
     // Puts every centre on the index of the best path.
     void CenterOnBestPath();
     // Keeps 1 - evaporation of every centre's distance from the middle index,

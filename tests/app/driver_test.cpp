@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 
 #include "app/settings.hpp"
 #include "model/cost.hpp"
+#include "tests/app/process_wide_run.hpp"
 
 namespace sncurve {
 namespace {
@@ -37,45 +36,7 @@ Prepared Prepare(const DataTable& table, int n) {
     return p;
 }
 
-// The estimation as one sequence over the process-wide generator and a single
-// seed variable, one optimizer object assigned afresh per repetition.
-EstimationResults ProcessWideRun(const DataTable& table, int n, int itMax) {
-    DASA_Class_Modif optimizer;
-    optimizer = MakeOptimizer();
-    ParamVector startVector(4, 0.0);
-    const LeastSquaresLine line = LeastSquaresStart(table, n, startVector);
-    const ParamVector leastSquaresStart = startVector;
-    Matrix candidates = MakeMatrix(optimizer.nAnts, optimizer.nParams);
-    const std::array<double, 4> centre = {0.0, line.slope, line.intercept, settings::kStartBeta};
-    EstimationResults results;
-    int seed = 0;
-    for (std::size_t r = 1; r <= settings::kRepetitions; ++r) {
-        seed = settings::kSeeds[r];
-        optimizer = MakeOptimizer();
-        startVector = leastSquaresStart;
-        if (r >= 2) {
-            for (std::size_t j = 1; j <= 3; ++j) {
-                const double u = Ran1(seed);
-                startVector[j] = (u - 0.5) * settings::kRange[j] * settings::kSpread[j] + centre[j];
-                startVector[j] = std::max(startVector[j], settings::kLower[j]);
-                startVector[j] = std::min(startVector[j], settings::kUpper[j]);
-            }
-        }
-        optimizer.startPoint = startVector;
-        optimizer.bestPoint = startVector;
-        optimizer.startCost = optimizer.bestCost = Cost(table, n, startVector);
-        for (int it = 1; it <= itMax; ++it) {
-            optimizer.GenerateSolutions(seed, candidates);
-            for (std::size_t a = 1; a <= static_cast<std::size_t>(optimizer.nAnts); ++a) {
-                optimizer.costs[a] = Cost(table, n, candidates[a]);
-            }
-            optimizer.SelectBest();
-        }
-        results.repBestCost[r] = optimizer.bestCost;
-        results.repBestPoint[r] = optimizer.bestPoint;
-    }
-    return results;
-}
+using testing::ProcessWideRun;
 
 void ExpectSameResults(const EstimationResults& a, const EstimationResults& b) {
     for (std::size_t r = 1; r <= settings::kRepetitions; ++r) {

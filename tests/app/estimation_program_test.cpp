@@ -1,38 +1,34 @@
 // The whole program from the iteration prompt on: it runs the built executable
 // with its standard input on a pipe or on a pseudo-terminal, in a temporary
 // directory, and checks the console bytes, the exit status and the result file.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/console_text.hpp"
 #include "app/text_format.hpp"
+#include "tests/app/program_harness.hpp"
 
 namespace sncurve {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using testing::Clock;
+using testing::Lines;
+using testing::ProcessState;
+using testing::ProgramRun;
+using testing::ReadFile;
+using testing::SameSettings;
+using testing::TerminalRun;
 
 constexpr auto kRunLimit = std::chrono::seconds(60);
 
@@ -41,207 +37,59 @@ constexpr char kData[] =
     "400 2.1e4 1\n400 3.5e4 1\n400 5.0e4 1\n300 1.2e5 1\n300 2.6e5 1\n300 1.9e5 1\n"
     "250 6.0e5 1\n250 1.1e6 1\n250 2.0e6 0\n200 4.0e6 1\n200 9.0e6 1\n200 1.0e7 0\n";
 
-struct ProgramRun {
-    int exitStatus = -1;  // -1 when the program did not end normally in time
-    std::string output;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t begin = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos;
-         begin = end + 1, end = text.find('\n', begin)) {
-        lines.push_back(text.substr(begin, end - begin));
-    }
-    return lines;
-}
-
-// The wait status of the child, or -1 when it had to be killed at `deadline`.
-int WaitStatus(pid_t pid, Clock::time_point deadline) {
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return status;
-}
-
-// The exit status of the child, or -1 when it did not exit normally in time.
-int WaitFor(pid_t pid, Clock::time_point deadline) {
-    const int status = WaitStatus(pid, deadline);
-    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The console dialogue up to the iteration prompt.
 std::string Dialogue() {
     return std::string(text::kBanner) + text::kPromptInputFile + text::kPromptIterations;
 }
 
-// The scheduler state of a process as /proc shows it: 'S' while it sleeps on
-// a read, 'R' while it runs.
-char ProcessState(pid_t pid) {
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
-}
-
-bool SameSettings(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-// A program on a pseudo-terminal; a program still running at the end of the
-// scope (a failed check) is stopped.
-struct PseudoTerminalRun {
-    int master = -1;
-    int terminal = -1;
-    pid_t pid = -1;
-    ~PseudoTerminalRun() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (master >= 0) ::close(master);
-        if (terminal >= 0) ::close(terminal);
-    }
-};
-
-class EstimationProgramTest : public ::testing::Test {
+class EstimationProgramTest : public testing::TempDirTest {
   protected:
+    EstimationProgramTest() : TempDirTest("sncurve_estimation") {}
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sncurve_estimation_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        TempDirTest::SetUp();
+        if (HasFatalFailure()) return;
         Write("data.txt", kData);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void Write(const fs::path& name, const std::string& content) const {
-        fs::create_directories((dir_ / name).parent_path());
-        std::ofstream(dir_ / name, std::ios::binary) << content;
     }
 
     // The program in dir_ with `input` on a pipe as its standard input. With
     // maxFileBytes >= 0 the files it writes may not grow beyond that size.
     ProgramRun RunProgram(const std::string& input, long maxFileBytes = -1) const {
-        int in[2];
-        int out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
-            if (maxFileBytes >= 0) {
-                ::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{static_cast<rlim_t>(maxFileBytes),
-                                   static_cast<rlim_t>(maxFileBytes)};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            if (::chdir(dir_.c_str()) == 0) ::execl(SNCURVE_EXE, SNCURVE_EXE, nullptr);
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        const auto deadline = Clock::now() + kRunLimit;
-        // The whole answer fits the pipe; closing it ends the input.
-        if (::write(in[1], input.data(), input.size()) < 0) ADD_FAILURE() << "write failed";
-        ::close(in[1]);
-        ProgramRun run;
-        char buffer[4096];
-        pollfd ready{out[0], POLLIN, 0};
-        while (Clock::now() < deadline && ::poll(&ready, 1, 100) >= 0) {
-            if (ready.revents == 0) continue;
-            const ssize_t got = ::read(out[0], buffer, sizeof buffer);
-            if (got <= 0) break;
-            run.output.append(buffer, static_cast<std::size_t>(got));
-        }
-        ::close(out[0]);
-        run.exitStatus = WaitFor(pid, deadline);
-        return run;
+        return testing::RunProgram(
+            dir_, input, {.limit = kRunLimit, .inputOnPipe = true, .maxFileBytes = maxFileBytes});
     }
 
-    std::vector<std::string> Entries(const fs::path& sub = {}) const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_ / sub))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return testing::Entries(dir_); }
 
     // Runs the program on a pseudo-terminal with `answers` typed at once and
     // checks that it waits asleep for the key and restores the terminal, after
     // the key or after `stopSignal` (0: none) that ends the process instead.
     void ExpectKeyWaitAtTerminal(const std::string& answers, int stopSignal) const {
-        PseudoTerminalRun pty;
-        ASSERT_EQ(::openpty(&pty.master, &pty.terminal, nullptr, nullptr, nullptr), 0);
-        const int master = pty.master;
-        const int terminal = pty.terminal;
-        termios before{};
-        ASSERT_EQ(::tcgetattr(terminal, &before), 0);
-        const pid_t pid = pty.pid = ::fork();
-        if (pid == 0) {
-            ::setsid();
-            ::ioctl(terminal, TIOCSCTTY, 0);
-            ::dup2(terminal, 0), ::dup2(terminal, 1), ::dup2(terminal, 2);
-            ::close(master);
-            if (::chdir(dir_.c_str()) == 0) ::execl(SNCURVE_EXE, SNCURVE_EXE, nullptr);
-            ::_exit(127);
-        }
-        const auto deadline = Clock::now() + kRunLimit;
-        ASSERT_EQ(::write(master, answers.data(), answers.size()),
-                  static_cast<ssize_t>(answers.size()));
+        TerminalRun run(dir_);
+        ASSERT_TRUE(run.Started());
+        run.Type(answers);
         // The terminal echoes the answers and turns each line feed into CR LF.
-        std::string screen;
-        char buffer[4096];
-        pollfd ready{master, POLLIN, 0};
-        while (screen.find("Press any key to finish.") == std::string::npos &&
-               Clock::now() < deadline) {
-            if (::poll(&ready, 1, 100) <= 0) continue;
-            const ssize_t got = ::read(master, buffer, sizeof buffer);
-            if (got <= 0) break;
-            screen.append(buffer, static_cast<std::size_t>(got));
-        }
-        ASSERT_NE(screen.find("Press any key to finish."), std::string::npos) << screen;
+        ASSERT_TRUE(run.WaitForText("Press any key to finish.", kRunLimit)) << run.Screen();
 
         // The line feed after the answer is no key: the program keeps waiting,
         // asleep on the terminal, with canonical input and echo off.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "the program ended without a key";
+        ASSERT_TRUE(run.StillRunning()) << "the program ended without a key";
         for (int sample = 0; sample < 5; ++sample) {
-            EXPECT_EQ(ProcessState(pid), 'S');
+            EXPECT_EQ(ProcessState(run.Pid()), 'S');
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        termios waiting{};
-        ASSERT_EQ(::tcgetattr(terminal, &waiting), 0);
-        EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO), 0u);
+        EXPECT_EQ(run.Settings().c_lflag & (ICANON | ECHO), 0u);
 
         if (stopSignal == 0) {
-            ASSERT_EQ(::write(master, "k", 1), 1);
-            EXPECT_EQ(WaitFor(pid, deadline), 0);
+            run.Type("k");
+            EXPECT_EQ(run.ExitStatus(kRunLimit), 0);
         } else {
-            ::kill(pid, stopSignal);
-            const int ended = WaitStatus(pid, deadline);
-            EXPECT_TRUE(ended != -1 && WIFSIGNALED(ended) && WTERMSIG(ended) == stopSignal);
+            ::kill(run.Pid(), stopSignal);
+            EXPECT_EQ(run.EndingSignal(kRunLimit), stopSignal);
         }
-        pty.pid = -1;
-        termios after{};
-        ASSERT_EQ(::tcgetattr(terminal, &after), 0);
-        EXPECT_TRUE(SameSettings(before, after));
+        EXPECT_TRUE(SameSettings(run.SettingsBefore(), run.Settings()));
         EXPECT_TRUE(fs::exists(dir_ / "data_MinCompare_itMax3.txt"));
     }
-
-    fs::path dir_;
 };
 
 // Whether `field` is a number as "%e" writes it: an optional minus sign, one

@@ -15,7 +15,7 @@
 #include "app/driver.hpp"
 #include "app/result_file.hpp"
 #include "app/settings.hpp"
-#include "model/cost.hpp"
+#include "tests/app/process_wide_run.hpp"
 
 namespace sncurve {
 namespace {
@@ -64,65 +64,11 @@ Fixture TieFixture() {
             80};
 }
 
-// What the reference run saw among the candidates' costs.
-struct Seen {
-    int nanCosts = 0;
-    int tiedMinima = 0;  // iterations whose cheapest cost two ants share
-};
+using testing::Seen;
 
-// The estimation as one plain sequence: the process-wide generator through
-// one seed variable, one optimizer object assigned afresh per repetition, and
-// the cost over the table as loaded.
+// The plain sequence over the table as loaded.
 EstimationResults ProcessWideRun(const Fixture& f, Seen& seen) {
-    DASA_Class_Modif optimizer;
-    optimizer = MakeOptimizer();
-    ParamVector startVector(4, 0.0);
-    const LeastSquaresLine line = LeastSquaresStart(f.table, f.n, startVector);
-    const ParamVector leastSquaresStart = startVector;
-    const double centre[] = {0.0, line.slope, line.intercept, settings::kStartBeta};
-    Matrix candidates = MakeMatrix(optimizer.nAnts, optimizer.nParams);
-    const auto nAnts = static_cast<std::size_t>(optimizer.nAnts);
-    EstimationResults results;
-    int seed = 0;
-    for (std::size_t r = 1; r <= settings::kRepetitions; ++r) {
-        seed = settings::kSeeds[r];
-        optimizer = MakeOptimizer();
-        startVector = leastSquaresStart;
-        if (r >= 2) {
-            for (std::size_t j = 1; j <= 3; ++j) {
-                const double u = Ran1(seed);
-                startVector[j] = (u - 0.5) * settings::kRange[j] * settings::kSpread[j] + centre[j];
-            }
-            for (std::size_t j = 1; j <= 3; ++j) {
-                if (settings::kLower[j] > startVector[j]) startVector[j] = settings::kLower[j];
-                if (settings::kUpper[j] < startVector[j]) startVector[j] = settings::kUpper[j];
-            }
-        }
-        optimizer.startPoint = startVector;
-        optimizer.bestPoint = startVector;
-        optimizer.startCost = optimizer.bestCost = Cost(f.table, f.n, startVector);
-        for (int it = 1; it <= f.itMax; ++it) {
-            optimizer.GenerateSolutions(seed, candidates);
-            double cheapest = INFINITY;
-            int atCheapest = 0;
-            for (std::size_t a = 1; a <= nAnts; ++a) {
-                const double cost = Cost(f.table, f.n, candidates[a]);
-                optimizer.costs[a] = cost;
-                seen.nanCosts += std::isnan(cost);
-                if (cost < cheapest) {
-                    cheapest = cost;
-                    atCheapest = 1;
-                } else if (cost == cheapest) {
-                    ++atCheapest;
-                }
-            }
-            seen.tiedMinima += atCheapest > 1;
-            optimizer.SelectBest();
-        }
-        results.repBestCost[r] = optimizer.bestCost;
-        results.repBestPoint[r] = optimizer.bestPoint;
-    }
-    return results;
+    return testing::ProcessWideRun(f.table, f.n, f.itMax, &seen);
 }
 
 EstimationResults Estimate(const Fixture& f, int threads) {

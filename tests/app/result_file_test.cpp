@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/replacing_file.hpp"
+#include "tests/app/program_harness.hpp"
 
 namespace sncurve {
 namespace {
@@ -72,16 +73,7 @@ EstimationResults WithCosts(const std::vector<double>& costs) {
     return results;
 }
 
-// The lines of a text, each without its line feed.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t begin = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos;
-         begin = end + 1, end = text.find('\n', begin)) {
-        lines.push_back(text.substr(begin, end - begin));
-    }
-    return lines;
-}
+using testing::Lines;
 
 TEST(WriteResults, LaysOutTheRepetitionsAndRepeatsTheBest) {
     const Written w =

@@ -1,58 +1,30 @@
 // Runs the built program with piped standard input in a temporary directory and compares its
 // console output byte for byte.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/console_text.hpp"
 #include "app/text_format.hpp"
+#include "tests/app/program_harness.hpp"
 
 namespace sncurve {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ProgramRun;
 
-// Exit status of `timeout` when the program had to be stopped.
-constexpr int kTimedOut = 124;
-
-struct ProgramRun {
-    int exitStatus = -1;
-    std::string output;
-};
-
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public testing::TempDirTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sncurve_program_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(dir_ / name, std::ios::binary) << content;
-    }
+    ProgramTest() : TempDirTest("sncurve_program") {}
 
     // The program with `input` on its standard input; a run that does not end is stopped.
     ProgramRun RunProgram(const std::string& input) const {
-        Write("stdin.txt", input);
-        const std::string command =
-            "cd '" + dir_.string() + "' && timeout 5 '" SNCURVE_EXE "' < stdin.txt > stdout.txt";
-        const int status = std::system(command.c_str());
-        ProgramRun run;
-        if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-        std::ifstream out(dir_ / "stdout.txt", std::ios::binary);
-        run.output.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
-        return run;
+        return testing::RunProgram(dir_, input, {.limit = std::chrono::seconds(5)});
     }
-
-    fs::path dir_;
 };
 
 std::string Dialogue(const std::string& message) {
@@ -117,7 +89,7 @@ TEST_F(ProgramTest, BadInputFilesEndTheRun) {
         SCOPED_TRACE(c.file);
         if (!fs::is_directory(dir_ / c.file)) Write(c.file, c.content);
         const ProgramRun run = RunProgram(std::string(c.file) + "\n");
-        ASSERT_NE(run.exitStatus, kTimedOut) << "the program did not end";
+        ASSERT_TRUE(run.ended) << "the program did not end";
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.output, Dialogue(c.message));
     }

@@ -1,17 +1,8 @@
 // Bad files and bad answers for the whole program: each run must end promptly with a result file
 // or a clear message and a non-zero status, and never leave a temporary or damaged file behind.
 // The program runs from the built executable in a temporary directory.
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,12 +20,22 @@
 #include "app/console_text.hpp"
 #include "app/replacing_file.hpp"
 #include "app/text_format.hpp"
+#include "tests/app/program_harness.hpp"
 
 namespace sncurve {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using testing::Entries;
+using testing::Eventually;
+using testing::kCannotDropPrivileges;
+using testing::ProcessState;
+using testing::ProgramRun;
+using testing::ReadFile;
+using testing::RunProgram;
+using testing::SameSettings;
+using testing::TerminalRun;
+using testing::WriteFile;
 
 // Twelve results at four stress amplitudes; record 9 is the one the cases vary.
 std::string Data(const std::string& record9 = "250 2.0e6 0") {
@@ -45,95 +44,15 @@ std::string Data(const std::string& record9 = "250 2.0e6 0") {
            record9 + "\n200 4.0e6 1\n200 9.0e6 1\n200 1.0e7 0\n";
 }
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& p, const std::string& content) {
-    std::ofstream(p, std::ios::binary) << content;
-}
-
-std::vector<std::string> Entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Identity of the unprivileged user that runs a program when the tests run as root, whose
-// writes no permission bit stops.
-constexpr uid_t kNobody = 65534;
-// Exit status of the child when it could not become that user.
-constexpr int kCannotDropPrivileges = 126;
-
-struct ProgramRun {
-    bool ended = false;       // false: stopped at the deadline
-    int exitStatus = -1;      // when it exited
-    int signal = 0;           // when a signal ended it
-    std::string output;       // its standard output
-    double seconds = 0.0;     // wall-clock time
-    double cpuSeconds = 0.0;  // user and system time
-    long peakMemoryKb = 0;    // largest resident set
-};
-
-// Runs the program in `dir` with `answers` as its standard input (a file, so the key wait ends
-// at its end); stops it after `limit`. With `unprivileged`, a run as root runs as nobody.
-ProgramRun RunProgram(const fs::path& dir, const std::string& answers,
-                      std::chrono::seconds limit = std::chrono::seconds(30),
-                      bool unprivileged = false) {
-    const fs::path in = dir.parent_path() / (dir.filename().string() + ".stdin");
-    const fs::path out = dir.parent_path() / (dir.filename().string() + ".stdout");
-    WriteFile(in, answers);
-    const auto start = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int inFd = ::open(in.c_str(), O_RDONLY);
-        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (inFd < 0 || outFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0) ::_exit(127);
-        if (unprivileged && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            ::_exit(kCannotDropPrivileges);
-        }
-        if (::chdir(dir.c_str()) == 0) ::execl(SNCURVE_EXE, SNCURVE_EXE, nullptr);
-        ::_exit(127);
-    }
-    ProgramRun run;
-    int status = 0;
-    rusage usage{};
-    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
-        if (Clock::now() - start > limit) {
-            ::kill(pid, SIGKILL);
-            ::wait4(pid, &status, 0, &usage);
-            run.output = ReadFile(out);
-            return run;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.peakMemoryKb = usage.ru_maxrss;
-    run.ended = true;
-    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-    run.output = ReadFile(out);
-    return run;
-}
-
-class TortureTest : public ::testing::Test {
+class TortureTest : public testing::TempDirTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sncurve_torture_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
+    TortureTest() : TempDirTest("sncurve_torture") {}
     void TearDown() override {
         // Undo a read-only mode so the folder can go.
         for (const auto& e : fs::recursive_directory_iterator(dir_)) {
             if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_all);
         }
-        fs::remove_all(dir_);
+        TempDirTest::TearDown();
     }
 
     // A fresh folder for one case.
@@ -142,8 +61,6 @@ class TortureTest : public ::testing::Test {
         fs::create_directory(dir);
         return dir;
     }
-
-    fs::path dir_;
 };
 
 // One run: the input file the case writes (a folder when `isFolder`), the typed answers, and
@@ -171,7 +88,6 @@ void RunCases(const fs::path& root, const std::vector<Case>& cases,
         if (c.isFolder) {
             fs::create_directory(dir / c.file);
         } else if (!c.file.empty()) {
-            fs::create_directories((dir / c.file).parent_path());
             WriteFile(dir / c.file, c.content);
         }
         const ProgramRun run = RunProgram(dir, c.answers);
@@ -321,7 +237,7 @@ TEST_F(TortureTest, AResultFolderWithoutWritePermission) {
     if (::geteuid() != 0) {
         fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
     }
-    const ProgramRun run = RunProgram(dir, "data.txt\n3\n", std::chrono::seconds(30), true);
+    const ProgramRun run = RunProgram(dir, "data.txt\n3\n", {.unprivileged = true});
     if (run.exitStatus == kCannotDropPrivileges) GTEST_SKIP() << "cannot run as nobody here";
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.exitStatus, 1);
@@ -348,7 +264,7 @@ TEST_F(TortureTest, AMillionRecords) {
         }
         ASSERT_EQ(std::fclose(file), 0);
     }
-    const ProgramRun run = RunProgram(dir, "data.txt\n1\n", std::chrono::seconds(300));
+    const ProgramRun run = RunProgram(dir, "data.txt\n1\n", {.limit = std::chrono::seconds(300)});
     ASSERT_TRUE(run.ended) << "no end within 300 s";
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_NE(run.output.find(text::kPressAnyKey), std::string::npos);
@@ -363,109 +279,6 @@ TEST_F(TortureTest, AMillionRecords) {
     EXPECT_LT(run.peakMemoryKb, 1024L * 1024);
 }
 
-bool SameSettings(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-// The scheduler state of a process as /proc shows it: 'R' while it computes.
-char ProcessState(pid_t pid) {
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
-}
-
-// The program on a pseudo-terminal of its own, as in a console window. A program still running
-// at the end of the scope (a failed check) is stopped.
-class TerminalRun {
-  public:
-    explicit TerminalRun(const fs::path& dir) {
-        if (::openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
-        ::tcgetattr(terminal_, &before_);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setsid();
-            ::ioctl(terminal_, TIOCSCTTY, 0);
-            ::dup2(terminal_, 0), ::dup2(terminal_, 1), ::dup2(terminal_, 2);
-            ::close(master_);
-            if (::chdir(dir.c_str()) == 0) ::execl(SNCURVE_EXE, SNCURVE_EXE, nullptr);
-            ::_exit(127);
-        }
-    }
-    ~TerminalRun() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) ::close(master_);
-        if (terminal_ >= 0) ::close(terminal_);
-    }
-    TerminalRun(const TerminalRun&) = delete;
-    TerminalRun& operator=(const TerminalRun&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    pid_t Pid() const { return pid_; }
-
-    void Type(const std::string& keys) const {
-        if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
-            ADD_FAILURE() << "typing failed";
-        }
-    }
-
-    // Reads the screen until `text` appears; false when it does not within `limit`.
-    bool WaitForText(const std::string& text, std::chrono::seconds limit) {
-        const auto deadline = Clock::now() + limit;
-        char buffer[4096];
-        pollfd ready{master_, POLLIN, 0};
-        while (screen_.find(text) == std::string::npos && Clock::now() < deadline) {
-            if (::poll(&ready, 1, 50) <= 0) continue;
-            const ssize_t got = ::read(master_, buffer, sizeof buffer);
-            if (got <= 0) break;
-            screen_.append(buffer, static_cast<std::size_t>(got));
-        }
-        return screen_.find(text) != std::string::npos;
-    }
-
-    // Whether `state` holds within `limit`, sampled every few milliseconds.
-    template <typename Predicate>
-    static bool Eventually(Predicate state, std::chrono::seconds limit) {
-        const auto deadline = Clock::now() + limit;
-        while (!state()) {
-            if (Clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
-    termios Settings() const {
-        termios now{};
-        ::tcgetattr(terminal_, &now);
-        return now;
-    }
-    const termios& SettingsBefore() const { return before_; }
-
-    // The signal that ended the program, 0 when it exited, -1 when it did not end in time.
-    int EndingSignal(std::chrono::seconds limit) {
-        int status = 0;
-        const auto deadline = Clock::now() + limit;
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (Clock::now() > deadline) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        pid_ = -1;
-        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    }
-
-    const std::string& Screen() const { return screen_; }
-
-  private:
-    int master_ = -1;
-    int terminal_ = -1;
-    pid_t pid_ = -1;
-    termios before_{};
-    std::string screen_;
-};
-
 constexpr auto kSignalLimit = std::chrono::seconds(30);
 
 // Ctrl-C typed at the terminal, or SIGTERM sent, while the program waits for the key: the result
@@ -479,8 +292,8 @@ TEST_F(TortureTest, SignalWhileWaitingForTheKey) {
         ASSERT_TRUE(run.Started());
         run.Type("data.txt\n3\n");
         ASSERT_TRUE(run.WaitForText("Press any key to finish.", kSignalLimit)) << run.Screen();
-        ASSERT_TRUE(TerminalRun::Eventually([&] { return (run.Settings().c_lflag & ICANON) == 0; },
-                                            kSignalLimit))
+        ASSERT_TRUE(
+            Eventually([&] { return (run.Settings().c_lflag & ICANON) == 0; }, kSignalLimit))
             << "the wait did not take the terminal";
         if (signal == SIGINT) {
             run.Type("\x03");
@@ -508,8 +321,7 @@ TEST_F(TortureTest, SignalWhileComputing) {
         run.Type("data.txt\n2000000000\n");
         ASSERT_TRUE(run.WaitForText("Enter maximum number of iterations: ", kSignalLimit));
         // Past the answer the program computes for days; wait until it does.
-        ASSERT_TRUE(
-            TerminalRun::Eventually([&] { return ProcessState(run.Pid()) == 'R'; }, kSignalLimit));
+        ASSERT_TRUE(Eventually([&] { return ProcessState(run.Pid()) == 'R'; }, kSignalLimit));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         if (signal == SIGINT) {
             run.Type("\x03");

@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "model/likelihood.hpp"
+#include "tests/support/data_table_builder.hpp"
 
 namespace sncurve {
 namespace {
 
-// A 1-based table of (Sa, N, flag) records.
-DataTable Table(const std::vector<TestRecord>& records) {
-    DataTable table(1);
-    table.insert(table.end(), records.begin(), records.end());
-    return table;
-}
+using testing::Table;
 
 TEST(CostOfLogLikelihood, CapsMagnitudesAboveTheCapOnly) {
     const double above = std::nextafter(1e15, 2e15);

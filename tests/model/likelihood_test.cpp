@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "model/weibull.hpp"
+#include "tests/support/data_table_builder.hpp"
 
 namespace sncurve {
 namespace {
 
-// A 1-based table of (Sa, N, flag) records.
-DataTable Table(const std::vector<TestRecord>& records) {
-    DataTable table(1);
-    table.insert(table.end(), records.begin(), records.end());
-    return table;
-}
+using testing::Table;
 
 TEST(LogLikelihood, EmptyTableGivesZero) {
     const DataTable table = Table({{0, 100, 1e6, 1}});

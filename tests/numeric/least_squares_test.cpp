@@ -5,15 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/support/data_table_builder.hpp"
+
 namespace sncurve {
 namespace {
 
-// A 1-based table of (Sa, N, flag) records.
-DataTable Table(const std::vector<TestRecord>& records) {
-    DataTable table(1);
-    table.insert(table.end(), records.begin(), records.end());
-    return table;
-}
+using testing::Table;
 
 TEST(LeastSquaresStart, TwoRecordsGiveTheExactLine) {
     // X^T X = [[2, 5], [5, 13]] with determinant 1: every step is exact.
