@@ -20,16 +20,18 @@ namespace {
 // most of its evaluations.
 constexpr double a1 = -4, a0 = 15, BETA = 3;
 
-// The arguments of the library calls one record costs in the prepared loop.
+// The arguments of the library calls one record costs.
 struct FloorArgs {
+    double Sa;        // of the base-10 logarithm the plain loop takes per record
     double exponent;  // of the power of ten that gives ETA
+    bool sameSa;      // the prepared loop reuses the ETA of the record before
     double z;         // N / ETA, bounded
     double minusZB;   // -(z^BETA), the argument of the exponential
     double term;      // density or survival, the argument of the logarithm
     bool failure;     // a failure also takes z^(BETA - 1)
 };
 
-std::vector<FloorArgs> FloorArguments(const PreparedData& data) {
+std::vector<FloorArgs> FloorArguments(const BenchData& plain, const PreparedData& data) {
     std::vector<FloorArgs> args;
     for (std::size_t i = 1; i < data.records.size(); ++i) {
         const PreparedRecord& r = data.records[i];
@@ -39,7 +41,8 @@ std::vector<FloorArgs> FloorArguments(const PreparedData& data) {
         if (z < kMinNormalisedLife) z = kMinNormalisedLife;
         if (z > kMaxNormalisedLife) z = kMaxNormalisedLife;
         const double term = r.failure ? WeibullPdf(r.N, ETA, BETA) : 1 - WeibullCdf(r.N, ETA, BETA);
-        args.push_back(FloorArgs{exponent, z, -std::pow(z, BETA), term, r.failure});
+        args.push_back(FloorArgs{plain.table[i][1], exponent, r.sameSa, z, -std::pow(z, BETA), term,
+                                 r.failure});
     }
     return args;
 }
@@ -69,24 +72,43 @@ void Register(const std::string& set, const BenchData& source) {
             }
             SetPerRecordCounter(state, prepared.Count());
         });
-    // The same calls on the same values and nothing else: the lower limit of
-    // any loop that computes this likelihood with these library functions.
-    benchmark::RegisterBenchmark(
-        ("Floor/" + set).c_str(),
-        [args = FloorArguments(prepared), n = prepared.Count()](benchmark::State& state) {
-            for (auto _ : state) {
-                double sum = 0.0;
-                for (const FloorArgs& a : args) {
-                    sum += std::pow(10.0, a.exponent);
-                    if (a.failure) sum += std::pow(a.z, BETA - 1);
-                    sum += std::pow(a.z, BETA);
-                    sum += std::exp(a.minusZB);
-                    sum += std::log(a.term);
-                }
-                benchmark::DoNotOptimize(sum);
-            }
-            SetPerRecordCounter(state, n);
-        });
+    // The floor: the library calls of the likelihood on the same values and nothing else
+    // (a base-10 logarithm, a power of ten, the powers, an exponential and a logarithm per
+    // record), with no dependence between them.
+    const std::vector<FloorArgs> args = FloorArguments(plain, prepared);
+    benchmark::RegisterBenchmark(("Floor/" + set).c_str(),
+                                 [args, n = prepared.Count()](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         double sum = 0.0;
+                                         for (const FloorArgs& a : args) {
+                                             sum += std::log10(a.Sa);
+                                             sum += std::pow(10.0, a.exponent);
+                                             if (a.failure) sum += std::pow(a.z, BETA - 1);
+                                             sum += std::pow(a.z, BETA);
+                                             sum += std::exp(a.minusZB);
+                                             sum += std::log(a.term);
+                                         }
+                                         benchmark::DoNotOptimize(sum);
+                                     }
+                                     SetPerRecordCounter(state, n);
+                                 });
+    // Only the calls the prepared loop makes: no logarithm of Sa, and no power of ten for a
+    // record at the stress of the one before.
+    benchmark::RegisterBenchmark(("FloorPrepared/" + set).c_str(),
+                                 [args, n = prepared.Count()](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         double sum = 0.0;
+                                         for (const FloorArgs& a : args) {
+                                             if (!a.sameSa) sum += std::pow(10.0, a.exponent);
+                                             if (a.failure) sum += std::pow(a.z, BETA - 1);
+                                             sum += std::pow(a.z, BETA);
+                                             sum += std::exp(a.minusZB);
+                                             sum += std::log(a.term);
+                                         }
+                                         benchmark::DoNotOptimize(sum);
+                                     }
+                                     SetPerRecordCounter(state, n);
+                                 });
 }
 
 }  // namespace

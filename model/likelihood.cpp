@@ -35,10 +35,15 @@ constexpr std::size_t kBlock = 8;
 // by stage puts independent calls of different records side by side so the
 // processor overlaps them. Every value is computed as in the plain loop and
 // the sum is formed in the same order, so the result is the same double.
+// lastETA carries the scale of the record before the block in and that of the block's last
+// record out, so a record at the stress of the one before takes its ETA without a new power.
 double AddBlock(double sum, const PreparedRecord* first, std::size_t count, double a1, double a0,
-                double BETA) {
+                double BETA, double& lastETA) {
     double ETA[kBlock], z[kBlock], zB[kBlock], tail[kBlock], term[kBlock];
-    for (std::size_t k = 0; k < count; ++k) ETA[k] = std::pow(10.0, a1 * first[k].log10Sa + a0);
+    for (std::size_t k = 0; k < count; ++k) {
+        ETA[k] = first[k].sameSa ? lastETA : std::pow(10.0, a1 * first[k].log10Sa + a0);
+        lastETA = ETA[k];
+    }
     for (std::size_t k = 0; k < count; ++k) z[k] = NormalisedLife(first[k].N, ETA[k]);
     for (std::size_t k = 0; k < count; ++k) zB[k] = std::pow(z[k], BETA);
     for (std::size_t k = 0; k < count; ++k) tail[k] = std::exp(-zB[k]);
@@ -59,9 +64,12 @@ double LogLikelihood(const PreparedData& data, double a1, double a0, double BETA
     const std::size_t n = data.records.size() - 1;
     const PreparedRecord* record = data.records.data() + 1;
     double sum = 0.0;
+    double lastETA = 0.0;  // record 1 never has a record before it to share with
     std::size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock) sum = AddBlock(sum, record + i, kBlock, a1, a0, BETA);
-    return AddBlock(sum, record + i, n - i, a1, a0, BETA);
+    for (; i + kBlock <= n; i += kBlock) {
+        sum = AddBlock(sum, record + i, kBlock, a1, a0, BETA, lastETA);
+    }
+    return AddBlock(sum, record + i, n - i, a1, a0, BETA, lastETA);
 }
 
 }  // namespace sncurve

@@ -12,6 +12,7 @@ struct PreparedRecord {
     double log10Sa;  // std::log10(Sa), the same double the plain loop computes per call
     double N;        // cycles
     bool failure;    // |flag - 1| < kFailureFlagTolerance
+    bool sameSa;     // log10Sa equals that of the record before: its ETA is the same double
 };
 
 // Records 1..n of a DataTable, contiguous; row 0 holds no data.
