@@ -53,6 +53,33 @@ void SetPerRecordCounter(benchmark::State& state, int n) {
                                                        benchmark::Counter::kInvert);
 }
 
+// One pass of library calls over every record, on precomputed arguments and with
+// no dependence between the calls. With everyCall, the calls of the likelihood as
+// defined (a base-10 logarithm of Sa, a power of ten, the powers, an exponential
+// and a logarithm per record); without, only those the prepared loop makes (no
+// logarithm of Sa, no power of ten for a record at the stress of the one before).
+template <bool everyCall>
+double FloorPass(const std::vector<FloorArgs>& args) {
+    double sum = 0.0;
+    for (const FloorArgs& a : args) {
+        if (everyCall) sum += std::log10(a.Sa);
+        if (everyCall || !a.sameSa) sum += std::pow(10.0, a.exponent);
+        if (a.failure) sum += std::pow(a.z, BETA - 1);
+        sum += std::pow(a.z, BETA);
+        sum += std::exp(a.minusZB);
+        sum += std::log(a.term);
+    }
+    return sum;
+}
+
+void RegisterFloor(const std::string& name, const std::vector<FloorArgs>& args,
+                   double (*pass)(const std::vector<FloorArgs>&)) {
+    benchmark::RegisterBenchmark(name.c_str(), [args, pass](benchmark::State& state) {
+        for (auto _ : state) benchmark::DoNotOptimize(pass(args));
+        SetPerRecordCounter(state, static_cast<int>(args.size()));
+    });
+}
+
 void Register(const std::string& set, const BenchData& source) {
     // Copies owned by the benchmarks, which run after registration returns.
     const BenchData plain = source;
@@ -72,43 +99,9 @@ void Register(const std::string& set, const BenchData& source) {
             }
             SetPerRecordCounter(state, prepared.Count());
         });
-    // The floor: the library calls of the likelihood on the same values and nothing else
-    // (a base-10 logarithm, a power of ten, the powers, an exponential and a logarithm per
-    // record), with no dependence between them.
     const std::vector<FloorArgs> args = FloorArguments(plain, prepared);
-    benchmark::RegisterBenchmark(("Floor/" + set).c_str(),
-                                 [args, n = prepared.Count()](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         double sum = 0.0;
-                                         for (const FloorArgs& a : args) {
-                                             sum += std::log10(a.Sa);
-                                             sum += std::pow(10.0, a.exponent);
-                                             if (a.failure) sum += std::pow(a.z, BETA - 1);
-                                             sum += std::pow(a.z, BETA);
-                                             sum += std::exp(a.minusZB);
-                                             sum += std::log(a.term);
-                                         }
-                                         benchmark::DoNotOptimize(sum);
-                                     }
-                                     SetPerRecordCounter(state, n);
-                                 });
-    // Only the calls the prepared loop makes: no logarithm of Sa, and no power of ten for a
-    // record at the stress of the one before.
-    benchmark::RegisterBenchmark(("FloorPrepared/" + set).c_str(),
-                                 [args, n = prepared.Count()](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         double sum = 0.0;
-                                         for (const FloorArgs& a : args) {
-                                             if (!a.sameSa) sum += std::pow(10.0, a.exponent);
-                                             if (a.failure) sum += std::pow(a.z, BETA - 1);
-                                             sum += std::pow(a.z, BETA);
-                                             sum += std::exp(a.minusZB);
-                                             sum += std::log(a.term);
-                                         }
-                                         benchmark::DoNotOptimize(sum);
-                                     }
-                                     SetPerRecordCounter(state, n);
-                                 });
+    RegisterFloor("Floor/" + set, args, FloorPass<true>);
+    RegisterFloor("FloorPrepared/" + set, args, FloorPass<false>);
 }
 
 }  // namespace

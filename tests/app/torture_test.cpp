@@ -281,6 +281,18 @@ TEST_F(TortureTest, AMillionRecords) {
 
 constexpr auto kSignalLimit = std::chrono::seconds(30);
 
+// Ends the run by `signal`: Ctrl-C typed at the terminal for SIGINT, else the signal sent. The
+// signal must end the program, and the terminal settings must be as they were before it started.
+void InterruptAndExpectRestoredTerminal(TerminalRun& run, int signal) {
+    if (signal == SIGINT) {
+        run.Type("\x03");
+    } else {
+        ::kill(run.Pid(), signal);
+    }
+    EXPECT_EQ(run.EndingSignal(kSignalLimit), signal);
+    EXPECT_TRUE(SameSettings(run.Settings(), run.SettingsBefore()));
+}
+
 // Ctrl-C typed at the terminal, or SIGTERM sent, while the program waits for the key: the result
 // is complete, the terminal is as it was, and the signal ends the program.
 TEST_F(TortureTest, SignalWhileWaitingForTheKey) {
@@ -295,13 +307,7 @@ TEST_F(TortureTest, SignalWhileWaitingForTheKey) {
         ASSERT_TRUE(
             Eventually([&] { return (run.Settings().c_lflag & ICANON) == 0; }, kSignalLimit))
             << "the wait did not take the terminal";
-        if (signal == SIGINT) {
-            run.Type("\x03");
-        } else {
-            ::kill(run.Pid(), SIGTERM);
-        }
-        EXPECT_EQ(run.EndingSignal(kSignalLimit), signal);
-        EXPECT_TRUE(SameSettings(run.Settings(), run.SettingsBefore()));
+        InterruptAndExpectRestoredTerminal(run, signal);
         EXPECT_EQ(Entries(dir),
                   (std::vector<std::string>{"data.txt", "data_MinCompare_itMax3.txt"}));
         const std::string result = ReadFile(dir / "data_MinCompare_itMax3.txt");
@@ -323,13 +329,7 @@ TEST_F(TortureTest, SignalWhileComputing) {
         // Past the answer the program computes for days; wait until it does.
         ASSERT_TRUE(Eventually([&] { return ProcessState(run.Pid()) == 'R'; }, kSignalLimit));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (signal == SIGINT) {
-            run.Type("\x03");
-        } else {
-            ::kill(run.Pid(), SIGTERM);
-        }
-        EXPECT_EQ(run.EndingSignal(kSignalLimit), signal);
-        EXPECT_TRUE(SameSettings(run.Settings(), run.SettingsBefore()));
+        InterruptAndExpectRestoredTerminal(run, signal);
         EXPECT_EQ(Entries(dir), std::vector<std::string>{"data.txt"});
     }
 }
