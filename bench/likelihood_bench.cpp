@@ -24,27 +24,35 @@ constexpr double a1 = -4, a0 = 15, BETA = 3;
 struct FloorArgs {
     double Sa;        // of the base-10 logarithm the plain loop takes per record
     double exponent;  // of the power of ten that gives ETA
-    bool sameSa;      // the prepared loop reuses the ETA of the record before
+    bool ownScale;    // the prepared loop computes this record's ETA, not its level's
     double z;         // N / ETA, bounded
     double minusZB;   // -(z^BETA), the argument of the exponential
     double term;      // density or survival, the argument of the logarithm
     bool failure;     // a failure also takes z^(BETA - 1)
 };
 
-std::vector<FloorArgs> FloorArguments(const BenchData& plain, const PreparedData& data) {
-    std::vector<FloorArgs> args;
-    for (std::size_t i = 1; i < data.records.size(); ++i) {
-        const PreparedRecord& r = data.records[i];
+// The arguments of every library call of one pass over the data.
+struct FloorSet {
+    std::vector<double> levelExponents;  // of the prepared loop's power of ten per shared level
+    std::vector<FloorArgs> records;
+};
+
+FloorSet FloorArguments(const BenchData& plain, const PreparedData& data) {
+    FloorSet set;
+    for (const double log10Sa : data.Levels()) set.levelExponents.push_back(a1 * log10Sa + a0);
+    const std::vector<PreparedRecord>& records = data.Records();
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const PreparedRecord& r = records[i];
         const double exponent = a1 * r.log10Sa + a0;
         const double ETA = std::pow(10.0, exponent);
         double z = r.N / ETA;
         if (z < kMinNormalisedLife) z = kMinNormalisedLife;
         if (z > kMaxNormalisedLife) z = kMaxNormalisedLife;
         const double term = r.failure ? WeibullPdf(r.N, ETA, BETA) : 1 - WeibullCdf(r.N, ETA, BETA);
-        args.push_back(FloorArgs{plain.table[i][1], exponent, r.sameSa, z, -std::pow(z, BETA), term,
-                                 r.failure});
+        set.records.push_back(FloorArgs{plain.table[i][1], exponent, r.level == kOwnScale, z,
+                                        -std::pow(z, BETA), term, r.failure});
     }
-    return args;
+    return set;
 }
 
 void SetPerRecordCounter(benchmark::State& state, int n) {
@@ -57,26 +65,33 @@ void SetPerRecordCounter(benchmark::State& state, int n) {
 // no dependence between the calls. With everyCall, the calls of the likelihood as
 // defined (a base-10 logarithm of Sa, a power of ten, the powers, an exponential
 // and a logarithm per record); without, only those the prepared loop makes (no
-// logarithm of Sa, no power of ten for a record at the stress of the one before).
+// logarithm of Sa, and a power of ten per shared stress level, not per record).
 template <bool everyCall>
-double FloorPass(const std::vector<FloorArgs>& args) {
+double FloorPass(const FloorSet& set) {
+    // The shape is a run-time value, as in the search: with the constant 3 the
+    // compiler would turn pow(z, 2.0) into z * z and drop a call per failure.
+    double shape = BETA;
+    benchmark::DoNotOptimize(shape);
+    const double shapeLessOne = shape - 1;
     double sum = 0.0;
-    for (const FloorArgs& a : args) {
+    if (!everyCall) {
+        for (const double exponent : set.levelExponents) sum += std::pow(10.0, exponent);
+    }
+    for (const FloorArgs& a : set.records) {
         if (everyCall) sum += std::log10(a.Sa);
-        if (everyCall || !a.sameSa) sum += std::pow(10.0, a.exponent);
-        if (a.failure) sum += std::pow(a.z, BETA - 1);
-        sum += std::pow(a.z, BETA);
+        if (everyCall || a.ownScale) sum += std::pow(10.0, a.exponent);
+        if (a.failure) sum += std::pow(a.z, shapeLessOne);
+        sum += std::pow(a.z, shape);
         sum += std::exp(a.minusZB);
         sum += std::log(a.term);
     }
     return sum;
 }
 
-void RegisterFloor(const std::string& name, const std::vector<FloorArgs>& args,
-                   double (*pass)(const std::vector<FloorArgs>&)) {
-    benchmark::RegisterBenchmark(name.c_str(), [args, pass](benchmark::State& state) {
-        for (auto _ : state) benchmark::DoNotOptimize(pass(args));
-        SetPerRecordCounter(state, static_cast<int>(args.size()));
+void RegisterFloor(const std::string& name, const FloorSet& set, double (*pass)(const FloorSet&)) {
+    benchmark::RegisterBenchmark(name.c_str(), [set, pass](benchmark::State& state) {
+        for (auto _ : state) benchmark::DoNotOptimize(pass(set));
+        SetPerRecordCounter(state, static_cast<int>(set.records.size()));
     });
 }
 
@@ -99,7 +114,7 @@ void Register(const std::string& set, const BenchData& source) {
             }
             SetPerRecordCounter(state, prepared.Count());
         });
-    const std::vector<FloorArgs> args = FloorArguments(plain, prepared);
+    const FloorSet args = FloorArguments(plain, prepared);
     RegisterFloor("Floor/" + set, args, FloorPass<true>);
     RegisterFloor("FloorPrepared/" + set, args, FloorPass<false>);
 }

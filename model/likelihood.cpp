@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "model/weibull.hpp"
 
@@ -35,14 +36,13 @@ constexpr std::size_t kBlock = 8;
 // by stage puts independent calls of different records side by side so the
 // processor overlaps them. Every value is computed as in the plain loop and
 // the sum is formed in the same order, so the result is the same double.
-// lastETA carries the scale of the record before the block in and that of the block's last
-// record out, so a record at the stress of the one before takes its ETA without a new power.
+// levelETA holds the scale of each shared stress level, computed once.
 double AddBlock(double sum, const PreparedRecord* first, std::size_t count, double a1, double a0,
-                double BETA, double& lastETA) {
+                double BETA, const double* levelETA) {
     double ETA[kBlock], z[kBlock], zB[kBlock], tail[kBlock], term[kBlock];
     for (std::size_t k = 0; k < count; ++k) {
-        ETA[k] = first[k].sameSa ? lastETA : std::pow(10.0, a1 * first[k].log10Sa + a0);
-        lastETA = ETA[k];
+        ETA[k] = first[k].level != kOwnScale ? levelETA[first[k].level]
+                                             : std::pow(10.0, a1 * first[k].log10Sa + a0);
     }
     for (std::size_t k = 0; k < count; ++k) z[k] = NormalisedLife(first[k].N, ETA[k]);
     for (std::size_t k = 0; k < count; ++k) zB[k] = std::pow(z[k], BETA);
@@ -60,16 +60,21 @@ double AddBlock(double sum, const PreparedRecord* first, std::size_t count, doub
 }  // namespace
 
 double LogLikelihood(const PreparedData& data, double a1, double a0, double BETA) {
-    if (data.records.size() < 2) return 0.0;
-    const std::size_t n = data.records.size() - 1;
-    const PreparedRecord* record = data.records.data() + 1;
+    const std::vector<PreparedRecord>& records = data.Records();
+    if (records.size() < 2) return 0.0;
+    // One power of ten per shared stress level: equal arguments give the same
+    // double as the record's own call would.
+    double levelETA[kSharedLevels];
+    const std::vector<double>& levels = data.Levels();
+    for (std::size_t l = 0; l < levels.size(); ++l)
+        levelETA[l] = std::pow(10.0, a1 * levels[l] + a0);
+    const std::size_t n = records.size() - 1;
+    const PreparedRecord* record = records.data() + 1;
     double sum = 0.0;
-    double lastETA = 0.0;  // record 1 never has a record before it to share with
     std::size_t i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        sum = AddBlock(sum, record + i, kBlock, a1, a0, BETA, lastETA);
-    }
-    return AddBlock(sum, record + i, n - i, a1, a0, BETA, lastETA);
+    for (; i + kBlock <= n; i += kBlock)
+        sum = AddBlock(sum, record + i, kBlock, a1, a0, BETA, levelETA);
+    return AddBlock(sum, record + i, n - i, a1, a0, BETA, levelETA);
 }
 
 }  // namespace sncurve

@@ -1,30 +1,72 @@
 #include "model/prepared_data.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "model/likelihood.hpp"
 
 namespace sncurve {
 
 int PreparedData::Count() const {
-    return records.empty() ? 0 : static_cast<int>(records.size() - 1);
+    return records_.empty() ? 0 : static_cast<int>(records_.size() - 1);
 }
+
+namespace {
+
+// Records sharing one stress level: entries begin..end-1 of the sorted keys.
+struct LevelUse {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t firstRecord;
+};
+
+// Gives the stress levels worth one power of ten per evaluation for all of
+// their records, those of two or more records, at most kSharedLevels, most
+// used first, and marks their records. A NaN logarithm equals nothing, so
+// such a record keeps its own scale.
+std::vector<double> ShareLevels(std::vector<PreparedRecord>& records) {
+    std::vector<std::pair<double, std::size_t>> keys;  // (log10 Sa, record), by value then record
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        if (!std::isnan(records[i].log10Sa)) keys.emplace_back(records[i].log10Sa, i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<LevelUse> shared;
+    for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
+        while (end < keys.size() && keys[end].first == keys[begin].first) ++end;
+        if (end - begin >= 2) shared.push_back(LevelUse{begin, end, keys[begin].second});
+    }
+    std::sort(shared.begin(), shared.end(), [](const LevelUse& a, const LevelUse& b) {
+        const std::size_t aRecords = a.end - a.begin, bRecords = b.end - b.begin;
+        return aRecords != bRecords ? aRecords > bRecords : a.firstRecord < b.firstRecord;
+    });
+    if (shared.size() > kSharedLevels) shared.resize(kSharedLevels);
+    std::vector<double> levels;
+    for (const LevelUse& use : shared) {
+        // Equal logarithms give equal powers of ten, so every record of the
+        // level takes the one ETA the loop computes for it.
+        for (std::size_t k = use.begin; k < use.end; ++k) {
+            records[keys[k].second].level = static_cast<std::uint32_t>(levels.size());
+        }
+        levels.push_back(keys[use.begin].first);
+    }
+    return levels;
+}
+
+}  // namespace
 
 PreparedData PrepareData(const DataTable& table, int n) {
     const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
     PreparedData data;
-    data.records.resize(count + 1, PreparedRecord{0.0, 0.0, false, false});
+    data.records_.resize(count + 1, PreparedRecord{0.0, 0.0, kOwnScale, false});
     for (std::size_t i = 1; i <= count; ++i) {
         const double flag = table[i][3];
-        const double log10Sa = std::log10(table[i][1]);
-        // Test series are usually written level by level, so most records repeat the stress of
-        // the one before; equal doubles give equal powers of ten, so the loop reuses the ETA.
-        const bool sameSa = i > 1 && log10Sa == data.records[i - 1].log10Sa;
         // The failure test of the plain loop, evaluated once instead of per call.
-        data.records[i] = PreparedRecord{log10Sa, table[i][2],
-                                         std::fabs(flag - 1) < kFailureFlagTolerance, sameSa};
+        data.records_[i] = PreparedRecord{std::log10(table[i][1]), table[i][2], kOwnScale,
+                                          std::fabs(flag - 1) < kFailureFlagTolerance};
     }
+    data.levels_ = ShareLevels(data.records_);
     return data;
 }
 

@@ -79,9 +79,10 @@ TEST(PrepareData, KeepsTheRecordsAndTheirFailureTest) {
     const bool failure[] = {false, true, false, true,  true, false,
                             false, true, false, false, true, false};
     for (std::size_t i = 1; i <= 11; ++i) {
-        EXPECT_EQ(Bits(data.records[i].log10Sa), Bits(std::log10(table[i][1]))) << "row " << i;
-        EXPECT_EQ(data.records[i].N, table[i][2]) << "row " << i;
-        EXPECT_EQ(data.records[i].failure, failure[i]) << "row " << i;
+        const PreparedRecord& record = data.Records()[i];
+        EXPECT_EQ(Bits(record.log10Sa), Bits(std::log10(table[i][1]))) << "row " << i;
+        EXPECT_EQ(record.N, table[i][2]) << "row " << i;
+        EXPECT_EQ(record.failure, failure[i]) << "row " << i;
     }
     EXPECT_EQ(PrepareData(table, 4).Count(), 4);
     EXPECT_EQ(PrepareData(table, 0).Count(), 0);
@@ -89,12 +90,68 @@ TEST(PrepareData, KeepsTheRecordsAndTheirFailureTest) {
     EXPECT_EQ(LogLikelihood(PrepareData(table, 0), -2, 10, 4), 0.0);
 }
 
+// Records at the stress amplitudes given, in that order, all failures.
+DataTable StressTable(const std::vector<double>& Sa) {
+    DataTable table(1);
+    for (const double s : Sa) table.push_back({0, s, 1e6, 1});
+    return table;
+}
+
+// The shared level of records 1..n, kOwnScale for a record with its own scale.
+std::vector<std::uint32_t> LevelsOf(const PreparedData& data) {
+    std::vector<std::uint32_t> levels;
+    for (std::size_t i = 1; i < data.Records().size(); ++i)
+        levels.push_back(data.Records()[i].level);
+    return levels;
+}
+
+TEST(PrepareData, SharesOneScalePerRepeatedStressLevel) {
+    // Interleaved levels; a level of one record, a NaN logarithm (Sa < 0) and
+    // a NaN next to a shared level keep their own scale.
+    const PreparedData data =
+        PrepareData(StressTable({100, 200, 100, 300, 200, 100, -1, 400, -1, 1000, 1000}), 11);
+    EXPECT_EQ(data.Levels(), (std::vector<double>{2, std::log10(200.0), 3}));
+    constexpr std::uint32_t own = kOwnScale;
+    const std::vector<std::uint32_t> expected = {0, 1, 0, own, 1, 0, own, own, own, 2, 2};
+    EXPECT_EQ(LevelsOf(data), expected);
+
+    // More repeated levels than the loop holds: the most used are shared, ties
+    // in order of their first record, and the rest compute their own scale.
+    std::vector<double> Sa;
+    for (int round = 0; round < 3; ++round) {
+        for (int level = 1; level <= 70; ++level) {
+            if (round < 2 || level > 60) Sa.push_back(level);
+        }
+    }
+    const PreparedData many = PrepareData(StressTable(Sa), static_cast<int>(Sa.size()));
+    ASSERT_EQ(many.Levels().size(), kSharedLevels);
+    for (std::size_t l = 0; l < kSharedLevels; ++l) {
+        const double level = l < 10 ? 61.0 + static_cast<double>(l) : static_cast<double>(l - 9);
+        EXPECT_EQ(many.Levels()[l], std::log10(level)) << "level " << l;
+    }
+    for (std::size_t i = 1; i <= Sa.size(); ++i) {
+        EXPECT_EQ(many.Records()[i].level == kOwnScale, Sa[i - 1] > 54 && Sa[i - 1] <= 60)
+            << "row " << i;
+    }
+}
+
 TEST(PreparedCost, IsBitIdenticalToThePlainCost) {
     struct Case {
         const char* name;
         DataTable table;
     };
-    const Case cases[] = {{"example data", ExampleTable()}, {"edge records", EdgeTable()}};
+    // Records at 80 interleaved levels, more than the loop shares, with a
+    // repeated zero stress among them.
+    std::vector<double> Sa;
+    for (int i = 0; i < 200; ++i) Sa.push_back(i % 31 == 7 ? 0.0 : 90 + i % 80);
+    DataTable interleaved = StressTable(Sa);
+    for (std::size_t i = 1; i < interleaved.size(); ++i) {
+        interleaved[i][2] = static_cast<double>(1000 * i * i);
+        interleaved[i][3] = i % 4 == 0 ? 0 : 1;
+    }
+    const Case cases[] = {{"example data", ExampleTable()},
+                          {"edge records", EdgeTable()},
+                          {"interleaved levels", interleaved}};
     for (const Case& c : cases) {
         const int n = static_cast<int>(c.table.size()) - 1;
         ASSERT_GT(n, 10) << c.name;
