@@ -25,17 +25,18 @@ int main(int argc, char** argv) {
     RegisterWholeRunBenchmarks();
     if (scaling) RegisterScalingBenchmarks();
     RatioReporter reporter({
-        {"likelihood / floor, example data", "LogLikelihood/prepared/example", "Floor/example",
-         false},
-        {"likelihood / floor, 10,000 records", "LogLikelihood/prepared/synthetic10000",
-         "Floor/synthetic10000", false},
-        {"likelihood / its own calls, example data", "LogLikelihood/prepared/example",
-         "FloorPrepared/example", false},
-        {"likelihood / its own calls, 10,000 records", "LogLikelihood/prepared/synthetic10000",
-         "FloorPrepared/synthetic10000", false},
-        {"plain / prepared likelihood, example data", "LogLikelihood/plain/example",
-         "LogLikelihood/prepared/example", false},
-        {"parallel / single-threaded whole run", "WholeRun/parallel", "WholeRun/serial", true},
+        {"likelihood / floor, example data", RatioOf::CpuTime, "LogLikelihood/prepared/example",
+         "Floor/example"},
+        {"likelihood / floor, 10,000 records", RatioOf::CpuTime,
+         "LogLikelihood/prepared/synthetic10000", "Floor/synthetic10000"},
+        {"likelihood / its own calls, example data", RatioOf::CpuTime,
+         "LogLikelihood/prepared/example", "FloorPrepared/example"},
+        {"likelihood / its own calls, 10,000 records", RatioOf::CpuTime,
+         "LogLikelihood/prepared/synthetic10000", "FloorPrepared/synthetic10000"},
+        {"plain / prepared likelihood, example data", RatioOf::CpuTime,
+         "LogLikelihood/plain/example", "LogLikelihood/prepared/example"},
+        {"parallel / single-threaded whole run", RatioOf::Counter, "WholeRun/paired",
+         "parallel_over_serial"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

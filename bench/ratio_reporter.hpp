@@ -8,16 +8,23 @@
 
 namespace sncurve::bench {
 
-// A ratio of two benchmarks' times, printed after all benchmarks ran.
-struct Ratio {
-    std::string label;
-    std::string numerator;    // registered benchmark name
-    std::string denominator;  // registered benchmark name
-    bool realTime;            // wall-clock time (for threads) instead of CPU time
+// What a ratio compares.
+enum class RatioOf {
+    CpuTime,   // the CPU times of two benchmarks
+    RealTime,  // their wall-clock times (for threads)
+    Counter,   // nothing: the first benchmark measured the ratio itself, as a counter
 };
 
-// The console output, followed by the ratios whose two benchmarks both ran.
-// With repetitions a benchmark's time is its median, otherwise its one run.
+// A ratio printed after all benchmarks ran.
+struct Ratio {
+    std::string label;
+    RatioOf of;
+    std::string numerator;    // registered benchmark name
+    std::string denominator;  // registered benchmark name, or the counter's name
+};
+
+// The console output, followed by the ratios whose benchmarks ran. With
+// repetitions a benchmark's time or counter is its median, otherwise its one run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     explicit RatioReporter(std::vector<Ratio> ratios);
@@ -27,9 +34,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   private:
     std::vector<Ratio> ratios_;
-    // By benchmark name: seconds per iteration.
+    // By benchmark name: seconds per iteration, and the counters.
     std::map<std::string, double> realSeconds_;
     std::map<std::string, double> cpuSeconds_;
+    std::map<std::string, benchmark::UserCounters> counters_;
 };
 
 }  // namespace sncurve::bench

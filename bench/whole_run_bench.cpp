@@ -2,7 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/driver.hpp"
 #include "bench/bench_data.hpp"
@@ -11,23 +15,55 @@ namespace sncurve::bench {
 
 namespace {
 
-// Times the whole estimation after loading: least-squares start and the ten
+// The whole estimation after loading: least-squares start and the ten
 // repetitions, as the program runs them.
+void RunWhole(const BenchData& data, int itMax, int threads) {
+    RepetitionWorkspace work;
+    PrepareWorkspace(work);
+    const LeastSquaresFit fit = FitStart(data.table, data.n, work);
+    benchmark::DoNotOptimize(RunEstimation(data.table, data.n, itMax, fit, work, threads));
+}
+
 void RegisterRun(const std::string& name, BenchData data, int itMax, int threads) {
     benchmark::RegisterBenchmark(name.c_str(),
                                  [data = std::move(data), itMax, threads](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         RepetitionWorkspace work;
-                                         PrepareWorkspace(work);
-                                         const LeastSquaresFit fit =
-                                             FitStart(data.table, data.n, work);
-                                         benchmark::DoNotOptimize(RunEstimation(
-                                             data.table, data.n, itMax, fit, work, threads));
-                                     }
+                                     for (auto _ : state) RunWhole(data, itMax, threads);
                                      state.counters["threads"] = threads;
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+}
+
+double SecondsOf(const BenchData& data, int itMax, int threads) {
+    const auto start = std::chrono::steady_clock::now();
+    RunWhole(data, itMax, threads);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration times a single-threaded and a parallel run back to back, in
+// turns which goes first, and the counter parallel_over_serial is the median of
+// the pairs' ratios. On a shared machine the speed drifts over seconds, so two
+// runs timed side by side compare better than medians taken minutes apart.
+void RegisterPairedRun(BenchData data, int itMax) {
+    benchmark::RegisterBenchmark(
+        "WholeRun/paired",
+        [data = std::move(data), itMax](benchmark::State& state) {
+            const int threads = EstimationThreads();
+            std::vector<double> ratios;
+            for (auto _ : state) {
+                const bool serialFirst = ratios.size() % 2 == 0;
+                const double first = SecondsOf(data, itMax, serialFirst ? 1 : threads);
+                const double second = SecondsOf(data, itMax, serialFirst ? threads : 1);
+                ratios.push_back(serialFirst ? second / first : first / second);
+            }
+            const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+            std::nth_element(ratios.begin(), middle, ratios.end());
+            state.counters["parallel_over_serial"] = ratios.empty() ? 0.0 : *middle;
+            state.counters["threads"] = threads;
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(1.0);
 }
 
 }  // namespace
@@ -35,6 +71,7 @@ void RegisterRun(const std::string& name, BenchData data, int itMax, int threads
 void RegisterWholeRunBenchmarks() {
     RegisterRun("WholeRun/serial", ExampleData(), 200, 1);
     RegisterRun("WholeRun/parallel", ExampleData(), 200, EstimationThreads());
+    RegisterPairedRun(ExampleData(), 200);
 }
 
 void RegisterScalingBenchmarks() {

@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the loader as the content of an input file and, when a table comes
-// out, computes the least-squares start and the cost of that start on it. Besides crashes,
-// sanitizer reports, leaks and slow inputs, it stops on a broken promise of the loader: a table
-// that is not what the model accepts, a refusal without its message, or a file with Windows line
-// ends that loads differently from the same file with Unix line ends.
+// out, computes the least-squares start and the cost of that start on it, plainly and on
+// prepared records. Besides crashes, sanitizer reports, leaks and slow inputs, it stops on a
+// broken promise: a table that is not what the model accepts, a refusal without its message, a
+// file with Windows line ends that loads differently from the same file with Unix line ends, or
+// a prepared cost that differs from the plain one.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 #include "app/data_loader.hpp"
 #include "model/cost.hpp"
+#include "model/prepared_data.hpp"
 #include "numeric/least_squares.hpp"
 #include "numeric/param_vector.hpp"
 
@@ -89,7 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loaded.ok) return 0;
     sncurve::ParamVector start(4, 0.0);  // 1-based: [1] = a1, [2] = a0, [3] = BETA
     sncurve::LeastSquaresStart(loaded.table, loaded.n, start);
-    const volatile double cost = sncurve::Cost(loaded.table, loaded.n, start);
-    static_cast<void>(cost);
+    // The estimation evaluates the cost on prepared records; it must be the
+    // plain cost bit for bit, whatever stress levels the data repeat.
+    const double cost = sncurve::Cost(loaded.table, loaded.n, start);
+    const double prepared = sncurve::Cost(sncurve::PrepareData(loaded.table, loaded.n), start);
+    Require(std::bit_cast<std::uint64_t>(cost) == std::bit_cast<std::uint64_t>(prepared),
+            "the cost on prepared records must equal the plain cost bit for bit");
     return 0;
 }
