@@ -45,9 +45,7 @@ FloorSet FloorArguments(const BenchData& plain, const PreparedData& data) {
         const PreparedRecord& r = records[i];
         const double exponent = a1 * r.log10Sa + a0;
         const double ETA = std::pow(10.0, exponent);
-        double z = r.N / ETA;
-        if (z < kMinNormalisedLife) z = kMinNormalisedLife;
-        if (z > kMaxNormalisedLife) z = kMaxNormalisedLife;
+        const double z = NormalisedLife(r.N, ETA);
         const double term = r.failure ? WeibullPdf(r.N, ETA, BETA) : 1 - WeibullCdf(r.N, ETA, BETA);
         set.records.push_back(FloorArgs{plain.table[i][1], exponent, r.level == kOwnScale, z,
                                         -std::pow(z, BETA), term, r.failure});

@@ -19,7 +19,6 @@ namespace {
 struct LevelUse {
     std::size_t begin;
     std::size_t end;
-    std::size_t firstRecord;
 };
 
 // Gives the stress levels worth one power of ten per evaluation for all of
@@ -27,7 +26,8 @@ struct LevelUse {
 // used first, and marks their records. A NaN logarithm equals nothing, so
 // such a record keeps its own scale.
 std::vector<double> ShareLevels(std::vector<PreparedRecord>& records) {
-    std::vector<std::pair<double, std::size_t>> keys;  // (log10 Sa, record), by value then record
+    // (log10 Sa, record), by value then record: a level's first entry is its first record.
+    std::vector<std::pair<double, std::size_t>> keys;
     for (std::size_t i = 1; i < records.size(); ++i) {
         if (!std::isnan(records[i].log10Sa)) keys.emplace_back(records[i].log10Sa, i);
     }
@@ -35,11 +35,12 @@ std::vector<double> ShareLevels(std::vector<PreparedRecord>& records) {
     std::vector<LevelUse> shared;
     for (std::size_t begin = 0, end = 0; begin < keys.size(); begin = end) {
         while (end < keys.size() && keys[end].first == keys[begin].first) ++end;
-        if (end - begin >= 2) shared.push_back(LevelUse{begin, end, keys[begin].second});
+        if (end - begin >= 2) shared.push_back(LevelUse{begin, end});
     }
-    std::sort(shared.begin(), shared.end(), [](const LevelUse& a, const LevelUse& b) {
+    std::sort(shared.begin(), shared.end(), [&keys](const LevelUse& a, const LevelUse& b) {
         const std::size_t aRecords = a.end - a.begin, bRecords = b.end - b.begin;
-        return aRecords != bRecords ? aRecords > bRecords : a.firstRecord < b.firstRecord;
+        return aRecords != bRecords ? aRecords > bRecords
+                                    : keys[a.begin].second < keys[b.begin].second;
     });
     if (shared.size() > kSharedLevels) shared.resize(kSharedLevels);
     std::vector<double> levels;
