@@ -36,9 +36,6 @@ inline constexpr char kWriteFailure[] =
     "\nError: file %s could not be written completely; an earlier file of that name is "
     "unchanged.\n";
 
-// ElInList::Get with an index outside its values.
-inline constexpr char kIndexOutOfRange[] = "\nNapaka: Indeks i je izven obmocja !!!\n";
-
 // Longest input file name accepted, in characters.
 inline constexpr std::size_t kMaxInputNameLength = 255;
 

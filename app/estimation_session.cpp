@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "app/console_text.hpp"
-#include "app/driver.hpp"
 #include "app/iteration_count.hpp"
 #include "app/key_wait.hpp"
-#include "app/replacing_file.hpp"
-#include "app/result_file.hpp"
+#include "estimation/driver.hpp"
+#include "estimation/replacing_file.hpp"
+#include "estimation/result_file.hpp"
 
 namespace sncurve {
 

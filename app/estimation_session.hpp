@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "numeric/data_table.hpp"
+#include "model/data_table.hpp"
 
 namespace sncurve {
 

@@ -6,9 +6,10 @@
 
 #include "app/console_input.hpp"
 #include "app/console_text.hpp"
-#include "app/data_loader.hpp"
 #include "app/estimation_session.hpp"
-#include "app/text_format.hpp"
+#include "app/load_error_text.hpp"
+#include "estimation/data_loader.hpp"
+#include "estimation/text_format.hpp"
 
 namespace sncurve {
 namespace {
@@ -34,9 +35,9 @@ int wmain() {
     }
 
     const LoadResult data = LoadTestData(*inputPath);
-    if (!data.ok) return EndWithMessage(data.message, data.exitStatus);
+    if (!data) return EndWithMessage(LoadErrorText(data.Error()), 1);
 
-    return EstimateAndReport(data.table, data.n, *inputPath, stdin);
+    return EstimateAndReport(data->table, data->n, *inputPath, stdin);
 }
 
 }  // namespace sncurve

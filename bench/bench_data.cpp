@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <random>
 
-#include "app/data_loader.hpp"
+#include "estimation/data_loader.hpp"
 
 namespace sncurve::bench {
 
 const BenchData& ExampleData() {
     static const BenchData data = [] {
         LoadResult loaded = LoadTestData(SNCURVE_SOURCE_DIR "/examples/synthetic.txt");
-        if (!loaded.ok) {
-            std::fputs(loaded.message.c_str(), stderr);
+        if (!loaded) {
+            std::fputs("cannot load examples/synthetic.txt\n", stderr);
             std::exit(1);
         }
-        return BenchData{std::move(loaded.table), loaded.n};
+        return BenchData{std::move(loaded->table), loaded->n};
     }();
     return data;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numeric/data_table.hpp"
+#include "model/data_table.hpp"
 
 namespace sncurve::bench {
 

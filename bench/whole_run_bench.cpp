@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/driver.hpp"
 #include "bench/bench_data.hpp"
+#include "estimation/driver.hpp"
 
 namespace sncurve::bench {
 

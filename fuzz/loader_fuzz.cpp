@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "app/data_loader.hpp"
+#include "estimation/data_loader.hpp"
 #include "model/cost.hpp"
+#include "model/param_vector.hpp"
 #include "model/prepared_data.hpp"
-#include "numeric/least_squares.hpp"
-#include "numeric/param_vector.hpp"
+#include "model/start_point.hpp"
 
 namespace {
 
@@ -40,27 +40,36 @@ void Require(bool promise, const char* what) {
 }
 
 void CheckOutcome(const sncurve::LoadResult& loaded) {
-    if (!loaded.ok) {
-        Require(loaded.exitStatus == 1, "a refusal must end the run with status 1");
-        Require(loaded.message.size() > 2 && loaded.message.front() == '\n' &&
-                    loaded.message.back() == '\n',
-                "a refusal must carry a message on a line of its own");
+    if (!loaded) {
+        Require(loaded.Error().path == "fuzz-input", "a refusal must name the file");
         return;
     }
-    Require(loaded.n >= 1 && loaded.table.size() == static_cast<std::size_t>(loaded.n) + 1,
+    const sncurve::TestData& data = *loaded;
+    Require(data.n >= 1 && data.table.size() == static_cast<std::size_t>(data.n) + 1,
             "a table must hold n >= 1 rows after the unused row 0");
-    for (std::size_t i = 1; i < loaded.table.size(); ++i) {
-        const sncurve::TestRecord& row = loaded.table[i];
+    for (std::size_t i = 1; i < data.table.size(); ++i) {
+        const sncurve::TestRecord& row = data.table[i];
         Require(std::isfinite(row[1]) && row[1] > 0.0 && std::isfinite(row[2]) && row[2] > 0.0 &&
                     std::isfinite(row[3]),
                 "a loaded record must have finite Sa > 0, N > 0 and a finite flag");
     }
 }
 
+bool SameTable(const sncurve::TestData& a, const sncurve::TestData& b);
+
 bool SameOutcome(const sncurve::LoadResult& a, const sncurve::LoadResult& b) {
-    if (a.ok != b.ok || a.exitStatus != b.exitStatus || a.message != b.message || a.n != b.n) {
-        return false;
+    if (a.HasValue() != b.HasValue()) return false;
+    if (!a) {
+        const sncurve::LoadError& x = a.Error();
+        const sncurve::LoadError& y = b.Error();
+        return x.kind == y.kind && x.record == y.record && x.position == y.position &&
+               x.numbersRead == y.numbersRead && x.excerpt == y.excerpt && x.reason == y.reason;
     }
+    return SameTable(*a, *b);
+}
+
+bool SameTable(const sncurve::TestData& a, const sncurve::TestData& b) {
+    if (a.n != b.n) return false;
     for (std::size_t i = 1; i < a.table.size(); ++i) {
         for (std::size_t k = 1; k <= 3; ++k) {
             // Bitwise: -0 and 0 or two NaNs must not pass as equal by accident.
@@ -89,13 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(SameOutcome(loaded, Load(crlf)), "CRLF line ends must load exactly like LF");
     }
 
-    if (!loaded.ok) return 0;
+    if (!loaded) return 0;
+    const sncurve::TestData& data = *loaded;
     sncurve::ParamVector start(4, 0.0);  // 1-based: [1] = a1, [2] = a0, [3] = BETA
-    sncurve::LeastSquaresStart(loaded.table, loaded.n, start);
+    sncurve::LeastSquaresStart(data.table, data.n, start);
     // The estimation evaluates the cost on prepared records; it must be the
     // plain cost bit for bit, whatever stress levels the data repeat.
-    const double cost = sncurve::Cost(loaded.table, loaded.n, start);
-    const double prepared = sncurve::Cost(sncurve::PrepareData(loaded.table, loaded.n), start);
+    const double cost = sncurve::Cost(data.table, data.n, start);
+    const double prepared = sncurve::Cost(sncurve::PrepareData(data.table, data.n), start);
     Require(std::bit_cast<std::uint64_t>(cost) == std::bit_cast<std::uint64_t>(prepared),
             "the cost on prepared records must equal the plain cost bit for bit");
     return 0;

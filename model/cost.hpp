@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/data_table.hpp"
+#include "model/param_vector.hpp"
 #include "model/prepared_data.hpp"
-#include "numeric/data_table.hpp"
-#include "numeric/param_vector.hpp"
 
 namespace sncurve {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/data_table.hpp"
 #include "model/prepared_data.hpp"
-#include "numeric/data_table.hpp"
 
 namespace sncurve {
 

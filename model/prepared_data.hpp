@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "numeric/data_table.hpp"
+#include "model/data_table.hpp"
 
 namespace sncurve {
 

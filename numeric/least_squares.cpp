@@ -1,25 +1,25 @@
 #include "numeric/least_squares.hpp"
 
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
+#include "numeric/check.hpp"
 #include "numeric/matrix.hpp"
 
 namespace sncurve {
 
-LeastSquaresLine LeastSquaresStart(const DataTable& table, int n, ParamVector& startVector) {
-    // Normal equations coef = (X^T X)^-1 X^T y, built with the matrix kernels so
-    // that every sum runs in the same order on every run.
+LeastSquaresLine FitLine(std::span<const double> x, std::span<const double> y) {
+    SNCURVE_CHECK(x.size() == y.size());
+    // Normal equations coef = (X^T X)^-1 X^T y.
+    const std::size_t points = x.size();
+    const int n = static_cast<int>(points);
     Matrix X = MakeMatrix(n, 2);
     Matrix Xt = MakeMatrix(2, n);
-    const std::size_t records = n > 0 ? static_cast<std::size_t>(n) : 0;
-    std::vector<double> y(records + 1, 0.0);  // 1-based
-    for (std::size_t i = 1; i <= records; ++i) {
-        const double logSa = std::log10(table[i][1]);
-        y[i] = std::log10(table[i][2]);
+    std::vector<double> y1(points + 1, 0.0);  // 1-based copy of y
+    for (std::size_t i = 1; i <= points; ++i) {
+        y1[i] = y[i - 1];
         X[i][1] = 1.0;
-        X[i][2] = logSa;
+        X[i][2] = x[i - 1];
         Xt[1][i] = X[i][1];
         Xt[2][i] = X[i][2];
     }
@@ -31,13 +31,8 @@ LeastSquaresLine LeastSquaresStart(const DataTable& table, int n, ParamVector& s
     Matrix XtXInvXt = MakeMatrix(2, n);
     ProdMatrMatr(XtXInv, 2, Xt, 2, n, XtXInvXt);
     std::vector<double> coef(3, 0.0);  // 1-based: [1] = intercept, [2] = slope
-    ProdMatrVect(XtXInvXt, y, coef, n);
-
-    const LeastSquaresLine line{coef[2], coef[1]};
-    startVector[1] = line.slope;
-    startVector[2] = line.intercept;
-    startVector[3] = kStartBeta;
-    return line;
+    ProdMatrVect(XtXInvXt, y1, coef, n);
+    return LeastSquaresLine{coef[2], coef[1]};
 }
 
 }  // namespace sncurve

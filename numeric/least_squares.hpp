@@ -1,23 +1,19 @@
 #pragma once
 
-#include "numeric/data_table.hpp"
-#include "numeric/param_vector.hpp"
+#include <span>
 
 namespace sncurve {
 
-// Shape BETA of every start point: the least-squares start and the centre of
-// the random starts around it.
-inline constexpr double kStartBeta = 4.0;
-
-// The line log10 N = intercept + slope * log10 Sa.
+// The line y = intercept + slope * x.
 struct LeastSquaresLine {
     double slope;
     double intercept;
 };
 
-// Least-squares line through (log10 Sa, log10 N) of records 1..n, failures and
-// run-outs alike. Writes startVector[1..3] = (slope, intercept, kStartBeta) into a
-// ParamVector of at least 4 slots and returns the line.
-LeastSquaresLine LeastSquaresStart(const DataTable& table, int n, ParamVector& startVector);
+// Least-squares line through the points (x[i], y[i]), x and y of equal length,
+// by the normal equations with the literal 1-based matrix kernels, so that
+// every sum runs in the same order on every run. A singular system goes
+// through the determinant guard of InvMatr2x2.
+LeastSquaresLine FitLine(std::span<const double> x, std::span<const double> y);
 
 }  // namespace sncurve

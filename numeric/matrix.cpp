@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
+
+#include "numeric/check.hpp"
 
 namespace sncurve {
 
@@ -25,11 +25,8 @@ Matrix MakeMatrix(int rows, int cols) {
 }
 
 void ProdMatrMatr(const Matrix& A, int p, const Matrix& B, int q, int r, Matrix& out) {
-    if (p != q) {
-        std::printf("NAPAKA ProdMatrMatr: Napacne dimenzije matrik...\n");
-        std::fflush(stdout);
-        std::exit(1);
-    }
+    // The inner dimensions agree at every call of the program.
+    SNCURVE_CHECK(p == q);
     // Every sum is formed before out is written, so out may alias A or B.
     const std::size_t inner = Entries(p);
     const std::size_t cols = Entries(r);

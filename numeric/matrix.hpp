@@ -12,7 +12,7 @@ using Matrix = std::vector<std::vector<double>>;
 Matrix MakeMatrix(int rows, int cols);
 
 // out (rows 1..2, columns 1..r) = A (rows 1..2, columns 1..p) times B (rows 1..q,
-// columns 1..r). p != q prints a message and ends the process with status 1.
+// columns 1..r); p must equal q.
 // out may be the same matrix as A or B.
 void ProdMatrMatr(const Matrix& A, int p, const Matrix& B, int q, int r, Matrix& out);
 

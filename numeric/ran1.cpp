@@ -1,6 +1,6 @@
 #include "numeric/ran1.hpp"
 
-#include <cstdio>
+#include "numeric/check.hpp"
 
 namespace sncurve {
 namespace {
@@ -49,12 +49,8 @@ double Ran1State::Next(int& seed) {
     s2_ = (kA2 * s2_ + kC2) % kM2;
     s3_ = (kA3 * s3_ + kC3) % kM3;
     const int j = 1 + (kSlots * s3_) / kM3;
-    if (j < 1 || j > kSlots) {
-        // Cannot happen for seeds within the generator's limit; never touch
-        // memory outside the table if it does.
-        std::printf("\nRan1: Napaka => nemogoc dogodek...");
-        return 0.0;
-    }
+    // Holds for every seed the generator accepts; never touch memory outside the table.
+    SNCURVE_CHECK(j >= 1 && j <= kSlots);
     const auto slot = static_cast<std::size_t>(j);
     const double result = table_[slot];
     table_[slot] = Combine(s1_, s2_);

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "numeric/matrix.hpp"
-#include "numeric/param_vector.hpp"
 
 namespace sncurve {
 
 class Ran1State;
 
-// Ant-stigmergy optimizer over the parameters of a ParamVector. Each
+// Ant-stigmergy optimizer over a vector of parameters, 1-based. Each
 // parameter's range is discretised into signed steps that are powers of
 // `base`; one pheromone distribution per parameter over those steps decides
 // which step an ant adds to the best point. The members are public because the
@@ -87,10 +86,10 @@ class DASA_Base {
     std::vector<std::vector<int>> paths;         // [ant][parameter]: chosen step index
     Matrix solutions;                            // [ant][parameter]: candidate point
     std::vector<double> costs;                   // 1-based by ant: cost of its candidate
-    ParamVector startPoint;                      // start point of the repetition
+    std::vector<double> startPoint;              // start point of the repetition
     double startCost = 0.0;                      // cost of startPoint
     std::vector<int> bestPath;                   // 1-based by parameter: best step indices
-    ParamVector bestPoint;                       // best point so far
+    std::vector<double> bestPoint;               // best point so far
     double bestCost = 0.0;                       // cost of bestPoint
 
   protected:

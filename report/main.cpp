@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/data_loader.hpp"
-#include "report/data_summary.hpp"
+#include "estimation/data_loader.hpp"
+#include "estimation/data_summary.hpp"
+#include "estimation/result_file_parse.hpp"
+#include "estimation/run_analysis.hpp"
+#include "report/load_error_message.hpp"
 #include "report/report_options.hpp"
-#include "report/result_file.hpp"
-#include "report/run_analysis.hpp"
 #include "report/sn_diagram.hpp"
 #include "report/summary_text.hpp"
 
@@ -35,11 +36,9 @@ int main(int argc, char** argv) {
         return Fail(options.message + "\n\n" + std::string(kReportUsage));
     }
 
-    const LoadResult data = LoadTestData(options.dataPath);
-    if (!data.ok) {
-        std::fputs(data.message.c_str(), stdout);
-        return 1;
-    }
+    const LoadResult loaded = LoadTestData(options.dataPath);
+    if (!loaded) return Fail(DescribeLoadError(loaded.Error()));
+    const TestData& data = *loaded;
     if (const std::string bad = CheckPositiveRecords(data.table, data.n); !bad.empty()) {
         return Fail(options.dataPath + ": " + bad);
     }

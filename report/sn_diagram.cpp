@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/text_format.hpp"
-#include "report/data_summary.hpp"
+#include "estimation/data_summary.hpp"
+#include "estimation/text_format.hpp"
 
 namespace sncurve {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "numeric/data_table.hpp"
-#include "numeric/param_vector.hpp"
+#include "model/data_table.hpp"
+#include "model/param_vector.hpp"
 
 namespace sncurve {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "app/settings.hpp"
-#include "app/text_format.hpp"
-#include "report/quantile.hpp"
+#include "estimation/settings.hpp"
+#include "estimation/text_format.hpp"
+#include "model/quantile.hpp"
 
 namespace sncurve {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "report/run_analysis.hpp"
+#include "estimation/run_analysis.hpp"
 
 namespace sncurve {
 

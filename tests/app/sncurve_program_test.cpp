@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/console_text.hpp"
-#include "app/text_format.hpp"
-#include "tests/app/program_harness.hpp"
+#include "estimation/text_format.hpp"
+#include "tests/support/program_harness.hpp"
 
 namespace sncurve {
 namespace {

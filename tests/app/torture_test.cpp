@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/console_text.hpp"
-#include "app/replacing_file.hpp"
-#include "app/text_format.hpp"
-#include "tests/app/program_harness.hpp"
+#include "estimation/replacing_file.hpp"
+#include "estimation/text_format.hpp"
+#include "tests/support/program_harness.hpp"
 
 namespace sncurve {
 namespace {

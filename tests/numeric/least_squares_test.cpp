@@ -2,72 +2,36 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
-
-#include "tests/support/data_table_builder.hpp"
 
 namespace sncurve {
 namespace {
 
-using testing::Table;
-
-TEST(LeastSquaresStart, TwoRecordsGiveTheExactLine) {
-    // X^T X = [[2, 5], [5, 13]] with determinant 1: every step is exact.
-    const DataTable table = Table({{0, 100, 1e6, 1}, {0, 1000, 1e4, 1}});
-    ParamVector start(4, -7.0);
-    const LeastSquaresLine line = LeastSquaresStart(table, 2, start);
-    EXPECT_EQ(start[0], -7.0);
-    EXPECT_EQ(start[1], -2.0);
-    EXPECT_EQ(start[2], 10.0);
-    EXPECT_EQ(start[3], 4.0);
-    EXPECT_EQ(line.slope, -2.0);
-    EXPECT_EQ(line.intercept, 10.0);
-}
-
-TEST(LeastSquaresStart, FitsTheLineWhateverTheFlags) {
+TEST(FitLine, FitsExactAndScatteredPoints) {
     struct Case {
         const char* name;
-        std::vector<TestRecord> records;
+        std::vector<double> x;
+        std::vector<double> y;
         double slope;
         double intercept;
     };
     const Case cases[] = {
-        // log10 N = 12 - 3 log10 Sa through all three points.
-        {"collinear, failures", {{0, 10, 1e9, 1}, {0, 100, 1e6, 1}, {0, 1000, 1e3, 1}}, -3, 12},
-        {"collinear, mixed flags", {{0, 10, 1e9, 0}, {0, 100, 1e6, 1}, {0, 1000, 1e3, 2}}, -3, 12},
+        // X^T X = [[2, 5], [5, 13]] with determinant 1: every step is exact.
+        {"two points", {2, 3}, {6, 4}, -2, 10},
+        {"collinear", {1, 2, 3}, {9, 6, 3}, -3, 12},
         // (1, 1), (2, 3), (3, 2): the regression line y = 1 + 0.5 x.
-        {"scattered", {{0, 10, 10, 0}, {0, 100, 1000, 1}, {0, 1000, 100, 0}}, 0.5, 1},
+        {"scattered", {1, 2, 3}, {1, 3, 2}, 0.5, 1},
+        // X^T X = [[1, 2], [2, 4]] is singular; with det = 1e-30 the coefficients cancel to 0.
+        {"one point", {2}, {6}, 0, 0},
     };
     for (const Case& c : cases) {
-        ParamVector start(4, 0.0);
-        const LeastSquaresLine line = LeastSquaresStart(Table(c.records), 3, start);
+        const LeastSquaresLine line = FitLine(c.x, c.y);
         EXPECT_NEAR(line.slope, c.slope, 1e-12) << c.name;
         EXPECT_NEAR(line.intercept, c.intercept, 1e-12) << c.name;
-        EXPECT_EQ(start[1], line.slope) << c.name;
-        EXPECT_EQ(start[2], line.intercept) << c.name;
-        EXPECT_EQ(start[3], 4.0) << c.name;
     }
-}
-
-TEST(LeastSquaresStart, FlagsDoNotChangeABit) {
-    std::vector<TestRecord> records = {
-        {0, 310, 2.1e5, 1}, {0, 280, 7.7e5, 0}, {0, 250, 1.9e6, 1}, {0, 265, 9.5e5, 2}};
-    ParamVector first(4, 0.0);
-    LeastSquaresStart(Table(records), 4, first);
-    for (TestRecord& r : records) r[3] = r[3] == 1 ? 0 : 1;
-    ParamVector second(4, 0.0);
-    LeastSquaresStart(Table(records), 4, second);
-    EXPECT_EQ(first, second);
-}
-
-TEST(LeastSquaresStart, SingleRecordGoesThroughTheDeterminantGuard) {
-    // X^T X = [[1, 2], [2, 4]] is singular; with det = 1e-30 the coefficients cancel to 0.
-    ParamVector start(4, -7.0);
-    const LeastSquaresLine line = LeastSquaresStart(Table({{0, 100, 1e6, 1}}), 1, start);
-    EXPECT_EQ(line.slope, 0.0);
-    EXPECT_EQ(line.intercept, 0.0);
-    EXPECT_EQ(start[3], 4.0);
+    const LeastSquaresLine exact = FitLine(std::vector<double>{2, 3}, std::vector<double>{6, 4});
+    EXPECT_EQ(exact.slope, -2.0);
+    EXPECT_EQ(exact.intercept, 10.0);
 }
 
 }  // namespace

@@ -78,18 +78,11 @@ TEST(ProdMatrMatr, ZeroColumnsWritesNothing) {
     EXPECT_EQ(out, before);
 }
 
-TEST(ProdMatrMatrDeathTest, MismatchedDimensionsPrintAndExitWithOne) {
+TEST(ProdMatrMatrDeathTest, MismatchedDimensionsAreADefect) {
     const Matrix A = FromRows({{1, 2, 3}, {4, 5, 6}});
     const Matrix B = FromRows({{1, 2}, {3, 4}});
     Matrix out = MakeMatrix(2, 2);
-    // The message goes to standard output; route it to standard error so the
-    // death test can see it.
-    EXPECT_EXIT(
-        {
-            dup2(STDERR_FILENO, STDOUT_FILENO);
-            ProdMatrMatr(A, 3, B, 2, 2, out);
-        },
-        ::testing::ExitedWithCode(1), "NAPAKA ProdMatrMatr: Napacne dimenzije matrik\\.\\.\\.\n");
+    EXPECT_DEATH(ProdMatrMatr(A, 3, B, 2, 2, out), "internal check failed: p == q");
 }
 
 TEST(ProdMatrVect, MultipliesTwoRowsByVectorInIncreasingOrder) {

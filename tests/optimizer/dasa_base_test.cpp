@@ -285,7 +285,7 @@ TEST(SelectBest, TakesTheStrictlyCheapestAntOnlyWhenItImproves) {
                 EXPECT_EQ(opt.bestCost, c.bestCost);
             }
             EXPECT_EQ(opt.bestPath, pathBefore);
-            EXPECT_EQ(opt.bestPoint, (ParamVector{0, 1, 2, 3}));
+            EXPECT_EQ(opt.bestPoint, (std::vector<double>{0, 1, 2, 3}));
             EXPECT_DOUBLE_EQ(opt.scale, 3.96);  // Relax ran
         }
     }

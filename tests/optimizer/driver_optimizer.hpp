@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/settings.hpp"
+#include "estimation/settings.hpp"
 #include "optimizer/dasa_base.hpp"
 
 namespace sncurve::test {

@@ -90,7 +90,7 @@ TEST(GenerateSolutions, CandidatesAreTheBestPointPlusOneDigitTimesAStepWithinBou
     int clippedLow = 0;
     int clippedHigh = 0;
     for (int it = 0; it < 300; ++it) {
-        const ParamVector best = opt.bestPoint;
+        const std::vector<double> best = opt.bestPoint;
         opt.GenerateSolutions(gen, seed, candidates);
         for (std::size_t j = 1; j <= 20; ++j) {
             ASSERT_EQ(opt.solutions[j], candidates[j]);

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/text_format.hpp"
-#include "report/refine.hpp"
-#include "tests/report/report_fixtures.hpp"
+#include "estimation/refine.hpp"
+#include "estimation/text_format.hpp"
+#include "tests/support/report_fixtures.hpp"
 
 namespace sncurve {
 namespace {

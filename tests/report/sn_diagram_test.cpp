@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/report/report_fixtures.hpp"
+#include "tests/support/report_fixtures.hpp"
 
 namespace sncurve {
 namespace {

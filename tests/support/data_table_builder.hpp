@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "numeric/data_table.hpp"
+#include "model/data_table.hpp"
 
 namespace sncurve::testing {
 

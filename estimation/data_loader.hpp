@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "model/data_table.hpp"
+#include "numeric/result.hpp"
+
+namespace sncurve {
+
+// Why a test-data file could not be loaded; which fields hold data depends on the kind.
+struct LoadError {
+    enum class Kind {
+        kOpenFailure,       // the file cannot be opened
+        kReadFailure,       // reading failed: reason
+        kNoNumbers,         // the file holds no number at all
+        kIncompleteRecord,  // the file ends inside record `record`, after `numbersRead` numbers
+        kNotANumber,        // record `record`, number `position` (1..3) is `excerpt`, no number
+        kOutOfDomain,       // record `record` holds (Sa, N, flag) outside the model
+    };
+    Kind kind = Kind::kOpenFailure;
+    std::string path;     // the file as named by the caller
+    std::string reason;   // kReadFailure: the system's reason
+    int record = 0;       // 1 for the first record
+    int numbersRead = 0;  // kIncompleteRecord
+    int position = 0;     // kNotANumber
+    std::string excerpt;  // kNotANumber: up to 20 bytes, non-printable ones as \xHH
+    double Sa = 0.0;      // kOutOfDomain: the record's numbers
+    double N = 0.0;
+    double flag = 0.0;
+};
+
+// The records of a test-data file: rows 1..n of table, row 0 unused.
+struct TestData {
+    DataTable table;
+    int n = 0;
+};
+
+using LoadResult = Result<TestData, LoadError>;
+
+// Loads the file at `path`.
+LoadResult LoadTestData(const std::string& path);
+
+// Loads from the opened stream `in` up to its end; `path` names the file in errors.
+LoadResult LoadTestData(std::FILE* in, const std::string& path);
+
+}  // namespace sncurve

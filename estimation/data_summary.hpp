@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/data_table.hpp"
+
+namespace sncurve {
+
+// The tests at one stress amplitude.
+struct StressLevel {
+    double Sa = 0.0;
+    int tests = 0;
+    int failures = 0;
+    int runouts = 0;
+    double observedMedian = 0.0;  // median N of the failures; NaN without failures
+};
+
+// Counts and ranges of a data table.
+struct DataSummary {
+    int n = 0;
+    int failures = 0;
+    int runouts = 0;
+    std::vector<StressLevel> levels;  // by decreasing Sa
+    double minSa = 0.0;
+    double maxSa = 0.0;
+    double minN = 0.0;
+    double maxN = 0.0;
+};
+
+// Whether record i of the table is a failure (flag 1), as the likelihood decides.
+bool IsFailure(const DataTable& table, int i);
+
+// Summarises records 1..n (n >= 1); records of equal Sa form one level.
+DataSummary SummariseData(const DataTable& table, int n);
+
+// Empty when every Sa and N of records 1..n is a positive finite number, as
+// logarithmic axes and the logarithms of the model need; else a message
+// naming the first record that is not.
+std::string CheckPositiveRecords(const DataTable& table, int n);
+
+}  // namespace sncurve

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/data_table.hpp"
+#include "model/param_vector.hpp"
+#include "numeric/least_squares.hpp"
+
+namespace sncurve {
+
+// Shape BETA of every start point: the least-squares start and the centre of
+// the random starts around it.
+inline constexpr double kStartBeta = 4.0;
+
+// Least-squares line through (log10 Sa, log10 N) of records 1..n, failures and
+// run-outs alike. Writes startVector[1..3] = (slope, intercept, kStartBeta) into a
+// ParamVector of at least 4 slots and returns the line.
+LeastSquaresLine LeastSquaresStart(const DataTable& table, int n, ParamVector& startVector);
+
+}  // namespace sncurve

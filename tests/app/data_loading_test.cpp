@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/console_text.hpp"
+#include "app/load_error_text.hpp"
+#include "estimation/data_loader.hpp"
+#include "estimation/text_format.hpp"
+
+namespace sncurve {
+namespace {
+
+namespace fs = std::filesystem;
+using Record = std::array<double, 3>;  // Sa, N, flag
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The console message of a failed load; empty when it succeeded.
+std::string Message(const LoadResult& result) {
+    return result ? std::string() : LoadErrorText(result.Error());
+}
+
+// A fresh directory for the fixtures of one test, removed afterwards.
+class LoaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sncurve_loader_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& content) const {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    fs::path dir_;
+};
+
+void ExpectRecords(const LoadResult& result, const std::vector<Record>& expected) {
+    ASSERT_TRUE(result) << Message(result);
+    ASSERT_EQ(result->n, static_cast<int>(expected.size()));
+    ASSERT_EQ(result->table.size(), expected.size() + 1);
+    for (std::size_t i = 1; i <= expected.size(); ++i) {
+        for (std::size_t k = 1; k <= 3; ++k) {
+            EXPECT_EQ(result->table[i][k], expected[i - 1][k - 1]) << "row " << i << " col " << k;
+        }
+    }
+}
+
+TEST_F(LoaderTest, ValidLayoutsAndTrailingRecordRule) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<Record> expected;
+    };
+    const std::vector<Case> cases = {
+        {"final LF",
+         "200 1e5 1\n150 2e6 1\n100 1e7 0\n",
+         {{200, 1e5, 1}, {150, 2e6, 1}, {100, 1e7, 0}}},
+        {"no final LF",
+         "200 1e5 1\n150 2e6 1\n100 1e7 0",
+         {{200, 1e5, 1}, {150, 2e6, 1}, {100, 1e7, 0}}},
+        {"several final LF", "200 1e5 1\n150 2e6 1\n\n\n \t\n", {{200, 1e5, 1}, {150, 2e6, 1}}},
+        // Identical last two records are two genuine tests, whatever follows them.
+        {"equal last two, LF",
+         "200 1e5 1\n150 2e6 1\n150 2e6 1\n",
+         {{200, 1e5, 1}, {150, 2e6, 1}, {150, 2e6, 1}}},
+        {"equal last two, no LF",
+         "200 1e5 1\n150 2e6 1\n150 2e6 1",
+         {{200, 1e5, 1}, {150, 2e6, 1}, {150, 2e6, 1}}},
+        // Three zeros are a terminator only as the tail itself; with a LF after them the tail is
+        // the spurious repeat, and the zeros then fail the domain check (see the bad-input table).
+        {"zeros at end, no LF", "200 1e5 1\n150 2e6 1\n0 0 0", {{200, 1e5, 1}, {150, 2e6, 1}}},
+        {"zero-like tail", "200 1e5 1\n0.0 -0 0e3", {{200, 1e5, 1}}},
+        {"one record, LF", "150 2e6 1\n", {{150, 2e6, 1}}},
+        {"one record, no LF", "150 2e6 1", {{150, 2e6, 1}}},
+        {"blank lines and tabs",
+         "\n\n200\t\t1e5 1\n\n  150 2e6\t1  \n",
+         {{200, 1e5, 1}, {150, 2e6, 1}}},
+        {"CRLF", "200 1e5 1\r\n150 2e6 1\r\n", {{200, 1e5, 1}, {150, 2e6, 1}}},
+        {"CRLF no final", "200 1e5 1\r\n150 2e6 1", {{200, 1e5, 1}, {150, 2e6, 1}}},
+        {"six numbers on one line", "200 1e5 1 150 2e6 1\n", {{200, 1e5, 1}, {150, 2e6, 1}}},
+        {"numbers spread over lines", "200\n1e5\n1 150\n2e6 1", {{200, 1e5, 1}, {150, 2e6, 1}}},
+        {"number forms", "1.5e2 +2E+06 1\n150. 2000000 -1\n", {{150, 2e6, 1}, {150, 2e6, -1}}},
+        // Only the tail is examined: repeats and zeros-like rows earlier stay.
+        {"repeat in the middle",
+         "150 2e6 1\n150 2e6 1\n200 1e5 0\n",
+         {{150, 2e6, 1}, {150, 2e6, 1}, {200, 1e5, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRecords(LoadTestData(Write("data.txt", c.content)), c.expected);
+    }
+}
+
+TEST_F(LoaderTest, BadInputIsRefusedWithItsMessage) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string expected;  // message with PATH standing for the file name
+    };
+    const std::string p = "PATH";
+    const std::vector<Case> cases = {
+        {"empty", "", FormatText(text::kNoNumbers, "PATH")},
+        {"whitespace only", " \n\t\r\n", FormatText(text::kNoNumbers, "PATH")},
+        {"one number", "150", FormatText(text::kIncompleteRecord, "PATH", 1, 1)},
+        {"two numbers, LF", "150 2e6\n", FormatText(text::kIncompleteRecord, "PATH", 1, 2)},
+        {"incomplete last record", "200 1e5 1\n150 2e6 1\n100 1e7",
+         FormatText(text::kIncompleteRecord, "PATH", 3, 2)},
+        {"incomplete last record, LF", "200 1e5 1\n100\n",
+         FormatText(text::kIncompleteRecord, "PATH", 2, 1)},
+        {"header line", "Sa N flag\n200 1e5 1\n",
+         FormatText(text::kNotANumber, "PATH", 1, 1, "Sa")},
+        {"decimal comma", "200 1e5 1\n150,5 2e6 1\n",
+         FormatText(text::kNotANumber, "PATH", 2, 2, ",5")},
+        {"stray letter", "200 1e5 1\n150 2e6 x1\n",
+         FormatText(text::kNotANumber, "PATH", 2, 3, "x1")},
+        {"UTF-8 byte-order mark",
+         "\xEF\xBB\xBF"
+         "200 1e5 1\n",
+         FormatText(text::kNotANumber, "PATH", 1, 1, "\\xEF\\xBB\\xBF200")},
+        {"long text is cut", "200 1e5 1 abcdefghijklmnopqrstuvwxyz\n",
+         FormatText(text::kNotANumber, "PATH", 2, 1, "abcdefghijklmnopqrst")},
+        {"zeros at end, LF", "200 1e5 1\n0 0 0\n",
+         FormatText(text::kRecordOutOfDomain, "PATH", 2, 0.0, 0.0, 0.0)},
+        {"Sa negative", "200 1e5 1\n-150 2e6 1\n",
+         FormatText(text::kRecordOutOfDomain, "PATH", 2, -150.0, 2e6, 1.0)},
+        {"Sa zero", "0 1e5 1\n150 2e6 1\n",
+         FormatText(text::kRecordOutOfDomain, "PATH", 1, 0.0, 1e5, 1.0)},
+        {"N zero", "200 0 1\n150 2e6 1\n",
+         FormatText(text::kRecordOutOfDomain, "PATH", 1, 200.0, 0.0, 1.0)},
+        {"Sa nan", "nan 1e5 1\n", FormatText(text::kRecordOutOfDomain, "PATH", 1, kNan, 1e5, 1.0)},
+        {"N inf", "200 1e5 1\n150 inf 1",
+         FormatText(text::kRecordOutOfDomain, "PATH", 2, 150.0, kInf, 1.0)},
+        {"flag -inf", "200 1e5 -inf\n",
+         FormatText(text::kRecordOutOfDomain, "PATH", 1, 200.0, 1e5, -kInf)},
+        {"flag nan", "200 1e5 1\n150 2e6 nan",
+         FormatText(text::kRecordOutOfDomain, "PATH", 2, 150.0, 2e6, kNan)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("data.txt", c.content);
+        const LoadResult result = LoadTestData(path);
+        EXPECT_FALSE(result);
+        std::string expected = c.expected;
+        expected.replace(expected.find(p), p.size(), path);
+        EXPECT_EQ(Message(result), expected);
+    }
+}
+
+TEST_F(LoaderTest, FileThatCannotBeOpenedOrRead) {
+    const std::string missing = (dir_ / "missing.txt").string();
+    const LoadResult notOpened = LoadTestData(missing);
+    EXPECT_FALSE(notOpened);
+    EXPECT_EQ(Message(notOpened), FormatText(text::kOpenFailure, missing.c_str()));
+
+    // A directory opens on Linux, but every read fails.
+    const std::string directory = dir_.string();
+    const LoadResult notRead = LoadTestData(directory);
+    EXPECT_FALSE(notRead);
+    EXPECT_EQ(Message(notRead),
+              FormatText(text::kReadFailure, directory.c_str(), std::strerror(EISDIR)));
+}
+
+TEST(LoaderStream, ReadsAStreamThatCannotSeek) {
+    // The loader's stream form must not rely on seeking: a pipe holds a bad token.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string content = "200 1e5 1\nSa\n";
+    ASSERT_EQ(write(fds[1], content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    close(fds[1]);
+    std::FILE* in = fdopen(fds[0], "r");
+    ASSERT_NE(in, nullptr);
+    const LoadResult result = LoadTestData(in, "pipe");
+    std::fclose(in);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(Message(result), FormatText(text::kNotANumber, "pipe", 2, 1, "Sa"));
+}
+
+TEST(LoaderExample, LoadsTheSyntheticDataSet) {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    const LoadResult result =
+        LoadTestData((fs::path(root) / "examples" / "synthetic.txt").string());
+    ASSERT_TRUE(result) << Message(result);
+    ASSERT_EQ(result->n, 30);
+    int runOuts = 0;
+    for (int i = 1; i <= result->n; ++i) {
+        const TestRecord& row = result->table[static_cast<std::size_t>(i)];
+        if (row[3] != 1.0) {
+            ++runOuts;
+            EXPECT_EQ(row[2], 1e7) << "row " << i;
+        }
+    }
+    EXPECT_EQ(runOuts, 3);
+}
+
+}  // namespace
+}  // namespace sncurve

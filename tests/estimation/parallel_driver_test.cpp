@@ -1,0 +1,155 @@
+// Repetitions on several threads: the results and the result file's bytes
+// equal those of one thread and those of the plain sequence over the
+// process-wide generator, on the example data and on data whose candidates
+// cost NaN or tie at the cost cap.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "estimation/data_loader.hpp"
+#include "estimation/driver.hpp"
+#include "estimation/result_file.hpp"
+#include "estimation/settings.hpp"
+#include "tests/estimation/process_wide_run.hpp"
+
+namespace sncurve {
+namespace {
+
+struct Fixture {
+    std::string name;
+    DataTable table;  // rows 1..n, row 0 unused
+    int n;
+    int itMax;
+};
+
+Fixture ExampleFixture() {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    LoadResult loaded = LoadTestData(std::string(root ? root : ".") + "/examples/synthetic.txt");
+    EXPECT_TRUE(loaded);
+    if (!loaded) return {"example data", DataTable(1), 0, 60};
+    return {"example data", std::move(loaded->table), loaded->n, 60};
+}
+
+// A failure of 1e300 cycles sits at the upper bound of z for every point of
+// the search space, so its density is NaN for BETA above about 21.5 and the
+// floor below.
+Fixture NaNFixture() {
+    return {"NaN costs",
+            {{0, 0, 0, 0},
+             {0, 200, 3e5, 1},
+             {0, 200, 5e5, 1},
+             {0, 150, 2e6, 1},
+             {0, 150, 1e300, 1},
+             {0, 100, 8e6, 1},
+             {0, 100, 1e7, 0}},
+            6,
+            80};
+}
+
+// A run-out of 1e14 cycles has a survival of exactly 0 for most points, so
+// many candidates cost the cap 1e15 and tie.
+Fixture TieFixture() {
+    return {"ties at the cap",
+            {{0, 0, 0, 0},
+             {0, 300, 1e5, 1},
+             {0, 300, 2e5, 1},
+             {0, 200, 1e6, 1},
+             {0, 200, 1e14, 0},
+             {0, 100, 9e6, 1}},
+            5,
+            80};
+}
+
+using testing::Seen;
+
+// The plain sequence over the table as loaded.
+EstimationResults ProcessWideRun(const Fixture& f, Seen& seen) {
+    return testing::ProcessWideRun(f.table, f.n, f.itMax, &seen);
+}
+
+EstimationResults Estimate(const Fixture& f, int threads) {
+    RepetitionWorkspace work;
+    PrepareWorkspace(work);
+    const LeastSquaresFit fit = FitStart(f.table, f.n, work);
+    return RunEstimation(f.table, f.n, f.itMax, fit, work, threads);
+}
+
+// The bytes of the result file of these results.
+std::string ResultText(const EstimationResults& results) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    EXPECT_NE(out, nullptr);
+    if (out == nullptr) return {};
+    WriteResults(out, results);
+    std::fclose(out);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+void ExpectIdentical(const EstimationResults& got, const EstimationResults& expected) {
+    EXPECT_EQ(ResultText(got), ResultText(expected));
+    for (std::size_t r = 1; r <= settings::kRepetitions; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got.repBestCost[r]),
+                  std::bit_cast<std::uint64_t>(expected.repBestCost[r]));
+        for (std::size_t j = 1; j <= 3; ++j) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.repBestPoint[r][j]),
+                      std::bit_cast<std::uint64_t>(expected.repBestPoint[r][j]));
+        }
+    }
+}
+
+TEST(ParallelDriver, EveryThreadCountGivesThePlainSequencesResults) {
+    struct Case {
+        Fixture fixture;
+        bool nanCosts;
+        bool tiedMinima;
+    };
+    const Case cases[] = {
+        {ExampleFixture(), false, false},
+        {NaNFixture(), true, false},
+        {TieFixture(), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture.name);
+        Seen seen;
+        const EstimationResults plain = ProcessWideRun(c.fixture, seen);
+        // The fixture reaches the situation it stands for.
+        if (c.nanCosts) {
+            EXPECT_GT(seen.nanCosts, 0);
+        }
+        if (c.tiedMinima) {
+            EXPECT_GT(seen.tiedMinima, 0);
+        }
+
+        const EstimationResults serial = Estimate(c.fixture, 1);
+        ExpectIdentical(serial, plain);
+        // Two threads on this machine's two cores; three and ten threads share
+        // the repetitions unevenly and more threads than cores.
+        for (const int threads : {2, 3, 10}) {
+            SCOPED_TRACE(threads);
+            ExpectIdentical(Estimate(c.fixture, threads), serial);
+        }
+    }
+}
+
+TEST(ParallelDriver, NaNStartCostsPrintTheSameWhateverTheThreads) {
+    // Sa = -1 makes log10 Sa and so every cost NaN: each repetition reports
+    // its start point with a NaN cost.
+    const Fixture f{"every cost NaN", {{0, 0, 0, 0}, {0, 100, 1e6, 1}, {0, -1, 2e6, 1}}, 2, 5};
+    Seen seen;
+    const EstimationResults plain = ProcessWideRun(f, seen);
+    ASSERT_TRUE(std::isnan(plain.repBestCost[1]));
+    ExpectIdentical(Estimate(f, 1), plain);
+    ExpectIdentical(Estimate(f, 2), plain);
+}
+
+}  // namespace
+}  // namespace sncurve

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "estimation/estimation_results.hpp"
+#include "model/data_table.hpp"
+
+namespace sncurve::testing {
+
+// What a reference run saw among the candidates' costs.
+struct Seen {
+    int nanCosts = 0;
+    int tiedMinima = 0;  // iterations whose cheapest cost two ants share
+};
+
+// The estimation of records 1..n of `table` with itMax iterations as one plain
+// sequence: the process-wide generator through one seed variable, one optimizer
+// object assigned afresh per repetition, and the cost over the table as given.
+// With `seen`, counts what the candidates' costs showed.
+EstimationResults ProcessWideRun(const DataTable& table, int n, int itMax, Seen* seen = nullptr);
+
+}  // namespace sncurve::testing

@@ -1,0 +1,241 @@
+#include "tests/support/program_harness.hpp"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace sncurve::testing {
+
+namespace {
+
+// Identity of the unprivileged user.
+constexpr uid_t kNobody = 65534;
+
+// Standard input for the program: the read end of a pipe that already holds `input`, or a
+// nameless temporary file; -1 when neither can be made.
+int InputDescriptor(const std::string& input, bool onPipe) {
+    if (onPipe) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
+        // Written before the program starts, so the write can neither wait nor meet a closed end.
+        const int capacity = ::fcntl(ends[1], F_GETPIPE_SZ);
+        const bool written =
+            capacity >= 0 && input.size() <= static_cast<std::size_t>(capacity) &&
+            ::write(ends[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+        ::close(ends[1]);
+        if (written) return ends[0];
+        ::close(ends[0]);
+        return -1;
+    }
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) return -1;
+    const bool written = std::fwrite(input.data(), 1, input.size(), file) == input.size() &&
+                         std::fflush(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    const int fd = written ? ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0) : -1;
+    std::fclose(file);
+    return fd;
+}
+
+}  // namespace
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& p, const std::string& content) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         begin = end + 1, end = text.find('\n', begin)) {
+        lines.push_back(text.substr(begin, end - begin));
+    }
+    return lines;
+}
+
+std::vector<std::string> Entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+char ProcessState(pid_t pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOptions& options) {
+    ProgramRun run;
+    const int in = InputDescriptor(input, options.inputOnPipe);
+    int out[2];
+    if (in < 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "cannot prepare the program's standard input and output";
+        if (in >= 0) ::close(in);
+        return run;
+    }
+    const auto start = Clock::now();
+    const auto deadline = start + options.limit;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::dup2(in, 0) < 0 || ::dup2(out[1], 1) < 0) ::_exit(127);
+        if (options.maxFileBytes >= 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(options.maxFileBytes),
+                               static_cast<rlim_t>(options.maxFileBytes)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (options.unprivileged && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(kCannotDropPrivileges);
+        }
+        if (::chdir(dir.c_str()) == 0) ::execl(SNCURVE_EXE, SNCURVE_EXE, nullptr);
+        ::_exit(127);
+    }
+    ::close(in);
+    ::close(out[1]);
+    if (pid < 0) {
+        ADD_FAILURE() << "cannot start the program";
+        ::close(out[0]);
+        return run;
+    }
+    char buffer[4096];
+    pollfd ready{out[0], POLLIN, 0};
+    while (Clock::now() < deadline && ::poll(&ready, 1, 100) >= 0) {
+        if (ready.revents == 0) continue;
+        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        run.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (Clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::wait4(pid, &status, 0, &usage);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.peakMemoryKb = usage.ru_maxrss;
+    run.ended = true;
+    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+    return run;
+}
+
+TerminalRun::TerminalRun(const fs::path& dir) {
+    if (::openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
+    if (::tcgetattr(terminal_, &before_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::setsid();
+        ::ioctl(terminal_, TIOCSCTTY, 0);
+        ::dup2(terminal_, 0), ::dup2(terminal_, 1), ::dup2(terminal_, 2);
+        ::close(master_);
+        if (::chdir(dir.c_str()) == 0) ::execl(SNCURVE_EXE, SNCURVE_EXE, nullptr);
+        ::_exit(127);
+    }
+}
+
+TerminalRun::~TerminalRun() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+    if (terminal_ >= 0) ::close(terminal_);
+}
+
+void TerminalRun::Type(const std::string& keys) const {
+    if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+        ADD_FAILURE() << "typing failed";
+    }
+}
+
+bool TerminalRun::WaitForText(const std::string& text, std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    char buffer[4096];
+    pollfd ready{master_, POLLIN, 0};
+    while (screen_.find(text) == std::string::npos && Clock::now() < deadline) {
+        if (::poll(&ready, 1, 50) <= 0) continue;
+        const ssize_t got = ::read(master_, buffer, sizeof buffer);
+        if (got <= 0) break;
+        screen_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return screen_.find(text) != std::string::npos;
+}
+
+termios TerminalRun::Settings() const {
+    termios now{};
+    EXPECT_EQ(::tcgetattr(terminal_, &now), 0) << "cannot read the terminal's settings";
+    return now;
+}
+
+bool TerminalRun::StillRunning() {
+    const pid_t ended = ::waitpid(pid_, nullptr, WNOHANG);
+    if (ended == pid_) pid_ = -1;
+    return ended == 0;
+}
+
+int TerminalRun::WaitStatus(std::chrono::seconds limit) {
+    int status = 0;
+    const auto deadline = Clock::now() + limit;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pid_ = -1;
+    return status;
+}
+
+int TerminalRun::EndingSignal(std::chrono::seconds limit) {
+    const int status = WaitStatus(limit);
+    if (status == -1) return -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+int TerminalRun::ExitStatus(std::chrono::seconds limit) {
+    const int status = WaitStatus(limit);
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void TempDirTest::SetUp() {
+    std::string pattern = (fs::temp_directory_path() / (prefix_ + "_XXXXXX")).string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+}
+
+void TempDirTest::TearDown() {
+    fs::remove_all(dir_);
+}
+
+}  // namespace sncurve::testing
