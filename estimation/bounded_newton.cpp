@@ -1,13 +1,13 @@
 #include "estimation/bounded_newton.hpp"
 
+#include <Eigen/Cholesky>
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
 namespace sncurve {
 namespace {
 
-constexpr std::size_t kDim = 3;
+constexpr Eigen::Index kDim = 3;
 
 // Stopping rules. The gradient is measured relative to the cost and the
 // parameters: |g_j| max(1, |x_j|) / max(1, |f|).
@@ -33,73 +33,33 @@ constexpr double kFirstDamping = 1e-6;
 constexpr double kDampingGrowth = 10.0;
 constexpr double kMaxDamping = 1e10;
 
-using Vector = std::array<double, kDim>;
-using Matrix = std::array<std::array<double, kDim>, kDim>;
-
 bool AllFinite(const SmoothCost& c) {
-    if (!std::isfinite(c.value)) return false;
-    for (std::size_t j = 1; j <= kDim; ++j) {
-        if (!std::isfinite(c.gradient[j])) return false;
-        for (std::size_t k = 1; k <= kDim; ++k) {
-            if (!std::isfinite(c.hessian[j][k])) return false;
-        }
-    }
-    return true;
-}
-
-// Solves a x = b for the leading m x m block of the symmetric `a` by its
-// Cholesky factor; false when that block is not positive definite.
-bool CholeskySolve(const Matrix& a, const Vector& b, std::size_t m, Vector& x) {
-    Matrix L{};
-    for (std::size_t i = 0; i < m; ++i) {
-        for (std::size_t j = 0; j <= i; ++j) {
-            double s = a[i][j];
-            for (std::size_t k = 0; k < j; ++k) s -= L[i][k] * L[j][k];
-            if (i == j) {
-                if (!(s > 0.0) || !std::isfinite(s)) return false;
-                L[i][i] = std::sqrt(s);
-            } else {
-                L[i][j] = s / L[j][j];
-            }
-        }
-    }
-    Vector y{};
-    for (std::size_t i = 0; i < m; ++i) {
-        double s = b[i];
-        for (std::size_t k = 0; k < i; ++k) s -= L[i][k] * y[k];
-        y[i] = s / L[i][i];
-    }
-    for (std::size_t i = m; i-- > 0;) {
-        double s = y[i];
-        for (std::size_t k = i + 1; k < m; ++k) s -= L[k][i] * x[k];
-        x[i] = s / L[i][i];
-    }
-    return true;
+    return std::isfinite(c.value) && c.gradient.allFinite() && c.hessian.allFinite();
 }
 
 class Minimiser {
   public:
-    Minimiser(const SmoothObjective& f, const std::array<double, 4>& lower,
-              const std::array<double, 4>& upper)
-        : f_(f), lower_(lower), upper_(upper) {}
+    Minimiser(const SmoothObjective& f, const ParameterBox& box) : f_(f), box_(box) {}
 
-    BoundedNewtonResult Run(const ParamVector& start);
+    BoundedNewtonResult Run(const Parameters& start);
 
   private:
-    SmoothCost Evaluate(const ParamVector& x) {
+    SmoothCost Evaluate(const Parameters& x) {
         ++result_.evaluations;
         return f_(x);
     }
 
-    // On a bound with the gradient pointing out of the box: held fixed.
-    bool Held(std::size_t j) const {
-        return (x_[j] <= lower_[j] && cost_.gradient[j] > 0.0) ||
-               (x_[j] >= upper_[j] && cost_.gradient[j] < 0.0);
+    // Pinned by equal bounds, or on a bound with the gradient pointing out of
+    // the box: held fixed.
+    bool Held(Eigen::Index j) const {
+        return box_.lower[j] == box_.upper[j] ||
+               (x_[j] <= box_.lower[j] && cost_.gradient[j] > 0.0) ||
+               (x_[j] >= box_.upper[j] && cost_.gradient[j] < 0.0);
     }
 
     double RelativeProjectedGradient() const {
         double largest = 0.0;
-        for (std::size_t j = 1; j <= kDim; ++j) {
+        for (Eigen::Index j = 0; j < kDim; ++j) {
             if (Held(j)) continue;
             largest =
                 std::max(largest, std::abs(cost_.gradient[j]) * std::max(1.0, std::abs(x_[j])));
@@ -108,15 +68,14 @@ class Minimiser {
     }
 
     enum class Search { kFullStep, kShortStep, kBelowRounding, kFailed };
-    Search LineSearch(const ParamVector& d, bool undamped);
+    Search LineSearch(const Parameters& d, bool undamped);
     // kConverged: the step (if any) changed the cost by less than the tolerance.
     enum class Step { kTaken, kConverged, kNone };
     Step TakeStep();
 
     const SmoothObjective& f_;
-    const std::array<double, 4>& lower_;
-    const std::array<double, 4>& upper_;
-    ParamVector x_;
+    const ParameterBox& box_;
+    Parameters x_ = Parameters::Zero();
     SmoothCost cost_;
     BoundedNewtonResult result_;
 };
@@ -124,20 +83,16 @@ class Minimiser {
 // Backtracks along the projection of x + t d onto the box, from the largest
 // t <= 1 that keeps every move within the width of its box, until the cost
 // falls by a fraction of its first-order prediction; moves there if found.
-Minimiser::Search Minimiser::LineSearch(const ParamVector& d, bool undamped) {
+Minimiser::Search Minimiser::LineSearch(const Parameters& d, bool undamped) {
     double t = 1.0;
-    for (std::size_t j = 1; j <= kDim; ++j) {
-        const double width = upper_[j] - lower_[j];
+    for (Eigen::Index j = 0; j < kDim; ++j) {
+        const double width = box_.upper[j] - box_.lower[j];
         if (std::abs(d[j]) * t > width) t = width / std::abs(d[j]);
     }
     const double rounding = kCostRounding * std::max(1.0, std::abs(cost_.value));
     for (int h = 0; h <= kMaxHalvings; ++h, t *= 0.5) {
-        ParamVector y = x_;
-        double predicted = 0.0;
-        for (std::size_t j = 1; j <= kDim; ++j) {
-            y[j] = std::clamp(x_[j] + t * d[j], lower_[j], upper_[j]);
-            predicted += cost_.gradient[j] * (y[j] - x_[j]);
-        }
+        const Parameters y = (x_ + t * d).cwiseMax(box_.lower).cwiseMin(box_.upper);
+        const double predicted = cost_.gradient.dot(y - x_);
         if (!(predicted < 0.0)) continue;
         if (-predicted <= rounding) {
             // The whole step promises less than the cost can show: the point
@@ -166,37 +121,40 @@ Minimiser::Search Minimiser::LineSearch(const ParamVector& d, bool undamped) {
 
 // One iteration: a Newton step on the free parameters, damped as far as
 // needed for a positive definite matrix and a step that lowers the cost.
+// A held parameter gets a row and column of the identity and no gradient, so
+// that the step leaves it where it is and the free block is solved alone.
 Minimiser::Step Minimiser::TakeStep() {
-    std::array<std::size_t, kDim> free{};  // parameter numbers of the free ones
-    std::size_t m = 0;
-    for (std::size_t j = 1; j <= kDim; ++j) {
-        if (!Held(j)) free[m++] = j;
+    ParameterMatrix h = cost_.hessian;
+    Parameters g = -cost_.gradient;
+    for (Eigen::Index j = 0; j < kDim; ++j) {
+        if (!Held(j)) continue;
+        h.row(j).setZero();
+        h.col(j).setZero();
+        h(j, j) = 1.0;
+        g[j] = 0.0;
     }
-    Matrix h{};
-    Vector g{};
     double largestDiagonal = 0.0;
-    for (std::size_t r = 0; r < m; ++r) {
-        g[r] = -cost_.gradient[free[r]];
-        for (std::size_t c = 0; c < m; ++c) h[r][c] = cost_.hessian[free[r]][free[c]];
-        largestDiagonal = std::max(largestDiagonal, std::abs(h[r][r]));
+    for (Eigen::Index j = 0; j < kDim; ++j) {
+        if (!Held(j)) largestDiagonal = std::max(largestDiagonal, std::abs(h(j, j)));
     }
-    // Damping scale per parameter (Marquardt): its own curvature, kept away
-    // from zero so that a flat direction is damped too.
-    Vector scale{};
-    for (std::size_t r = 0; r < m; ++r) {
-        scale[r] =
-            largestDiagonal > 0.0 ? std::max(std::abs(h[r][r]), 1e-8 * largestDiagonal) : 1.0;
+    // Damping scale per free parameter (Marquardt): its own curvature, kept
+    // away from zero so that a flat direction is damped too.
+    Parameters scale = Parameters::Zero();
+    for (Eigen::Index j = 0; j < kDim; ++j) {
+        if (Held(j)) continue;
+        scale[j] =
+            largestDiagonal > 0.0 ? std::max(std::abs(h(j, j)), 1e-8 * largestDiagonal) : 1.0;
     }
 
     const double before = cost_.value;
     for (double lambda = 0.0; lambda <= kMaxDamping;
          lambda = lambda == 0.0 ? kFirstDamping : lambda * kDampingGrowth) {
-        Matrix damped = h;
-        for (std::size_t r = 0; r < m; ++r) damped[r][r] += lambda * scale[r];
-        Vector solution{};
-        if (!CholeskySolve(damped, g, m, solution)) continue;
-        ParamVector d(kDim + 1, 0.0);
-        for (std::size_t r = 0; r < m; ++r) d[free[r]] = solution[r];
+        ParameterMatrix damped = h;
+        damped.diagonal() += lambda * scale;
+        const Eigen::LLT<ParameterMatrix> factor(damped);
+        if (factor.info() != Eigen::Success) continue;
+        const Parameters d = factor.solve(g);
+        if (!d.allFinite()) continue;
         const bool undamped = lambda == 0.0;
         switch (LineSearch(d, undamped)) {
             case Search::kBelowRounding:
@@ -218,12 +176,11 @@ Minimiser::Step Minimiser::TakeStep() {
     return Step::kNone;
 }
 
-BoundedNewtonResult Minimiser::Run(const ParamVector& start) {
-    x_.assign(kDim + 1, 0.0);
-    for (std::size_t j = 1; j <= kDim; ++j) x_[j] = std::clamp(start[j], lower_[j], upper_[j]);
+BoundedNewtonResult Minimiser::Run(const Parameters& start) {
+    x_ = start.cwiseMax(box_.lower).cwiseMin(box_.upper);
     cost_ = Evaluate(x_);
     result_.x = x_;
-    result_.value = cost_.value;
+    result_.atX = cost_;
     if (!AllFinite(cost_)) {
         result_.stop = NewtonStop::kNotFinite;
         return result_;
@@ -231,8 +188,7 @@ BoundedNewtonResult Minimiser::Run(const ParamVector& start) {
 
     result_.stop = NewtonStop::kIterationLimit;
     while (true) {
-        const double gradient = RelativeProjectedGradient();
-        if (gradient <= kGradientTolerance) {
+        if (RelativeProjectedGradient() <= kGradientTolerance) {
             result_.stop = NewtonStop::kProjectedGradient;
             break;
         }
@@ -247,19 +203,20 @@ BoundedNewtonResult Minimiser::Run(const ParamVector& start) {
         }
         break;
     }
-    result_.converged =
-        result_.stop == NewtonStop::kProjectedGradient || result_.stop == NewtonStop::kCostChange;
     result_.x = x_;
-    result_.value = cost_.value;
+    result_.atX = cost_;
     return result_;
 }
 
 }  // namespace
 
-BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const ParamVector& start,
-                                          const std::array<double, 4>& lower,
-                                          const std::array<double, 4>& upper) {
-    return Minimiser(f, lower, upper).Run(start);
+bool IsConvergence(NewtonStop stop) {
+    return stop == NewtonStop::kProjectedGradient || stop == NewtonStop::kCostChange;
+}
+
+BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const Parameters& start,
+                                          const ParameterBox& box) {
+    return Minimiser(f, box).Run(start);
 }
 
 const char* DescribeNewtonStop(NewtonStop stop) {

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <array>
 #include <functional>
 
-#include "model/param_vector.hpp"
+#include "estimation/parameter_box.hpp"
+#include "model/parameters.hpp"
 #include "model/smooth_cost.hpp"
 
 namespace sncurve {
 
-// The value, gradient and Hessian of a smooth function of (a1, a0, BETA) at a
-// point, 1-based like ParamVector.
-using SmoothObjective = std::function<SmoothCost(const ParamVector&)>;
+// The value, gradient and Hessian of a smooth function of three parameters at a point.
+using SmoothObjective = std::function<SmoothCost(const Parameters&)>;
 
 // Why the bounded Newton method stopped.
 enum class NewtonStop {
@@ -21,25 +20,26 @@ enum class NewtonStop {
     kNotFinite,          // the cost or its derivatives are not finite at the start
 };
 
+// Whether the method stopped at a (bounded) minimum: by one of the first two reasons.
+bool IsConvergence(NewtonStop stop);
+
 struct BoundedNewtonResult {
-    bool converged = false;  // stopped by one of the first two reasons
     NewtonStop stop = NewtonStop::kNotFinite;
-    ParamVector x;       // 1-based, slot 0 unused
-    double value = 0.0;  // the function at x
+    Parameters x = Parameters::Zero();
+    SmoothCost atX;  // the function with its derivatives at x
     int iterations = 0;
     int evaluations = 0;  // calls of the objective
 };
 
-// Minimises f over the box lower <= x <= upper (parameters 1..3) from `start`,
-// which is brought into the box first, by a projected Newton method:
-// parameters on a bound whose gradient points out of the box are held fixed;
-// the free ones take a Newton step, with the Hessian damped (Levenberg-Marquardt)
-// where it is not positive definite or the step does not lower the cost, and a
-// backtracking line search along the projection of the step onto the box.
+// Minimises f over the box from `start`, which is brought into the box first,
+// by a projected Newton method: parameters on a bound whose gradient points
+// out of the box, and parameters whose bounds coincide, are held fixed; the
+// free ones take a Newton step, with the Hessian damped (Levenberg-Marquardt)
+// where it is not positive definite or the step does not lower the cost, and
+// a backtracking line search along the projection of the step onto the box.
 // Deterministic: the same input gives the same point.
-BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const ParamVector& start,
-                                          const std::array<double, 4>& lower,
-                                          const std::array<double, 4>& upper);
+BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const Parameters& start,
+                                          const ParameterBox& box);
 
 // The stop reason in words, to follow "stopped with".
 const char* DescribeNewtonStop(NewtonStop stop);

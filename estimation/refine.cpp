@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "estimation/bounded_newton.hpp"
-#include "estimation/settings.hpp"
-#include "model/smooth_cost.hpp"
+#include "estimation/parameter_box.hpp"
 
 namespace sncurve {
 namespace {
@@ -21,21 +19,21 @@ bool OnBound(double value, double bound) {
 
 }  // namespace
 
-Refinement RefineEstimate(const DataTable& table, int n, const ParamVector& start) {
-    using settings::kLower;
-    using settings::kUpper;
-
+Refinement RefineEstimate(const CensoredSample& sample, const Parameters& start) {
+    static const ParameterBox box = EstimationBox();
     const BoundedNewtonResult m = MinimiseBoundedNewton(
-        [&table, n](const ParamVector& p) { return EvaluateSmoothCost(table, n, p); }, start,
-        kLower, kUpper);
+        [&sample](const Parameters& p) { return EvaluateSmoothCost(sample, p); }, start, box);
 
     Refinement r;
-    r.ok = m.converged;
-    r.message = DescribeNewtonStop(m.stop);
+    r.converged = IsConvergence(m.stop);
+    r.stop = m.stop;
+    r.estimate = m.x;
+    r.atEstimate = m.atX;
+    r.iterations = m.iterations;
     r.evaluations = m.evaluations;
-    r.point = m.x;
-    for (std::size_t j = 1; j <= 3; ++j) {
-        r.atBound[j] = OnBound(r.point[j], kLower[j]) || OnBound(r.point[j], kUpper[j]);
+    for (std::size_t j = 0; j < 3; ++j) {
+        const auto k = static_cast<Eigen::Index>(j);
+        r.onBound[j] = OnBound(r.estimate[k], box.lower[k]) || OnBound(r.estimate[k], box.upper[k]);
     }
     return r;
 }

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/censored_sample.hpp"
 #include "model/cost.hpp"
+#include "model/parameters.hpp"
 #include "model/quantile.hpp"
-#include "model/smooth_cost.hpp"
 
 namespace sncurve {
 
@@ -24,20 +25,20 @@ RunAnalysis AnalyseRun(const DataTable& table, int n, const ResultFileContents& 
         a.maxRepCost = std::max(a.maxRepCost, run.results.repBestCost[r]);
     }
 
-    a.refined = RefineEstimate(table, n, a.bestPoint);
-    a.refinedCost = Cost(table, n, a.refined.point);
+    a.refined = RefineEstimate(ToCensoredSample(table, n), FromParamVector(a.bestPoint));
+    a.refinedCost = Cost(table, n, ToParamVector(a.refined.estimate));
     a.costDifference = a.bestCost - a.refinedCost;
     a.relativeDifference = a.costDifference / std::abs(a.refinedCost);
     a.converged = a.relativeDifference < kConvergedRelative;
 
-    const SmoothCost atRefined = EvaluateSmoothCost(table, n, a.refined.point);
-    a.uncertainty = EstimateUncertainty(atRefined.hessian, a.refined.point, a.refined.atBound);
+    a.uncertainty =
+        EstimateUncertainty(a.refined.atEstimate.hessian, a.refined.estimate, a.refined.onBound);
 
     constexpr double kParameters = 3.0;
     a.logLikelihood = -a.refinedCost;
     a.aic = 2.0 * kParameters - 2.0 * a.logLikelihood;
     a.bic = kParameters * std::log(static_cast<double>(n)) - 2.0 * a.logLikelihood;
-    a.scatterRatio = ScatterRatio(a.refined.point[3]);
+    a.scatterRatio = ScatterRatio(a.refined.estimate[kBeta]);
     return a;
 }
 

@@ -25,12 +25,12 @@ struct RunAnalysis {
     double maxRepCost = 0.0;
 
     Refinement refined;
-    double refinedCost = 0.0;         // Cost of refined.point
+    double refinedCost = 0.0;         // Cost of refined.estimate
     double costDifference = 0.0;      // bestCost - refinedCost
     double relativeDifference = 0.0;  // costDifference / |refinedCost|
     bool converged = false;
 
-    Uncertainty uncertainty;  // of refined.point
+    Uncertainty uncertainty;  // of refined.estimate
     double logLikelihood = 0.0;
     double aic = 0.0;
     double bic = 0.0;

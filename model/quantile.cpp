@@ -5,10 +5,10 @@
 
 namespace sncurve {
 
-double QuantileLife(const ParamVector& p, double Sa, double prob) {
-    const double ETA = std::pow(10.0, p[1] * std::log10(Sa) + p[2]);
+double QuantileLife(const Parameters& p, double Sa, double prob) {
+    const double ETA = std::pow(10.0, p[kA1] * std::log10(Sa) + p[kA0]);
     // log1p keeps -ln(1 - prob) accurate for small probabilities.
-    return ETA * std::pow(-std::log1p(-prob), 1.0 / p[3]);
+    return ETA * std::pow(-std::log1p(-prob), 1.0 / p[kBeta]);
 }
 
 double ScatterRatio(double BETA) {

@@ -1,27 +1,20 @@
 #pragma once
 
-#include <array>
-
-#include "model/data_table.hpp"
-#include "model/param_vector.hpp"
+#include "model/censored_sample.hpp"
+#include "model/parameters.hpp"
 
 namespace sncurve {
-
-// A 3 x 3 matrix over (a1, a0, BETA), 1-based rows and columns; row 0 and
-// column 0 hold no data.
-using ParamMatrix = std::array<std::array<double, 4>, 4>;
 
 // The uncapped negative censored log-likelihood with its gradient and Hessian.
 struct SmoothCost {
     double value = 0.0;
-    std::array<double, 4> gradient{};  // 1-based like ParamVector, slot 0 unused
-    ParamMatrix hessian{};
+    Parameters gradient = Parameters::Zero();
+    ParameterMatrix hessian = ParameterMatrix::Zero();
 };
 
-// Negative log-likelihood of records 1..n at p (a1, a0, BETA) without the
+// Negative log-likelihood of the sample at p (a1, a0, BETA) without the
 // bounds on z, the density floor and the cost cap, so that it is smooth
-// everywhere: it equals Cost wherever none of those guards acts. Requires
-// Sa > 0 and N > 0 in every record.
-SmoothCost EvaluateSmoothCost(const DataTable& table, int n, const ParamVector& p);
+// everywhere: it equals Cost wherever none of those guards acts.
+SmoothCost EvaluateSmoothCost(const CensoredSample& sample, const Parameters& p);
 
 }  // namespace sncurve

@@ -10,6 +10,7 @@
 #include "estimation/data_summary.hpp"
 #include "estimation/result_file_parse.hpp"
 #include "estimation/run_analysis.hpp"
+#include "model/parameters.hpp"
 #include "report/load_error_message.hpp"
 #include "report/report_options.hpp"
 #include "report/sn_diagram.hpp"
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
 
     const std::string source = std::filesystem::path(options.dataPath).filename().string();
     std::ofstream svg(options.svgPath, std::ios::binary);
-    svg << DrawSnDiagram(data.table, data.n, analysis.refined.point, options.probabilities, source);
+    svg << DrawSnDiagram(data.table, data.n, ToParamVector(analysis.refined.estimate),
+                         options.probabilities, source);
     svg.close();
     if (!svg) return Fail("cannot write the diagram to " + options.svgPath);
     std::printf("\nS-N diagram written to %s\n", options.svgPath.c_str());

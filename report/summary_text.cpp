@@ -59,8 +59,9 @@ std::string CheckSection(const RunAnalysis& a) {
     s += FormatText("  %-18s  %14.7g  %14.7g  %14.7g  %16.10g\n",
                     FormatText("best repetition %d", a.run.best).c_str(), a.bestPoint[1],
                     a.bestPoint[2], a.bestPoint[3], a.bestCost);
-    s += FormatText("  %-18s  %14.7g  %14.7g  %14.7g  %16.10g\n", "refined", a.refined.point[1],
-                    a.refined.point[2], a.refined.point[3], a.refinedCost);
+    s +=
+        FormatText("  %-18s  %14.7g  %14.7g  %14.7g  %16.10g\n", "refined", a.refined.estimate[kA1],
+                   a.refined.estimate[kA0], a.refined.estimate[kBeta], a.refinedCost);
     s += FormatText("  difference          %.3g   (%.3g relative)\n", a.costDifference,
                     a.relativeDifference);
     if (a.converged) {
@@ -76,8 +77,8 @@ std::string CheckSection(const RunAnalysis& a) {
             a.costDifference);
     }
     s += FormatText("  refinement          bounded Newton, %d evaluations, stopped with %s\n",
-                    a.refined.evaluations, a.refined.message.c_str());
-    if (!a.refined.ok) {
+                    a.refined.evaluations, DescribeNewtonStop(a.refined.stop));
+    if (!a.refined.converged) {
         s +=
             "  warning: the refinement did not finish normally; its point may not be the maximum\n";
     }
@@ -90,21 +91,22 @@ std::string UncertaintySection(const RunAnalysis& a) {
     s += FormatText("  %-6s  %14s  %12s  %30s\n", "", "estimate", "std. error",
                     "95 % Wald interval");
     for (std::size_t j = 1; j <= 3; ++j) {
-        const double value = a.refined.point[j];
-        if (u.of[j].atBound) {
+        const ParameterUncertainty& pu = u.parameter[j - 1];
+        const double value = a.refined.estimate[static_cast<Eigen::Index>(j - 1)];
+        if (pu.onBound) {
             const bool lower = value - settings::kLower[j] < settings::kUpper[j] - value;
             s += FormatText("  %-6s  %14.7g  on its %s bound: no standard error or interval\n",
                             kParamNames[j], value, lower ? "lower" : "upper");
-        } else if (!u.ok) {
+        } else if (!u.invertible) {
             s += FormatText(
                 "  %-6s  %14.7g  not available: the information is not positive definite\n",
                 kParamNames[j], value);
         } else {
             s += FormatText("  %-6s  %14.7g  %12.4g  %14.7g .. %.7g\n", kParamNames[j], value,
-                            u.of[j].standardError, u.of[j].waldLower, u.of[j].waldUpper);
+                            pu.standardError, pu.waldLower, pu.waldUpper);
         }
     }
-    if (u.ok && u.hasCorrelation) {
+    if (u.invertible && u.hasCorrelation) {
         s += FormatText("  correlation of a1 and a0: %.6f\n", u.correlationA1A0);
     }
     return s;
@@ -128,7 +130,7 @@ std::string LevelSection(const RunAnalysis& a) {
                                                         : FormatText("%18s", "-");
         s += FormatText("  %12g  %6d  %8d  %8d  %s  %18.6g\n", level.Sa, level.tests,
                         level.failures, level.runouts, observed.c_str(),
-                        QuantileLife(a.refined.point, level.Sa, 0.5));
+                        QuantileLife(a.refined.estimate, level.Sa, 0.5));
     }
     return s;
 }
@@ -142,7 +144,7 @@ std::string QuantileSection(const RunAnalysis& a, const std::vector<double>& pro
     for (const StressLevel& level : a.data.levels) {
         s += FormatText("  %12g", level.Sa);
         for (double p : probabilities) {
-            s += FormatText("  %12.6g", QuantileLife(a.refined.point, level.Sa, p));
+            s += FormatText("  %12.6g", QuantileLife(a.refined.estimate, level.Sa, p));
         }
         s += "\n";
     }

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
-#include "estimation/data_loader.hpp"
-#include "estimation/settings.hpp"
+#include "estimation/parameter_box.hpp"
 #include "estimation/uncertainty.hpp"
 #include "model/cost.hpp"
 #include "model/smooth_cost.hpp"
 #include "tests/support/report_fixtures.hpp"
+#include "tests/support/sample_files.hpp"
 
 namespace sncurve {
 namespace {
@@ -19,61 +20,74 @@ void ExpectRelative(double actual, double expected, double tolerance, const char
         << what << ": " << actual << " vs " << expected;
 }
 
+const ParameterBox kBox = EstimationBox();
+const Parameters kPoorStart = {-1.0, 3.0, 1.0};
+
 // Maximum-likelihood points of the same model and cost from an independent
 // statistics package, reached from a start far from them.
-TEST(RefineEstimate, ReachesReferenceFiguresFromAPoorStart) {
-    const std::string dir = testing::SharedDataDir();
-    if (dir.empty()) GTEST_SKIP() << "shared data sets absent";
+struct Reference {
+    double a1, a0, BETA, cost;
+};
+
+void ExpectReference(const CensoredSample& sample, const Reference& c) {
+    const Refinement r = RefineEstimate(sample, kPoorStart);
+    ASSERT_TRUE(r.converged) << DescribeNewtonStop(r.stop);
+    ExpectRelative(r.estimate[kA1], c.a1, 1e-6, "a1");
+    ExpectRelative(r.estimate[kA0], c.a0, 1e-6, "a0");
+    ExpectRelative(r.estimate[kBeta], c.BETA, 1e-6, "BETA");
+    ExpectRelative(EvaluateSmoothCost(sample, r.estimate).value, c.cost, 1e-8, "cost");
+    ExpectRelative(r.atEstimate.value, c.cost, 1e-8, "cost at the estimate");
+    EXPECT_FALSE(r.onBound[0] || r.onBound[1] || r.onBound[2]);
+}
+
+TEST(RefineEstimate, ReachesTheReferenceFiguresOfTheExampleFromAPoorStart) {
+    ExpectReference(testing::ExampleSample(),
+                    {-3.920415287, 14.81218685, 3.072070953, 388.5763693872});
+}
+
+TEST(RefineEstimate, ReachesTheReferenceFiguresOfSharedDataFromAPoorStart) {
     struct Case {
         const char* file;
-        double a1, a0, BETA, cost;
+        Reference reference;
     };
     const Case cases[] = {
-        {"nelson_superalloy.txt", -5.960024, 16.65076, 2.210483, 249.1253725},
-        {"wafo_sn.txt", -3.148676, 9.206450, 4.611678, 475.4137450},
+        {"nelson_superalloy.txt", {-5.960024, 16.65076, 2.210483, 249.1253725}},
+        {"wafo_sn.txt", {-3.148676, 9.206450, 4.611678, 475.4137450}},
     };
-    const ParamVector poorStart = {0, -1.0, 3.0, 1.0};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const LoadResult loaded = LoadTestData(dir + "/" + c.file);
-        ASSERT_TRUE(loaded);
-        const TestData& data = *loaded;
-        const Refinement r = RefineEstimate(data.table, data.n, poorStart);
-        ASSERT_TRUE(r.ok) << r.message;
-        ExpectRelative(r.point[1], c.a1, 1e-6, "a1");
-        ExpectRelative(r.point[2], c.a0, 1e-6, "a0");
-        ExpectRelative(r.point[3], c.BETA, 1e-6, "BETA");
-        ExpectRelative(Cost(data.table, data.n, r.point), c.cost, 1e-8, "cost");
-        EXPECT_FALSE(r.atBound[1] || r.atBound[2] || r.atBound[3]);
+        const std::optional<CensoredSample> sample = testing::SharedSample(c.file);
+        if (!sample) GTEST_SKIP() << testing::kNoSharedData;
+        ExpectReference(*sample, c.reference);
     }
 }
 
-TEST(RefineEstimate, StopsOnTheShapeBoundWhenTheFreeMaximumLiesBelowIt) {
-    const DataTable table = testing::MakeTable(testing::kWideScatter);
-    const int n = static_cast<int>(testing::kWideScatter.size());
-    const Refinement r = RefineEstimate(table, n, ParamVector{0, -2.0, 8.0, 4.0});
-    ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.point[3], settings::kLower[3]);
-    EXPECT_TRUE(r.atBound[3]);
-    EXPECT_FALSE(r.atBound[1] || r.atBound[2]);
-    // The cost still falls towards smaller BETA: the bound, not a maximum, stops it.
-    EXPECT_GT(EvaluateSmoothCost(table, n, r.point).gradient[3], 0.0);
+const CensoredSample kWideScatter = ToCensoredSample(
+    testing::MakeTable(testing::kWideScatter), static_cast<int>(testing::kWideScatter.size()));
 
-    const Uncertainty u =
-        EstimateUncertainty(EvaluateSmoothCost(table, n, r.point).hessian, r.point, r.atBound);
-    ASSERT_TRUE(u.ok);
-    EXPECT_TRUE(u.of[3].atBound);
-    EXPECT_GT(u.of[1].standardError, 0.0);
-    EXPECT_GT(u.of[2].standardError, 0.0);
+TEST(RefineEstimate, StopsOnTheShapeBoundWhenTheFreeMaximumLiesBelowIt) {
+    const Refinement r = RefineEstimate(kWideScatter, Parameters(-2.0, 8.0, 4.0));
+    ASSERT_TRUE(r.converged) << DescribeNewtonStop(r.stop);
+    EXPECT_EQ(r.estimate[kBeta], kBox.lower[kBeta]);
+    EXPECT_TRUE(r.onBound[kBeta]);
+    EXPECT_FALSE(r.onBound[kA1] || r.onBound[kA0]);
+    // The cost still falls towards smaller BETA: the bound, not a maximum, stops it.
+    EXPECT_GT(EvaluateSmoothCost(kWideScatter, r.estimate).gradient[kBeta], 0.0);
+
+    const Uncertainty u = EstimateUncertainty(r.atEstimate.hessian, r.estimate, r.onBound);
+    ASSERT_TRUE(u.invertible);
+    EXPECT_TRUE(u.parameter[kBeta].onBound);
+    EXPECT_GT(u.parameter[kA1].standardError, 0.0);
+    EXPECT_GT(u.parameter[kA0].standardError, 0.0);
+    EXPECT_EQ(u.covariance(kBeta, kBeta), 0.0);
     EXPECT_TRUE(u.hasCorrelation);
 }
 
 TEST(RefineEstimate, BringsAStartOutsideTheBoundsIntoThem) {
-    const DataTable table = testing::MakeTable(testing::kWideScatter);
-    const Refinement r = RefineEstimate(table, 7, ParamVector{0, 5.0, -80.0, 70.0});
-    for (std::size_t j = 1; j <= 3; ++j) {
-        EXPECT_GE(r.point[j], settings::kLower[j]);
-        EXPECT_LE(r.point[j], settings::kUpper[j]);
+    const Refinement r = RefineEstimate(kWideScatter, Parameters(5.0, -80.0, 70.0));
+    for (Eigen::Index j = 0; j < 3; ++j) {
+        EXPECT_GE(r.estimate[j], kBox.lower[j]);
+        EXPECT_LE(r.estimate[j], kBox.upper[j]);
     }
 }
 
@@ -83,74 +97,76 @@ TEST(RefineEstimate, BringsAStartOutsideTheBoundsIntoThem) {
 // of orders of magnitude. From each the search reaches the point it reaches from the start
 // of the bounded case above, and the free part of the gradient vanishes there.
 TEST(RefineEstimate, ReachesTheMaximumWhereAPlainNewtonStepFails) {
-    const DataTable table = testing::MakeTable(testing::kWideScatter);
-    const int n = static_cast<int>(testing::kWideScatter.size());
-    const Refinement other = RefineEstimate(table, n, ParamVector{0, -2.0, 8.0, 4.0});
-    ASSERT_TRUE(other.ok) << other.message;
+    const Refinement other = RefineEstimate(kWideScatter, Parameters(-2.0, 8.0, 4.0));
+    ASSERT_TRUE(other.converged) << DescribeNewtonStop(other.stop);
     struct Case {
         const char* what;
-        ParamVector start;
+        Parameters start;
     };
     const Case cases[] = {
-        {"indefinite Hessian", {0, -0.5, 15.0, 1.0}},
-        {"z^BETA underflows to 0", {0, -0.01, 1000.0, 0.500001}},
-        {"z^BETA near 1e-200", {0, -0.01, 400.0, 0.500001}},
+        {"indefinite Hessian", {-0.5, 15.0, 1.0}},
+        {"z^BETA underflows to 0", {-0.01, 1000.0, 0.500001}},
+        {"z^BETA near 1e-200", {-0.01, 400.0, 0.500001}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Not positive definite at the start: the uncertainty cannot invert it.
-        const SmoothCost atStart = EvaluateSmoothCost(table, n, c.start);
-        ASSERT_FALSE(EstimateUncertainty(atStart.hessian, c.start, {}).ok);
+        const SmoothCost atStart = EvaluateSmoothCost(kWideScatter, c.start);
+        ASSERT_FALSE(EstimateUncertainty(atStart.hessian, c.start, {}).invertible);
 
-        const Refinement r = RefineEstimate(table, n, c.start);
-        ASSERT_TRUE(r.ok) << r.message;
-        for (std::size_t j = 1; j <= 3; ++j) ExpectRelative(r.point[j], other.point[j], 1e-9, "x");
-        EXPECT_EQ(r.point[3], settings::kLower[3]);
-        const SmoothCost atEnd = EvaluateSmoothCost(table, n, r.point);
-        for (std::size_t j = 1; j <= 2; ++j) {
-            EXPECT_LE(std::abs(atEnd.gradient[j]) * std::abs(r.point[j]), 1e-8 * atEnd.value);
+        const Refinement r = RefineEstimate(kWideScatter, c.start);
+        ASSERT_TRUE(r.converged) << DescribeNewtonStop(r.stop);
+        for (Eigen::Index j = 0; j < 3; ++j) {
+            ExpectRelative(r.estimate[j], other.estimate[j], 1e-9, "x");
+        }
+        EXPECT_EQ(r.estimate[kBeta], kBox.lower[kBeta]);
+        const SmoothCost atEnd = EvaluateSmoothCost(kWideScatter, r.estimate);
+        for (Eigen::Index j : {kA1, kA0}) {
+            EXPECT_LE(std::abs(atEnd.gradient[j]) * std::abs(r.estimate[j]), 1e-8 * atEnd.value);
         }
     }
 }
 
 // z^BETA overflows at the start: there is no cost to lower, and the search
 // says so instead of returning the start as a maximum.
-TEST(RefineEstimate, FailsWhenTheCostIsNotFiniteAtTheStart) {
-    const DataTable table = testing::MakeTable(testing::kWideScatter);
-    const ParamVector start = {0, -0.01, -50.0, 50.0};
-    ASSERT_FALSE(std::isfinite(EvaluateSmoothCost(table, 7, start).value));
-    const Refinement r = RefineEstimate(table, 7, start);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("not finite"), std::string::npos) << r.message;
-    EXPECT_EQ(r.point, start);
+TEST(RefineEstimate, StopsWhenTheCostIsNotFiniteAtTheStart) {
+    const Parameters start = {-0.01, -50.0, 50.0};
+    ASSERT_FALSE(std::isfinite(EvaluateSmoothCost(kWideScatter, start).value));
+    const Refinement r = RefineEstimate(kWideScatter, start);
+    EXPECT_FALSE(r.converged);
+    EXPECT_EQ(r.stop, NewtonStop::kNotFinite);
+    EXPECT_NE(std::string(DescribeNewtonStop(r.stop)).find("not finite"), std::string::npos);
+    EXPECT_EQ(r.estimate, start);
 }
 
 TEST(EstimateUncertainty, InvertsTheInformationOfTheFreeParameters) {
     // Information of (a1, a0) [[4, 2], [2, 4]]: covariance [[1/3, -1/6], [-1/6, 1/3]];
     // BETA decoupled with information 100.
-    ParamMatrix h{};
-    h[1][1] = 4.0;
-    h[1][2] = h[2][1] = 2.0;
-    h[2][2] = 4.0;
-    h[3][3] = 100.0;
-    const ParamVector point = {0, -3.0, 10.0, 2.0};
-    const Uncertainty all = EstimateUncertainty(h, point, {false, false, false, false});
-    ASSERT_TRUE(all.ok);
-    EXPECT_NEAR(all.of[1].standardError, std::sqrt(1.0 / 3.0), 1e-15);
-    EXPECT_NEAR(all.of[3].standardError, 0.1, 1e-15);
-    EXPECT_NEAR(all.of[3].waldLower, 2.0 - 1.959963984540054 * 0.1, 1e-14);
-    EXPECT_NEAR(all.of[3].waldUpper, 2.0 + 1.959963984540054 * 0.1, 1e-14);
+    ParameterMatrix h = ParameterMatrix::Zero();
+    h(kA1, kA1) = 4.0;
+    h(kA1, kA0) = h(kA0, kA1) = 2.0;
+    h(kA0, kA0) = 4.0;
+    h(kBeta, kBeta) = 100.0;
+    const Parameters point = {-3.0, 10.0, 2.0};
+    const Uncertainty all = EstimateUncertainty(h, point, {false, false, false});
+    ASSERT_TRUE(all.invertible);
+    EXPECT_NEAR(all.parameter[kA1].standardError, std::sqrt(1.0 / 3.0), 1e-15);
+    EXPECT_NEAR(all.parameter[kBeta].standardError, 0.1, 1e-15);
+    EXPECT_NEAR(all.parameter[kBeta].waldLower, 2.0 - 1.959963984540054 * 0.1, 1e-14);
+    EXPECT_NEAR(all.parameter[kBeta].waldUpper, 2.0 + 1.959963984540054 * 0.1, 1e-14);
     EXPECT_NEAR(all.correlationA1A0, -0.5, 1e-15);
+    EXPECT_NEAR(all.covariance(kA1, kA0), -1.0 / 6.0, 1e-15);
 
     // a0 on a bound: a1 alone keeps its information 4.
-    const Uncertainty bounded = EstimateUncertainty(h, point, {false, false, true, false});
-    ASSERT_TRUE(bounded.ok);
-    EXPECT_NEAR(bounded.of[1].standardError, 0.5, 1e-15);
-    EXPECT_TRUE(bounded.of[2].atBound);
+    const Uncertainty bounded = EstimateUncertainty(h, point, {false, true, false});
+    ASSERT_TRUE(bounded.invertible);
+    EXPECT_NEAR(bounded.parameter[kA1].standardError, 0.5, 1e-15);
+    EXPECT_TRUE(bounded.parameter[kA0].onBound);
     EXPECT_FALSE(bounded.hasCorrelation);
+    EXPECT_EQ(bounded.covariance.row(kA0).norm(), 0.0);
 
-    h[1][2] = h[2][1] = 5.0;  // not positive definite
-    EXPECT_FALSE(EstimateUncertainty(h, point, {false, false, false, false}).ok);
+    h(kA1, kA0) = h(kA0, kA1) = 5.0;  // not positive definite
+    EXPECT_FALSE(EstimateUncertainty(h, point, {false, false, false}).invertible);
 }
 
 }  // namespace

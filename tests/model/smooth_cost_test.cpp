@@ -17,37 +17,36 @@ const DataTable kTable = testing::MakeTable({{145.9, 5733, 1},
                                              {85.2, 13949, 1},
                                              {80.8, 150000, 0}});
 const int kN = 6;
+const CensoredSample kSample = ToCensoredSample(kTable, kN);
 
 TEST(SmoothCost, EqualsTheCostWhereNoGuardActs) {
-    for (const ParamVector& p :
-         {ParamVector{0, -5.96, 16.65, 2.21}, ParamVector{0, -4.0, 13.0, 1.3}}) {
-        const double cost = Cost(kTable, kN, p);
-        EXPECT_NEAR(EvaluateSmoothCost(kTable, kN, p).value, cost, 1e-12 * std::abs(cost));
+    for (const Parameters& p : {Parameters(-5.96, 16.65, 2.21), Parameters(-4.0, 13.0, 1.3)}) {
+        const double cost = Cost(kTable, kN, ToParamVector(p));
+        EXPECT_NEAR(EvaluateSmoothCost(kSample, p).value, cost, 1e-12 * std::abs(cost));
     }
 }
 
 // Central differences of the value for the gradient and of the gradient for
 // the Hessian, at points on both sides of the maximum.
 TEST(SmoothCost, DerivativesMatchCentralDifferences) {
-    const ParamVector points[] = {
-        {0, -5.96, 16.65, 2.21}, {0, -4.0, 13.0, 1.3}, {0, -7.0, 19.0, 3.5}};
-    for (const ParamVector& p : points) {
-        const SmoothCost c = EvaluateSmoothCost(kTable, kN, p);
-        for (std::size_t j = 1; j <= 3; ++j) {
+    const Parameters points[] = {{-5.96, 16.65, 2.21}, {-4.0, 13.0, 1.3}, {-7.0, 19.0, 3.5}};
+    for (const Parameters& p : points) {
+        const SmoothCost c = EvaluateSmoothCost(kSample, p);
+        for (Eigen::Index j = 0; j < 3; ++j) {
             const double h = 1e-6 * std::max(1.0, std::abs(p[j]));
-            ParamVector up = p;
-            ParamVector down = p;
+            Parameters up = p;
+            Parameters down = p;
             up[j] += h;
             down[j] -= h;
-            const SmoothCost cu = EvaluateSmoothCost(kTable, kN, up);
-            const SmoothCost cd = EvaluateSmoothCost(kTable, kN, down);
+            const SmoothCost cu = EvaluateSmoothCost(kSample, up);
+            const SmoothCost cd = EvaluateSmoothCost(kSample, down);
             const double gradient = (cu.value - cd.value) / (2.0 * h);
             EXPECT_NEAR(c.gradient[j], gradient, 1e-5 * std::max(1.0, std::abs(gradient)))
-                << "d/dp" << j << " at BETA " << p[3];
-            for (std::size_t k = 1; k <= 3; ++k) {
+                << "d/dp" << j << " at BETA " << p[kBeta];
+            for (Eigen::Index k = 0; k < 3; ++k) {
                 const double second = (cu.gradient[k] - cd.gradient[k]) / (2.0 * h);
-                EXPECT_NEAR(c.hessian[j][k], second, 1e-5 * std::max(1.0, std::abs(second)))
-                    << "d2/dp" << j << "dp" << k << " at BETA " << p[3];
+                EXPECT_NEAR(c.hessian(j, k), second, 1e-5 * std::max(1.0, std::abs(second)))
+                    << "d2/dp" << j << "dp" << k << " at BETA " << p[kBeta];
             }
         }
     }

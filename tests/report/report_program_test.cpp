@@ -56,17 +56,19 @@ std::string DataText() {
 
 TEST(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
     const DataTable table = testing::MakeTable(kRecords);
-    const Refinement optimum = RefineEstimate(table, 10, ParamVector{0, -2.0, 8.0, 4.0});
-    ASSERT_TRUE(optimum.ok);
+    const Refinement optimum =
+        RefineEstimate(ToCensoredSample(table, 10), Parameters(-2.0, 8.0, 4.0));
+    ASSERT_TRUE(optimum.converged);
     const std::string data = testing::WriteTempFile("data.txt", DataText());
     struct Case {
         const char* name;
         ParamVector best;
         const char* verdict;
     };
-    ParamVector off = optimum.point;
+    const ParamVector best = ToParamVector(optimum.estimate);
+    ParamVector off = best;
     off[2] += 0.05;
-    const Case cases[] = {{"converged.txt", optimum.point, "verdict             converged"},
+    const Case cases[] = {{"converged.txt", best, "verdict             converged"},
                           {"short.txt", off, "verdict             NOT converged"}};
     for (const Case& c : cases) {
         const std::string result = testing::WriteTempFile(c.name, ResultFile(c.best, 100.0));

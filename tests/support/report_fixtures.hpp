@@ -42,12 +42,20 @@ inline std::string WriteTempFile(const std::string& name, const std::string& con
     return path.string();
 }
 
-// The folder of the shared real data sets, or empty when it is absent.
+// The folder of the shared real data sets, shared/sn-data in the nearest
+// folder above the source folder that holds one (a worktree sits deeper than
+// the main checkout), or empty when there is none.
 inline std::string SharedDataDir() {
     const char* root = std::getenv("SNCURVE_SOURCE_DIR");
     if (root == nullptr) return {};
-    const auto dir = std::filesystem::path(root) / ".." / "shared" / "sn-data";
-    return std::filesystem::is_directory(dir) ? dir.string() : std::string();
+    std::error_code ignored;
+    auto folder = std::filesystem::weakly_canonical(root, ignored);
+    while (folder.has_parent_path() && folder.parent_path() != folder) {
+        folder = folder.parent_path();
+        const auto dir = folder / "shared" / "sn-data";
+        if (std::filesystem::is_directory(dir, ignored)) return dir.string();
+    }
+    return {};
 }
 
 // Seven tests whose lives scatter over five decades: the free maximum of the

@@ -1,0 +1,12 @@
+#include "estimation/parameter_box.hpp"
+
+#include "estimation/settings.hpp"
+
+namespace sncurve {
+
+ParameterBox EstimationBox() {
+    return {Parameters(settings::kLower[1], settings::kLower[2], settings::kLower[3]),
+            Parameters(settings::kUpper[1], settings::kUpper[2], settings::kUpper[3])};
+}
+
+}  // namespace sncurve

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "model/data_table.hpp"
+
+namespace sncurve {
+
+// One test in the form the smooth likelihood and the simulations use.
+struct CensoredLife {
+    double log10Sa = 0.0;  // log10 of the stress amplitude
+    double lnN = 0.0;  // ln of the cycles: the life of a failure, the censoring time of a run-out
+    bool failure = false;  // false: a run-out, right-censored at N
+};
+
+// The tests of a data set, 0-based, in file order.
+using CensoredSample = std::vector<CensoredLife>;
+
+// Records 1..n of the table; Sa and N must be positive.
+CensoredSample ToCensoredSample(const DataTable& table, int n);
+
+}  // namespace sncurve
