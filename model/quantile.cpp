@@ -11,6 +11,24 @@ double QuantileLife(const Parameters& p, double Sa, double prob) {
     return ETA * std::pow(-std::log1p(-prob), 1.0 / p[kBeta]);
 }
 
+double QuantileShift(double prob) {
+    return std::log(-std::log1p(-prob));
+}
+
+double LogQuantileLife(const Parameters& p, double log10Sa, double prob) {
+    return std::numbers::ln10 * (p[kA0] + p[kA1] * log10Sa) + QuantileShift(prob) / p[kBeta];
+}
+
+Parameters LogQuantileGradient(const Parameters& p, double log10Sa, double prob) {
+    return {std::numbers::ln10 * log10Sa, std::numbers::ln10,
+            -QuantileShift(prob) / (p[kBeta] * p[kBeta])};
+}
+
+double Log10StressAtLife(const Parameters& p, double life, double prob) {
+    const double shift = QuantileShift(prob) / (std::numbers::ln10 * p[kBeta]);
+    return (std::log10(life) - p[kA0] - shift) / p[kA1];
+}
+
 double ScatterRatio(double BETA) {
     return std::pow(std::numbers::ln10 / -std::log1p(-0.1), 1.0 / BETA);
 }

@@ -36,5 +36,42 @@ TEST(QuantileLife, ScatterRatioIsTheRatioOfTheNinetyAndTenPercentLives) {
     EXPECT_NEAR(ScatterRatio(1.0), std::numbers::ln10 / -std::log(0.9), 1e-12);
 }
 
+TEST(LogQuantileLife, IsTheLogOfTheLifeWithAGradientThatMatchesDifferences) {
+    const Parameters p = {-3.92, 14.81, 3.07};
+    for (double Sa : {100.0, 160.0}) {
+        for (double prob : {0.01, 0.1, 0.5}) {
+            const double x = std::log10(Sa);
+            const double life = QuantileLife(p, Sa, prob);
+            EXPECT_NEAR(LogQuantileLife(p, x, prob), std::log(life), 1e-13 * std::log(life));
+            const Parameters g = LogQuantileGradient(p, x, prob);
+            for (Eigen::Index j = 0; j < 3; ++j) {
+                Parameters up = p;
+                Parameters down = p;
+                up[j] += 1e-6;
+                down[j] -= 1e-6;
+                const double difference =
+                    (LogQuantileLife(up, x, prob) - LogQuantileLife(down, x, prob)) / 2e-6;
+                EXPECT_NEAR(g[j], difference, 1e-7 * std::max(1.0, std::abs(difference)));
+            }
+        }
+    }
+}
+
+// The stress at a life inverts the life at a stress: forward after inverse
+// gives the life back to 1e-9.
+TEST(Log10StressAtLife, InvertsTheQuantileLife) {
+    const Parameters params[] = {
+        {-5.960024, 16.65076, 2.210483}, {-3.92, 14.81, 3.07}, {-0.5, 3.0, 0.6}};
+    for (const Parameters& p : params) {
+        for (double life : {1e3, 2e6, 1e8}) {
+            for (double prob : {0.001, 0.1, 0.5, 0.9}) {
+                const double Sa = std::pow(10.0, Log10StressAtLife(p, life, prob));
+                EXPECT_NEAR(QuantileLife(p, Sa, prob), life, 1e-9 * life)
+                    << life << " at p = " << prob;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sncurve

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <limits>
+
+namespace sncurve {
+
+// The methods that bound a quantity of the model.
+enum class BoundMethod {
+    kWald,       // normal approximation from the observed information (delta method)
+    kProfile,    // profile likelihood ratio
+    kBootstrap,  // parametric bootstrap-t
+};
+
+// The bounds of one quantity by one method at the analysis's confidence C:
+// the two-sided interval of confidence C and the one-sided lower bound of
+// confidence C. An interval end may be infinite (the likelihood does not
+// exclude the values beyond it within the search range).
+struct MethodBounds {
+    bool available = false;  // false: the method could not bound the quantity; the values are NaN
+    double lower = std::numeric_limits<double>::quiet_NaN();
+    double upper = std::numeric_limits<double>::quiet_NaN();
+    double oneSidedLower = std::numeric_limits<double>::quiet_NaN();
+};
+
+}  // namespace sncurve
