@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "model/data_table.hpp"
@@ -16,7 +17,7 @@ struct CensoredLife {
 // The tests of a data set, 0-based, in file order.
 using CensoredSample = std::vector<CensoredLife>;
 
-// Records 1..n of the table; Sa and N must be positive.
-CensoredSample ToCensoredSample(const DataTable& table, int n);
+// The records of a table; Sa and N must be positive.
+CensoredSample ToCensoredSample(std::span<const TestRecord> table);
 
 }  // namespace sncurve

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
 
     const LoadResult loaded = LoadTestData(options.dataPath);
     if (!loaded) return Fail(DescribeLoadError(loaded.Error()));
-    const TestData& data = *loaded;
-    if (const std::string bad = CheckPositiveRecords(data.table, data.n); !bad.empty()) {
+    const DataTable& table = *loaded;
+    if (const std::string bad = CheckPositiveRecords(table); !bad.empty()) {
         return Fail(options.dataPath + ": " + bad);
     }
     const ResultFileContents run = ReadResultFile(options.resultPath);
@@ -49,15 +49,15 @@ int main(int argc, char** argv) {
                     " is not a readable result file of sncurve: " + run.message);
     }
 
-    const RunAnalysis analysis = AnalyseRun(data.table, data.n, run);
+    const RunAnalysis analysis = AnalyseRun(table, run);
     std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)
                    .c_str(),
                stdout);
 
     const std::string source = std::filesystem::path(options.dataPath).filename().string();
     std::ofstream svg(options.svgPath, std::ios::binary);
-    svg << DrawSnDiagram(data.table, data.n, ToParamVector(analysis.refined.estimate),
-                         options.probabilities, source);
+    svg << DrawSnDiagram(table, ToParamVector(analysis.refined.estimate), options.probabilities,
+                         source);
     svg.close();
     if (!svg) return Fail("cannot write the diagram to " + options.svgPath);
     std::printf("\nS-N diagram written to %s\n", options.svgPath.c_str());

@@ -62,8 +62,7 @@ TEST(RefineEstimate, ReachesTheReferenceFiguresOfSharedDataFromAPoorStart) {
     }
 }
 
-const CensoredSample kWideScatter = ToCensoredSample(
-    testing::MakeTable(testing::kWideScatter), static_cast<int>(testing::kWideScatter.size()));
+const CensoredSample kWideScatter = ToCensoredSample(testing::kWideScatter);
 
 TEST(RefineEstimate, StopsOnTheShapeBoundWhenTheFreeMaximumLiesBelowIt) {
     const Refinement r = RefineEstimate(kWideScatter, Parameters(-2.0, 8.0, 4.0));

@@ -5,23 +5,17 @@
 #include <cmath>
 
 #include "model/cost.hpp"
-#include "tests/support/report_fixtures.hpp"
 
 namespace sncurve {
 namespace {
 
-const DataTable kTable = testing::MakeTable({{145.9, 5733, 1},
-                                             {116.4, 15616, 1},
-                                             {100.1, 12076, 1},
-                                             {89.7, 120000, 0},
-                                             {85.2, 13949, 1},
-                                             {80.8, 150000, 0}});
-const int kN = 6;
-const CensoredSample kSample = ToCensoredSample(kTable, kN);
+const DataTable kTable = {{145.9, 5733, 1},  {116.4, 15616, 1}, {100.1, 12076, 1},
+                          {89.7, 120000, 0}, {85.2, 13949, 1},  {80.8, 150000, 0}};
+const CensoredSample kSample = ToCensoredSample(kTable);
 
 TEST(SmoothCost, EqualsTheCostWhereNoGuardActs) {
     for (const Parameters& p : {Parameters(-5.96, 16.65, 2.21), Parameters(-4.0, 13.0, 1.3)}) {
-        const double cost = Cost(kTable, kN, ToParamVector(p));
+        const double cost = Cost(kTable, ToParamVector(p));
         EXPECT_NEAR(EvaluateSmoothCost(kSample, p).value, cost, 1e-12 * std::abs(cost));
     }
 }

@@ -19,7 +19,7 @@ inline CensoredSample LoadSample(const std::string& path) {
         ADD_FAILURE() << "cannot load " << path;
         return {};
     }
-    return ToCensoredSample(loaded->table, loaded->n);
+    return ToCensoredSample(*loaded);
 }
 
 // examples/synthetic.txt, which the project ships: 30 tests, three run-outs.
