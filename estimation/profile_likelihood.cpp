@@ -82,6 +82,12 @@ ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z
 
     double inside = 0.0;  // largest distance known to have r < z
     double outside = std::numeric_limits<double>::infinity();  // smallest with r > z
+    if (!(reach > 0.0)) {
+        // The optimum sits on the target's bound: nothing beyond it is searched.
+        bound.status = ProfileBound::Status::kBeyondRange;
+        bound.value = walk.Value(0.0);
+        return bound;
+    }
     double distance = std::min(firstStep, reach);
     for (int step = 0; step < kMaxSteps && distance > 0.0; ++step) {
         const ProfilePoint p = walk.At(distance);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "estimation/bootstrap.hpp"
+#include "estimation/lognormal_fit.hpp"
+#include "estimation/parameter_intervals.hpp"
+#include "estimation/quantile_bounds.hpp"
+#include "estimation/refine.hpp"
+#include "estimation/strength_at_life.hpp"
+#include "estimation/uncertainty.hpp"
+#include "model/censored_sample.hpp"
+
+namespace sncurve {
+
+// What the design analysis computes, and how.
+struct DesignOptions {
+    std::vector<double> probabilities = {0.1, 0.5, 0.9};  // of the quantile curves, each in (0, 1)
+    double designProbability = 0.1;  // P of the design curve: the lower bound of N_P
+    double confidence = 0.95;        // C of every interval and bound
+    double referenceLife = 2e6;      // cycles of the fatigue strength
+    int gridPoints = 25;             // stress amplitudes from the lowest to the highest tested
+    BootstrapOptions bootstrap;      // replicates 0: the bootstrap's bounds are not available
+};
+
+// A quantile curve N_p(Sa) with its bounds at the tested stress amplitudes
+// (by decreasing Sa) and on a grid evenly spaced in log Sa over their range
+// (by increasing Sa).
+struct QuantileCurve {
+    double prob = 0.0;
+    std::vector<QuantileBounds> atLevels;
+    std::vector<QuantileBounds> onGrid;
+};
+
+// The log-normal alternative beside the Weibull model, on the same likelihood scale.
+struct ModelComparison {
+    LogNormalFit logNormal;
+    double weibullLogLikelihood = 0.0;
+    double weibullAic = 0.0;
+    // weibullAic - logNormal.aic: below 0 the data favour the Weibull model.
+    double aicDifference = 0.0;
+};
+
+// Everything a designer needs from a fitted sample: the quantile curves with
+// their bounds, the design curve (one-sided lower bound of N_P at confidence
+// C), the fatigue strength at a reference life, the parameters' intervals,
+// the bootstrap's bookkeeping and bias of BETA, and the log-normal alternative.
+struct DesignAnalysis {
+    DesignOptions options;
+    Uncertainty uncertainty;
+    std::vector<QuantileCurve> curves;  // one per options.probabilities
+    QuantileCurve designCurve;          // p = options.designProbability
+    StrengthAtLife medianStrength;      // p = 0.5 at options.referenceLife
+    StrengthAtLife designStrength;      // p = options.designProbability
+    std::array<ParameterInterval, 3> parameters;
+    BootstrapResult bootstrap;  // empty when options.bootstrap.replicates is 0
+    ModelComparison comparison;
+};
+
+// Analyses the sample from its refined maximum-likelihood fit.
+DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit,
+                             const DesignOptions& options);
+
+}  // namespace sncurve

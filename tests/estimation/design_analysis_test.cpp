@@ -1,0 +1,166 @@
+#include "estimation/design_analysis.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "model/lognormal_cost.hpp"
+#include "model/quantile.hpp"
+#include "tests/support/sample_files.hpp"
+
+namespace sncurve {
+namespace {
+
+void ExpectRelative(double actual, double expected, double tolerance, const char* what) {
+    EXPECT_LE(std::abs(actual - expected), tolerance * std::abs(expected))
+        << what << ": " << actual << " vs " << expected;
+}
+
+Refinement Fit(const CensoredSample& sample) {
+    return RefineEstimate(sample, Parameters(-1.0, 3.0, 1.0));
+}
+
+DesignOptions WithoutBootstrap() {
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 5;
+    return options;
+}
+
+// Figures of an independent statistics package: BETA's 95 % profile interval
+// and the log-normal fit with the log-likelihoods of both models.
+struct Reference {
+    const char* file;
+    double betaLower, betaUpper;
+    double b0, b1, sigma, logNormalLogLikelihood, weibullLogLikelihood;
+};
+
+void ExpectReference(const CensoredSample& sample, const Reference& r) {
+    SCOPED_TRACE(r.file);
+    const Refinement fit = Fit(sample);
+    ASSERT_TRUE(fit.converged);
+    const DesignAnalysis a = AnalyseDesign(sample, fit, WithoutBootstrap());
+    const ParameterInterval& beta = a.parameters[kBeta];
+    if (r.betaLower > 0) {
+        ASSERT_TRUE(beta.profile.available);
+        ExpectRelative(beta.profile.lower, r.betaLower, 1e-5, "BETA profile lower");
+        ExpectRelative(beta.profile.upper, r.betaUpper, 1e-5, "BETA profile upper");
+    }
+    const LogNormalFit& ln = a.comparison.logNormal;
+    ASSERT_TRUE(ln.converged);
+    if (r.sigma > 0) {
+        ExpectRelative(ln.estimate[kB0], r.b0, 1e-6, "b0");
+        ExpectRelative(ln.estimate[kB1], r.b1, 1e-6, "b1");
+        ExpectRelative(ln.estimate[kSigma], r.sigma, 1e-6, "sigma");
+    }
+    ExpectRelative(ln.logLikelihood, r.logNormalLogLikelihood, 1e-9, "log-normal log-likelihood");
+    if (r.weibullLogLikelihood != 0) {
+        ExpectRelative(a.comparison.weibullLogLikelihood, r.weibullLogLikelihood, 1e-9,
+                       "Weibull log-likelihood");
+    }
+    ExpectRelative(a.comparison.aicDifference,
+                   -2.0 * (a.comparison.weibullLogLikelihood - ln.logLikelihood), 1e-12,
+                   "AIC difference");
+}
+
+TEST(AnalyseDesign, GivesTheReferenceFiguresOfTheExample) {
+    ExpectReference(testing::ExampleSample(),
+                    {"synthetic.txt", 0, 0, 0, 0, 0, -388.3777292, -388.5763693872});
+}
+
+TEST(AnalyseDesign, GivesTheReferenceFiguresOfSharedData) {
+    const std::optional<CensoredSample> nelson = testing::SharedSample("nelson_superalloy.txt");
+    const std::optional<CensoredSample> wafo = testing::SharedSample("wafo_sn.txt");
+    if (!nelson || !wafo) GTEST_SKIP() << testing::kNoSharedData;
+    ExpectReference(*nelson, {"nelson_superalloy.txt", 1.520554, 3.048636, 16.54282, -5.961120,
+                              0.2957199, -252.6358878, -249.1253725});
+    ExpectReference(*wafo, {"wafo_sn.txt", 3.585523, 5.766291, 9.256793, -3.228631, 0.1040741,
+                            -474.4078827, -475.4137450});
+}
+
+// Wald bounds of BETA on the log scale, of a1 and a0 on their own; every
+// profile interval holds its estimate and the one-sided bound lies between
+// the lower end and the estimate.
+TEST(AnalyseDesign, BoundsTheParameters) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = Fit(sample);
+    const DesignAnalysis a = AnalyseDesign(sample, fit, WithoutBootstrap());
+    const double se = a.uncertainty.parameter[kBeta].standardError;
+    const ParameterInterval& beta = a.parameters[kBeta];
+    ExpectRelative(std::log(beta.wald.upper / beta.estimate),
+                   1.959963984540054 * se / beta.estimate, 1e-12, "BETA Wald upper");
+    ExpectRelative(std::log(beta.estimate / beta.wald.lower),
+                   1.959963984540054 * se / beta.estimate, 1e-12, "BETA Wald lower");
+    const ParameterInterval& a1 = a.parameters[kA1];
+    ExpectRelative(a1.wald.upper - a1.estimate,
+                   1.959963984540054 * a.uncertainty.parameter[kA1].standardError, 1e-12,
+                   "a1 Wald");
+    for (const ParameterInterval& p : a.parameters) {
+        ASSERT_TRUE(p.profile.available);
+        EXPECT_LT(p.profile.lower, p.profile.oneSidedLower);
+        EXPECT_LT(p.profile.oneSidedLower, p.estimate);
+        EXPECT_GT(p.profile.upper, p.estimate);
+    }
+}
+
+// The strength at the reference life inverts the quantile life to 1e-9, and
+// each method's lower bound is the Sa where its lower bound of N_p meets the life.
+TEST(AnalyseDesign, StrengthAtLifeInvertsTheCurveAndItsBounds) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = Fit(sample);
+    DesignOptions options = WithoutBootstrap();
+    options.bootstrap.replicates = 199;
+    const DesignAnalysis a = AnalyseDesign(sample, fit, options);
+    const QuantileBounder bounder(sample, fit, a.uncertainty, &a.bootstrap, options.confidence);
+    for (const StrengthAtLife& s : {a.medianStrength, a.designStrength}) {
+        SCOPED_TRACE(s.prob);
+        EXPECT_EQ(s.life, 2e6);
+        ExpectRelative(QuantileLife(fit.estimate, s.Sa, s.prob), s.life, 1e-9, "estimate");
+        const struct {
+            BoundMethod method;
+            double Sa;
+        } bounds[] = {{BoundMethod::kWald, s.waldLower},
+                      {BoundMethod::kProfile, s.profileLower},
+                      {BoundMethod::kBootstrap, s.bootstrapLower}};
+        for (const auto& b : bounds) {
+            ASSERT_TRUE(std::isfinite(b.Sa));
+            EXPECT_LT(b.Sa, s.Sa);
+            const double lnBound = bounder.LogOneSidedLower(b.method, std::log10(b.Sa), s.prob);
+            EXPECT_NEAR(lnBound, std::log(s.life), 1e-9);
+        }
+    }
+}
+
+// The curves cover the tested levels and the grid; the design curve's
+// one-sided bounds lie below its estimates; the bootstrap's bounds come out
+// the same with one thread and with two.
+TEST(AnalyseDesign, DesignCurveIsReproducibleAndBelowTheEstimate) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = Fit(sample);
+    DesignOptions options = WithoutBootstrap();
+    options.bootstrap = {199, 11, 1};
+    const DesignAnalysis one = AnalyseDesign(sample, fit, options);
+    options.bootstrap.threads = 2;
+    const DesignAnalysis two = AnalyseDesign(sample, fit, options);
+    ASSERT_EQ(one.curves.size(), 3u);
+    ASSERT_EQ(one.designCurve.atLevels.size(), 5u);
+    ASSERT_EQ(one.designCurve.onGrid.size(), 5u);
+    EXPECT_NEAR(one.designCurve.onGrid.front().Sa, 100.0, 1e-12);
+    EXPECT_NEAR(one.designCurve.onGrid.back().Sa, 250.0, 1e-12);
+    EXPECT_NEAR(one.designCurve.atLevels.front().Sa, 250.0, 1e-12);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const QuantileBounds& b = one.designCurve.atLevels[i];
+        for (const MethodBounds& m : {b.wald, b.profile, b.bootstrap}) {
+            ASSERT_TRUE(m.available);
+            EXPECT_LT(m.oneSidedLower, b.life);
+        }
+        EXPECT_EQ(b.bootstrap.oneSidedLower, two.designCurve.atLevels[i].bootstrap.oneSidedLower);
+        EXPECT_EQ(b.bootstrap.lower, two.designCurve.atLevels[i].bootstrap.lower);
+    }
+    EXPECT_EQ(one.designStrength.bootstrapLower, two.designStrength.bootstrapLower);
+    EXPECT_EQ(one.bootstrap.betaBias, two.bootstrap.betaBias);
+}
+
+}  // namespace
+}  // namespace sncurve
