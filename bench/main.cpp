@@ -2,11 +2,12 @@
 
 #include <cstring>
 
+#include "bench/design_bench.hpp"
 #include "bench/likelihood_bench.hpp"
 #include "bench/ratio_reporter.hpp"
 #include "bench/whole_run_bench.hpp"
 
-// Runs the likelihood and whole-run benchmarks, then prints their ratios.
+// Runs the likelihood, whole-run and design benchmarks, then prints their ratios.
 // --scaling adds the scaling runs (minutes); the benchmark library's own
 // options (--benchmark_filter, --benchmark_repetitions, ...) apply as usual.
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     }
     RegisterLikelihoodBenchmarks();
     RegisterWholeRunBenchmarks();
+    RegisterDesignBenchmarks();
     if (scaling) RegisterScalingBenchmarks();
     RatioReporter reporter({
         {"likelihood / floor, example data", RatioOf::CpuTime, "LogLikelihood/prepared/example",

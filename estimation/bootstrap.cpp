@@ -1,11 +1,9 @@
 #include "estimation/bootstrap.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <exception>
-#include <thread>
 
+#include "estimation/parallel_indices.hpp"
 #include "estimation/refine.hpp"
 #include "estimation/uncertainty.hpp"
 #include "model/simulated_sample.hpp"
@@ -31,11 +29,6 @@ ReplicateOutcome FitReplicate(const TestDesign& design, const Parameters& estima
     return ReplicateOutcome::kUsed;
 }
 
-int ThreadCount(int requested, int replicates) {
-    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    return std::clamp(requested > 0 ? requested : cores, 1, std::max(1, replicates));
-}
-
 }  // namespace
 
 BootstrapResult RunBootstrap(const CensoredSample& sample, const Parameters& estimate,
@@ -46,31 +39,12 @@ BootstrapResult RunBootstrap(const CensoredSample& sample, const Parameters& est
     const auto count = static_cast<std::size_t>(result.requested);
     const TestDesign design = DesignOf(sample);
 
-    // Each replicate writes only its own slots; the workers take the next
-    // index from a shared counter, so the order of the work does not matter.
+    // Each replicate writes only its own slots and draws from its own generator.
     std::vector<ReplicateOutcome> outcomes(count, ReplicateOutcome::kNoFailures);
     std::vector<ReplicateFit> fits(count);
-    std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> errors(
-        static_cast<std::size_t>(ThreadCount(options.threads, result.requested)));
-    {
-        std::vector<std::jthread> workers;
-        for (std::exception_ptr& error : errors) {
-            workers.emplace_back([&, &slot = error] {
-                try {
-                    for (std::size_t i = next++; i < count; i = next++) {
-                        outcomes[i] = FitReplicate(design, estimate, options.seed, i, fits[i]);
-                    }
-                } catch (...) {
-                    slot = std::current_exception();
-                    next = count;
-                }
-            });
-        }
-    }
-    for (const std::exception_ptr& error : errors) {
-        if (error) std::rethrow_exception(error);
-    }
+    ForEachIndexInParallel(count, options.threads, [&](std::size_t i) {
+        outcomes[i] = FitReplicate(design, estimate, options.seed, i, fits[i]);
+    });
 
     for (std::size_t i = 0; i < count; ++i) {
         switch (outcomes[i]) {

@@ -1,0 +1,115 @@
+// sncurve_coverage: the empirical coverage of the interval methods of the
+// design analysis on simulated experiments with known parameters.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "validation/coverage.hpp"
+
+namespace {
+
+using sncurve::validation::CoverageTally;
+using sncurve::validation::Hits;
+using sncurve::validation::StudyDesign;
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// The experiments: 3, 5 and 10 tests at each of four stress amplitudes,
+// stopped at 5e6 cycles, and 5 each without run-outs.
+const std::vector<StudyDesign> kDesigns = {
+    {"12 specimens, run-outs at 5e6", {120, 150, 200, 250}, 3, 5e6},
+    {"20 specimens, run-outs at 5e6", {120, 150, 200, 250}, 5, 5e6},
+    {"20 specimens, uncensored", {120, 150, 200, 250}, 5, kNever},
+    {"40 specimens, run-outs at 5e6", {120, 150, 200, 250}, 10, 5e6},
+};
+
+const char* const kMethodNames[] = {"Wald", "profile", "bootstrap-t"};
+
+double Share(const Hits& h) {
+    return h.counted > 0 ? static_cast<double>(h.covered) / h.counted
+                         : std::numeric_limits<double>::quiet_NaN();
+}
+
+// "coverage % (standard error)" or "-" where the method gave no interval.
+std::string Cell(const Hits& h) {
+    if (h.counted == 0) return "-";
+    const double p = Share(h);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f (%.2f)", 100.0 * p,
+                  100.0 * std::sqrt(p * (1.0 - p) / h.counted));
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sncurve::validation::StudyOptions options;
+    double minimumCoverage = 0.0;
+    CLI::App app{"Empirical coverage of the interval methods on simulated S-N experiments"};
+    app.add_option("--datasets", options.dataSets, "data sets per design")->capture_default_str();
+    app.add_option("--replicates", options.replicates, "bootstrap replicates per data set")
+        ->capture_default_str();
+    app.add_option("--seed", options.seed, "seed of the whole study")->capture_default_str();
+    app.add_option("--threads", options.threads, "worker threads, 0: one per core")
+        ->capture_default_str();
+    app.add_option("--minimum-coverage", minimumCoverage,
+                   "exit with status 1 when a coverage falls below this (0..1) or is missing");
+    CLI11_PARSE(app, argc, argv);
+
+    const sncurve::Parameters truth = {-4.0, 15.0, 3.0};
+    const auto start = std::chrono::steady_clock::now();
+    std::printf(
+        "Coverage of %.0f %% intervals and one-sided bounds; truth a1 = %g, a0 = %g, BETA = %g;\n"
+        "%d data sets per design, %d bootstrap replicates each, seed %llu.\n"
+        "Quantiles at the lowest stress, Sa = 120. Each entry: coverage in %% "
+        "(Monte Carlo standard error).\n\n",
+        100.0 * options.confidence, truth[0], truth[1], truth[2], options.dataSets,
+        options.replicates, static_cast<unsigned long long>(options.seed));
+    std::printf(
+        "| design | method | N_10 one-sided lower | N_10 two-sided | N_50 two-sided | "
+        "BETA two-sided |\n|---|---|---|---|---|---|\n");
+
+    std::vector<CoverageTally> tallies;
+    bool inRange = true;
+    for (std::size_t d = 0; d < kDesigns.size(); ++d) {
+        const CoverageTally t = RunCoverage(kDesigns[d], truth, options, d);
+        tallies.push_back(t);
+        for (std::size_t m = 0; m < sncurve::validation::kMethods; ++m) {
+            std::printf("| %s | %s |", m == 0 ? kDesigns[d].name.c_str() : "", kMethodNames[m]);
+            for (std::size_t target = 0; target < sncurve::validation::kTargets; ++target) {
+                const Hits& h = t.hits[target][m];
+                std::printf(" %s |", Cell(h).c_str());
+                const bool expected = !(target == 3 && m == 2);  // BETA has no bootstrap interval
+                if (expected && !(Share(h) >= minimumCoverage)) inRange = false;
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+
+    std::printf(
+        "\n| design | data sets fitted | estimated N_10 above the true one | mean BETA | "
+        "mean bias-corrected BETA | bootstrap replicates left out |\n"
+        "|---|---|---|---|---|---|\n");
+    for (std::size_t d = 0; d < kDesigns.size(); ++d) {
+        const CoverageTally& t = tallies[d];
+        const int fitted = t.dataSets - t.unfitted;
+        std::printf("| %s | %d of %d | %.1f %% | %.3f | %.3f | %lld of %lld |\n",
+                    kDesigns[d].name.c_str(), fitted, t.dataSets,
+                    100.0 * t.estimateAboveTrueN10 / std::max(1, fitted),
+                    t.sumBeta / std::max(1, fitted), t.sumCorrectedBeta / std::max(1, fitted),
+                    t.replicatesLeftOut, t.replicates);
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    std::printf("\nwall time %.1f s\n", wall.count());
+    if (!inRange) {
+        std::fprintf(stderr, "sncurve_coverage: a coverage is below %g or missing\n",
+                     minimumCoverage);
+        return 1;
+    }
+    return 0;
+}
