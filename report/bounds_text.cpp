@@ -1,0 +1,169 @@
+#include "report/bounds_text.hpp"
+
+#include <cmath>
+#include <cstddef>
+
+#include "estimation/text_format.hpp"
+#include "model/lognormal_cost.hpp"
+
+namespace sncurve {
+namespace {
+
+constexpr const char* kParameterNames[] = {"a1", "a0", "BETA"};
+
+std::string Percent(double share) {
+    return FormatText("%g %%", 100.0 * share);
+}
+
+// "[lower, upper]" of a two-sided interval, "-" when the method gave none.
+std::string Interval(const MethodBounds& b) {
+    if (!b.available) return "-";
+    return FormatText("[%.6g, %.6g]", b.lower, b.upper);
+}
+
+std::string Bound(double value) {
+    return std::isnan(value) ? std::string("-") : FormatText("%.6g", value);
+}
+
+std::string BootstrapLine(const BootstrapResult& b) {
+    if (b.requested == 0) {
+        return "  bootstrap-t: not run (0 replicates requested)\n";
+    }
+    const int leftOut = b.requested - static_cast<int>(b.fits.size());
+    std::string s =
+        FormatText("  bootstrap-t: %d replicates (seed %llu), %zu fitted, %d left out", b.requested,
+                   static_cast<unsigned long long>(b.seed), b.fits.size(), leftOut);
+    if (leftOut > 0) {
+        s += FormatText(
+            ": %d without failures, %d not converged, %d on a bound, %d without information",
+            b.noFailures, b.notConverged, b.onBound, b.noInformation);
+    }
+    return s + "\n";
+}
+
+std::string DesignCurveSection(const DesignAnalysis& a) {
+    const double P = a.options.designProbability;
+    const std::string C = Percent(a.options.confidence);
+    const std::string label = FormatText("N_%g", 100.0 * P);
+    std::string s = FormatText("\nDesign curve: %s at %s confidence (one-sided lower bounds)\n",
+                               label.c_str(), C.c_str());
+    s += FormatText(
+        "  At each Sa, %s of pieces survive the life in the bootstrap-t column, with %s "
+        "confidence.\n",
+        Percent(1.0 - P).c_str(), C.c_str());
+    s += FormatText("  %12s  %14s  %14s  %14s  %14s\n", "Sa", (label + " estimate").c_str(),
+                    "bootstrap-t", "profile", "Wald");
+    for (const QuantileBounds& b : a.designCurve.atLevels) {
+        s +=
+            FormatText("  %12g  %14.6g  %14s  %14s  %14s\n", b.Sa, b.life,
+                       Bound(b.bootstrap.oneSidedLower).c_str(),
+                       Bound(b.profile.oneSidedLower).c_str(), Bound(b.wald.oneSidedLower).c_str());
+    }
+    return s + BootstrapLine(a.bootstrap);
+}
+
+std::string QuantileSection(const DesignAnalysis& a) {
+    std::string s = FormatText("\nBounds of the quantiles N_p at %s confidence (two-sided)\n",
+                               Percent(a.options.confidence).c_str());
+    for (const QuantileCurve& curve : a.curves) {
+        s += FormatText("  p = %s\n", Percent(curve.prob).c_str());
+        s += FormatText("  %12s  %12s  %26s  %26s  %26s\n", "Sa", "estimate", "Wald", "profile",
+                        "bootstrap-t");
+        for (const QuantileBounds& b : curve.atLevels) {
+            s += FormatText("  %12g  %12.6g  %26s  %26s  %26s\n", b.Sa, b.life,
+                            Interval(b.wald).c_str(), Interval(b.profile).c_str(),
+                            Interval(b.bootstrap).c_str());
+        }
+    }
+    return s;
+}
+
+std::string StrengthLine(const char* name, const StrengthAtLife& s) {
+    return FormatText(
+        "  %-8s (p = %s)  Sa = %.6g; lower bounds: bootstrap-t %s, profile %s, Wald %s\n", name,
+        Percent(s.prob).c_str(), s.Sa, Bound(s.bootstrapLower).c_str(),
+        Bound(s.profileLower).c_str(), Bound(s.waldLower).c_str());
+}
+
+std::string StrengthSection(const DesignAnalysis& a) {
+    const StrengthAtLife& d = a.designStrength;
+    std::string s =
+        FormatText("\nFatigue strength at N = %g cycles (lower bounds at %s confidence)\n",
+                   a.options.referenceLife, Percent(a.options.confidence).c_str());
+    s += StrengthLine("median", a.medianStrength);
+    s += StrengthLine("design", d);
+    const std::vector<QuantileBounds>& grid = a.designCurve.onGrid;
+    const auto outside = [&grid](double Sa) { return Sa < grid.front().Sa || Sa > grid.back().Sa; };
+    if (!grid.empty() && (outside(d.Sa) || outside(a.medianStrength.Sa))) {
+        s += FormatText(
+            "  (the tests span Sa %g to %g: a strength outside that range is an extrapolation)\n",
+            grid.front().Sa, grid.back().Sa);
+    }
+    if (!std::isnan(d.bootstrapLower)) {
+        s += FormatText(
+            "  With %s confidence, %s of pieces survive %g cycles at Sa = %.6g (bootstrap-t).\n",
+            Percent(a.options.confidence).c_str(), Percent(1.0 - d.prob).c_str(), d.life,
+            d.bootstrapLower);
+    }
+    return s;
+}
+
+std::string ParameterSection(const DesignAnalysis& a) {
+    std::string s = FormatText("\nIntervals of the parameters at %s confidence (two-sided)\n",
+                               Percent(a.options.confidence).c_str());
+    s += FormatText("  %-6s  %12s  %28s  %28s\n", "", "estimate", "Wald", "profile likelihood");
+    for (std::size_t j = 0; j < a.parameters.size(); ++j) {
+        const ParameterInterval& p = a.parameters[j];
+        s += FormatText("  %-6s  %12.7g  %28s  %28s%s\n", kParameterNames[j], p.estimate,
+                        Interval(p.wald).c_str(), Interval(p.profile).c_str(),
+                        j == 2 ? "   (Wald on ln BETA)" : "");
+    }
+    const BootstrapResult& b = a.bootstrap;
+    if (!b.fits.empty()) {
+        s += FormatText(
+            "  bootstrap bias of BETA: %+.4g (Monte Carlo standard error %.2g); bias-corrected "
+            "BETA %.6g\n",
+            b.betaBias, b.betaBiasStandardError, a.parameters[2].estimate - b.betaBias);
+    }
+    return s;
+}
+
+std::string ComparisonSentence(double aicDifference) {
+    const double size = std::abs(aicDifference);
+    const char* better = aicDifference < 0.0 ? "Weibull" : "log-normal";
+    if (size < 2.0) {
+        return FormatText(
+            "  The data favour neither model clearly: their AIC differ by %.3g, "
+            "less than 2.\n",
+            size);
+    }
+    return FormatText("  The data %sfavour the %s model: its AIC is lower by %.3g.\n",
+                      size >= 10.0 ? "strongly " : "", better, size);
+}
+
+std::string ComparisonSection(const DesignAnalysis& a) {
+    const ModelComparison& c = a.comparison;
+    const LogNormalFit& ln = c.logNormal;
+    std::string s = "\nLog-normal alternative (log10 N normal with constant sigma)\n";
+    if (!ln.converged) {
+        return s + FormatText("  the fit stopped with %s: no comparison\n",
+                              DescribeNewtonStop(ln.stop));
+    }
+    s += FormatText("  log10 N = %.7g %c %.7g log10 Sa, sigma = %.6g\n", ln.estimate[kB0],
+                    ln.estimate[kB1] < 0 ? '-' : '+', std::abs(ln.estimate[kB1]),
+                    ln.estimate[kSigma]);
+    s += FormatText("  %-16s  %16s  %16s\n", "", "Weibull", "log-normal");
+    s += FormatText("  %-16s  %16.10g  %16.10g\n", "log-likelihood", c.weibullLogLikelihood,
+                    ln.logLikelihood);
+    s += FormatText("  %-16s  %16.10g  %16.10g\n", "AIC", c.weibullAic, ln.aic);
+    return s + ComparisonSentence(c.aicDifference);
+}
+
+}  // namespace
+
+std::string FormatDesignAnalysis(const DesignAnalysis& a) {
+    return DesignCurveSection(a) + QuantileSection(a) + StrengthSection(a) + ParameterSection(a) +
+           ComparisonSection(a);
+}
+
+}  // namespace sncurve

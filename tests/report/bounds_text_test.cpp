@@ -1,0 +1,76 @@
+#include "report/bounds_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "estimation/text_format.hpp"
+#include "tests/support/sample_files.hpp"
+
+namespace sncurve {
+namespace {
+
+DesignAnalysis Analyse(int replicates, double referenceLife = 2e6) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    DesignOptions options;
+    options.bootstrap = {replicates, 5, 2};
+    options.gridPoints = 3;
+    options.referenceLife = referenceLife;
+    return AnalyseDesign(sample, fit, options);
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The design curve's sentence and its bounds at every level; the strength's
+// sentence with the bootstrap's bound; the bookkeeping of the replicates; the
+// comparison in words.
+TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
+    const DesignAnalysis a = Analyse(199);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_TRUE(Has(text, "Design curve: N_10 at 95 % confidence")) << text;
+    EXPECT_TRUE(Has(text,
+                    "At each Sa, 90 % of pieces survive the life in the bootstrap-t column, "
+                    "with 95 % confidence."))
+        << text;
+    for (const QuantileBounds& b : a.designCurve.atLevels) {
+        EXPECT_TRUE(Has(
+            text, FormatText("%14.6g  %14.6g  %14.6g  %14.6g", b.life, b.bootstrap.oneSidedLower,
+                             b.profile.oneSidedLower, b.wald.oneSidedLower)))
+            << b.Sa << "\n"
+            << text;
+    }
+    EXPECT_TRUE(Has(text, FormatText("With 95 %% confidence, 90 %% of pieces survive 2e+06 cycles "
+                                     "at Sa = %.6g (bootstrap-t).",
+                                     a.designStrength.bootstrapLower)))
+        << text;
+    EXPECT_TRUE(Has(text, FormatText("bootstrap-t: 199 replicates (seed 5), %zu fitted",
+                                     a.bootstrap.fits.size())))
+        << text;
+    EXPECT_TRUE(Has(text, "bootstrap bias of BETA")) << text;
+    // The example's log-likelihoods differ by 0.199: no clear preference.
+    EXPECT_TRUE(Has(text, "The data favour neither model clearly")) << text;
+    EXPECT_TRUE(Has(text, "p = 50 %")) << text;
+    EXPECT_FALSE(Has(text, "extrapolation")) << text;
+}
+
+// At 1e9 cycles the strength lies far below the lowest tested Sa, 100.
+TEST(FormatDesignAnalysis, MarksAStrengthOutsideTheTestedRange) {
+    const std::string text = FormatDesignAnalysis(Analyse(0, 1e9));
+    EXPECT_TRUE(Has(text,
+                    "the tests span Sa 100 to 250: a strength outside that range is an "
+                    "extrapolation"))
+        << text;
+}
+
+TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
+    const std::string text = FormatDesignAnalysis(Analyse(0));
+    EXPECT_TRUE(Has(text, "bootstrap-t: not run")) << text;
+    EXPECT_FALSE(Has(text, "bootstrap bias of BETA")) << text;
+    EXPECT_FALSE(Has(text, "(bootstrap-t).")) << text;
+}
+
+}  // namespace
+}  // namespace sncurve
