@@ -45,9 +45,13 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit
                              const DesignOptions& options) {
     DesignAnalysis a;
     a.options = options;
-    a.uncertainty = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
-    if (options.bootstrap.replicates > 0 && fit.converged) {
-        a.bootstrap = RunBootstrap(sample, fit.estimate, options.bootstrap);
+    a.fitConverged = fit.converged;
+    // Away from a maximum the curvature of the likelihood bounds nothing.
+    if (fit.converged) {
+        a.uncertainty = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
+        if (options.bootstrap.replicates > 0) {
+            a.bootstrap = RunBootstrap(sample, fit.estimate, options.bootstrap);
+        }
     }
     const BootstrapResult* bootstrap = a.bootstrap.fits.empty() ? nullptr : &a.bootstrap;
     const QuantileBounder bounder(sample, fit, a.uncertainty, bootstrap, options.confidence);

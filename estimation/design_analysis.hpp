@@ -48,13 +48,14 @@ struct ModelComparison {
 // the bootstrap's bookkeeping and bias of BETA, and the log-normal alternative.
 struct DesignAnalysis {
     DesignOptions options;
-    Uncertainty uncertainty;
+    bool fitConverged = false;          // false: no method bounds anything
+    Uncertainty uncertainty;            // not invertible when the fit did not converge
     std::vector<QuantileCurve> curves;  // one per options.probabilities
     QuantileCurve designCurve;          // p = options.designProbability
     StrengthAtLife medianStrength;      // p = 0.5 at options.referenceLife
     StrengthAtLife designStrength;      // p = options.designProbability
     std::array<ParameterInterval, 3> parameters;
-    BootstrapResult bootstrap;  // empty when options.bootstrap.replicates is 0
+    BootstrapResult bootstrap;  // empty without replicates or without a converged fit
     ModelComparison comparison;
 };
 

@@ -25,9 +25,13 @@ std::string Bound(double value) {
     return std::isnan(value) ? std::string("-") : FormatText("%.6g", value);
 }
 
-std::string BootstrapLine(const BootstrapResult& b) {
-    if (b.requested == 0) {
+std::string BootstrapLine(const DesignAnalysis& a) {
+    const BootstrapResult& b = a.bootstrap;
+    if (a.options.bootstrap.replicates <= 0) {
         return "  bootstrap-t: not run (0 replicates requested)\n";
+    }
+    if (b.requested == 0) {
+        return "  bootstrap-t: not run: the maximum-likelihood fit did not converge\n";
     }
     const int leftOut = b.requested - static_cast<int>(b.fits.size());
     std::string s =
@@ -47,6 +51,9 @@ std::string DesignCurveSection(const DesignAnalysis& a) {
     const std::string label = FormatText("N_%g", 100.0 * P);
     std::string s = FormatText("\nDesign curve: %s at %s confidence (one-sided lower bounds)\n",
                                label.c_str(), C.c_str());
+    if (!a.fitConverged) {
+        s += "  No bounds: the maximum-likelihood fit did not converge.\n";
+    }
     s += FormatText(
         "  At each Sa, %s of pieces survive the life in the bootstrap-t column, with %s "
         "confidence.\n",
@@ -59,7 +66,7 @@ std::string DesignCurveSection(const DesignAnalysis& a) {
                        Bound(b.bootstrap.oneSidedLower).c_str(),
                        Bound(b.profile.oneSidedLower).c_str(), Bound(b.wald.oneSidedLower).c_str());
     }
-    return s + BootstrapLine(a.bootstrap);
+    return s + BootstrapLine(a);
 }
 
 std::string QuantileSection(const DesignAnalysis& a) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "model/lognormal_cost.hpp"
@@ -160,6 +161,42 @@ TEST(AnalyseDesign, DesignCurveIsReproducibleAndBelowTheEstimate) {
     }
     EXPECT_EQ(one.designStrength.bootstrapLower, two.designStrength.bootstrapLower);
     EXPECT_EQ(one.bootstrap.betaBias, two.bootstrap.betaBias);
+}
+
+// BETA on its lower bound: no Wald interval for it, and its profile reaches
+// the bound below; a1 keeps both. A refinement that never started (a cost not
+// finite at the start) gives no bounds at all and runs no bootstrap, but the
+// log-normal fit still stands.
+TEST(AnalyseDesign, DegradesWithTheFit) {
+    const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
+    DesignOptions options = WithoutBootstrap();
+    options.bootstrap = {50, 1, 1};
+
+    const Refinement bounded = RefineEstimate(wide, Parameters(-2.0, 8.0, 4.0));
+    ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
+    const DesignAnalysis a = AnalyseDesign(wide, bounded, options);
+    EXPECT_FALSE(a.parameters[kBeta].wald.available);
+    ASSERT_TRUE(a.parameters[kBeta].profile.available);
+    EXPECT_EQ(a.parameters[kBeta].profile.lower, -std::numeric_limits<double>::infinity());
+    EXPECT_GT(a.parameters[kBeta].profile.upper, bounded.estimate[kBeta]);
+    EXPECT_TRUE(a.parameters[kA1].wald.available);
+    EXPECT_TRUE(a.parameters[kA1].profile.available);
+    EXPECT_EQ(a.bootstrap.requested, 50);
+
+    const Refinement failed = RefineEstimate(wide, Parameters(-0.01, -50.0, 50.0));
+    ASSERT_EQ(failed.stop, NewtonStop::kNotFinite);
+    const DesignAnalysis f = AnalyseDesign(wide, failed, options);
+    EXPECT_FALSE(f.uncertainty.invertible);
+    EXPECT_EQ(f.bootstrap.requested, 0);
+    for (const QuantileBounds& b : f.designCurve.atLevels) {
+        EXPECT_FALSE(b.wald.available || b.profile.available || b.bootstrap.available);
+    }
+    EXPECT_TRUE(std::isnan(f.designStrength.waldLower));
+    EXPECT_TRUE(std::isnan(f.designStrength.profileLower));
+    for (const ParameterInterval& p : f.parameters) {
+        EXPECT_FALSE(p.wald.available || p.profile.available);
+    }
+    EXPECT_TRUE(f.comparison.logNormal.converged);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
     EXPECT_TRUE(Has(text, "The data favour neither model clearly")) << text;
     EXPECT_TRUE(Has(text, "p = 50 %")) << text;
     EXPECT_FALSE(Has(text, "extrapolation")) << text;
+    EXPECT_FALSE(Has(text, "No bounds")) << text;
 }
 
 // At 1e9 cycles the strength lies far below the lowest tested Sa, 100.
@@ -70,6 +71,17 @@ TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
     EXPECT_TRUE(Has(text, "bootstrap-t: not run")) << text;
     EXPECT_FALSE(Has(text, "bootstrap bias of BETA")) << text;
     EXPECT_FALSE(Has(text, "(bootstrap-t).")) << text;
+}
+
+TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
+    const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
+    const Refinement failed = RefineEstimate(wide, Parameters(-0.01, -50.0, 50.0));
+    DesignOptions options;
+    options.bootstrap.replicates = 100;
+    const std::string text = FormatDesignAnalysis(AnalyseDesign(wide, failed, options));
+    EXPECT_TRUE(Has(text, "bootstrap-t: not run: the maximum-likelihood fit did not converge"))
+        << text;
+    EXPECT_TRUE(Has(text, "No bounds: the maximum-likelihood fit did not converge.")) << text;
 }
 
 }  // namespace
