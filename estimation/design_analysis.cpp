@@ -60,7 +60,11 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit
     const std::vector<double> grid = Grid(levels, options.gridPoints);
     for (double prob : options.probabilities)
         a.curves.push_back(Curve(bounder, prob, levels, grid));
-    a.designCurve = Curve(bounder, options.designProbability, levels, grid);
+    const auto same = std::find(options.probabilities.begin(), options.probabilities.end(),
+                                options.designProbability);
+    a.designCurve = same != options.probabilities.end()
+                        ? a.curves[static_cast<std::size_t>(same - options.probabilities.begin())]
+                        : Curve(bounder, options.designProbability, levels, grid);
 
     a.medianStrength = FindStrengthAtLife(bounder, fit.estimate, options.referenceLife, 0.5);
     a.designStrength =

@@ -73,7 +73,7 @@ double QuantileBounder::LogOneSidedLower(BoundMethod method, double log10Sa, dou
         case BoundMethod::kWald:
             return estimate - zOneSided_ * WaldStandardError(log10Sa, prob);
         case BoundMethod::kProfile:
-            return ProfileEnd(log10Sa, prob, false, zOneSided_);
+            return ProfileEnd(log10Sa, prob, false, zOneSided_, kNaN);
         case BoundMethod::kBootstrap: {
             const std::vector<double> t = SortedStudentised(log10Sa, prob);
             return estimate - OrderQuantile(t, confidence_) * WaldStandardError(log10Sa, prob);
@@ -95,7 +95,8 @@ MethodBounds QuantileBounder::Wald(double log10Sa, double prob) const {
                       estimate - zOneSided_ * se);
 }
 
-double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, double z) const {
+double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, double z,
+                                   double firstStep) const {
     const QuantileCoordinates coordinates(log10Sa, prob);
     ProfileProblem problem;
     problem.cost = coordinates.Cost(sample_);
@@ -106,7 +107,9 @@ double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, doub
     problem.box.lower[problem.target] = problem.optimum[problem.target] - kLogLifeReach;
     problem.box.upper[problem.target] = problem.optimum[problem.target] + kLogLifeReach;
     const double se = WaldStandardError(log10Sa, prob);
-    const double step = std::isfinite(se) && se > 0.0 ? z * se : kFallbackStep;
+    const double step = firstStep > 0.0 && std::isfinite(firstStep) ? firstStep
+                        : std::isfinite(se) && se > 0.0             ? z * se
+                                                                    : kFallbackStep;
     const ProfileBound bound =
         FindProfileBound(problem, upper ? Side::kUpper : Side::kLower, z, step);
     switch (bound.status) {
@@ -122,9 +125,13 @@ double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, doub
 
 MethodBounds QuantileBounder::Profile(double log10Sa, double prob) const {
     if (!fit_.converged) return {};
-    return LifeBounds(ProfileEnd(log10Sa, prob, false, zTwoSided_),
-                      ProfileEnd(log10Sa, prob, true, zTwoSided_),
-                      ProfileEnd(log10Sa, prob, false, zOneSided_));
+    const double lower = ProfileEnd(log10Sa, prob, false, zTwoSided_);
+    const double upper = ProfileEnd(log10Sa, prob, true, zTwoSided_);
+    // The signed root is nearly linear in ln N_p: the two-sided end, scaled
+    // by the ratio of the z values, all but finds the one-sided bound.
+    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    const double guess = (estimate - lower) * zOneSided_ / zTwoSided_;
+    return LifeBounds(lower, upper, ProfileEnd(log10Sa, prob, false, zOneSided_, guess));
 }
 
 std::vector<double> QuantileBounder::SortedStudentised(double log10Sa, double prob) const {

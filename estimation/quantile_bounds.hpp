@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "estimation/bootstrap.hpp"
@@ -46,8 +47,10 @@ class QuantileBounder {
     MethodBounds Profile(double log10Sa, double prob) const;
     MethodBounds Bootstrap(double log10Sa, double prob) const;
     double WaldStandardError(double log10Sa, double prob) const;
-    // The bound of the profile on one side at z, on ln N_p.
-    double ProfileEnd(double log10Sa, double prob, bool upper, double z) const;
+    // The bound of the profile on one side at z, on ln N_p; the search starts
+    // `firstStep` from the estimate, or z Wald standard errors when that is NaN.
+    double ProfileEnd(double log10Sa, double prob, bool upper, double z,
+                      double firstStep = std::numeric_limits<double>::quiet_NaN()) const;
     // The studentised values of the bootstrap's fits for ln N_p, sorted.
     std::vector<double> SortedStudentised(double log10Sa, double prob) const;
 
