@@ -17,6 +17,7 @@
 #include "app/console_text.hpp"
 #include "estimation/text_format.hpp"
 #include "tests/support/program_harness.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -44,12 +45,7 @@ std::string Dialogue() {
 
 class EstimationProgramTest : public testing::TempDirTest {
   protected:
-    EstimationProgramTest() : TempDirTest("sncurve_estimation") {}
-    void SetUp() override {
-        TempDirTest::SetUp();
-        if (HasFatalFailure()) return;
-        Write("data.txt", kData);
-    }
+    EstimationProgramTest() : TempDirTest("sncurve_estimation") { Write("data.txt", kData); }
 
     // The program in dir_ with `input` on a pipe as its standard input. With
     // maxFileBytes >= 0 the files it writes may not grow beyond that size.

@@ -10,6 +10,7 @@
 #include "app/console_text.hpp"
 #include "estimation/text_format.hpp"
 #include "tests/support/program_harness.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {

@@ -21,6 +21,7 @@
 #include "estimation/replacing_file.hpp"
 #include "estimation/text_format.hpp"
 #include "tests/support/program_harness.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -47,13 +48,6 @@ std::string Data(const std::string& record9 = "250 2.0e6 0") {
 class TortureTest : public testing::TempDirTest {
   protected:
     TortureTest() : TempDirTest("sncurve_torture") {}
-    void TearDown() override {
-        // Undo a read-only mode so the folder can go.
-        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
-            if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_all);
-        }
-        TempDirTest::TearDown();
-    }
 
     // A fresh folder for one case.
     fs::path CaseDir(const std::string& name) const {

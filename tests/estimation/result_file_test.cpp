@@ -9,13 +9,13 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "estimation/replacing_file.hpp"
 #include "tests/support/program_harness.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -137,28 +137,15 @@ TEST(WriteResults, BestRepetitionIsTheFirstOfTheStrictlySmallestCost) {
     }
 }
 
-class ReplacingFileTest : public ::testing::Test {
+class ReplacingFileTest : public testing::TempDirTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sncurve_replace_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    ReplacingFileTest() : TempDirTest("sncurve_replace") {}
 
-    std::string Read(const fs::path& p) const {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     // Names in the directory, to see that no temporary file stays behind.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
-        return names;
-    }
-
-    fs::path dir_;
+    std::vector<std::string> Entries() const { return testing::Entries(dir_); }
 };
+
+using testing::ReadFile;
 
 TEST_F(ReplacingFileTest, CommitReplacesAnEarlierFile) {
     const fs::path target = dir_ / "r.txt";
@@ -168,10 +155,10 @@ TEST_F(ReplacingFileTest, CommitReplacesAnEarlierFile) {
         ASSERT_TRUE(file);
         std::fputs("new\n", file->Stream());
         // Until the commit the earlier file is untouched.
-        EXPECT_EQ(Read(target), "earlier results, longer than the new ones\n");
+        EXPECT_EQ(ReadFile(target), "earlier results, longer than the new ones\n");
         ASSERT_TRUE(file->Commit());
     }
-    EXPECT_EQ(Read(target), "new\n");
+    EXPECT_EQ(ReadFile(target), "new\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"r.txt"});
 }
 
@@ -184,7 +171,7 @@ TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
         ASSERT_TRUE(file);
         std::fputs("half written", file->Stream());
     }
-    EXPECT_EQ(Read(earlier), "kept\n");
+    EXPECT_EQ(ReadFile(earlier), "kept\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"earlier.txt"});
 }
 

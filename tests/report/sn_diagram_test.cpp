@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/report_fixtures.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -49,9 +50,11 @@ TEST(DrawSnDiagram, IsWellFormedXml) {
     if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint absent";
     // One record, one level: the axes still get a range and ticks.
     const DataTable single = testing::MakeTable({{100, 1e5, 1}});
+    const testing::TempDir dir("sncurve_diagram");
     for (const auto& [table, n] : {std::pair{kTable, 7}, std::pair{single, 1}}) {
-        const std::string path = testing::WriteTempFile(
-            "diagram.svg", DrawSnDiagram(table, n, kParams, {0.1, 0.5, 0.9}, "<x>"));
+        const std::string path =
+            dir.Write("diagram.svg", DrawSnDiagram(table, n, kParams, {0.1, 0.5, 0.9}, "<x>"))
+                .string();
         EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0) << path;
     }
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,28 +15,6 @@ inline DataTable MakeTable(const std::vector<std::array<double, 3>>& records) {
     DataTable table(1);
     for (const auto& r : records) table.push_back({0.0, r[0], r[1], r[2]});
     return table;
-}
-
-// A per-process temporary directory, removed when the test program ends.
-inline const std::filesystem::path& TempDir() {
-    struct Dir {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("sncurve-report-test-" + std::to_string(::getpid()));
-        Dir() { std::filesystem::create_directories(path); }
-        ~Dir() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Dir dir;
-    return dir.path;
-}
-
-// Writes `contents` to the file `name` in TempDir() and returns its path.
-inline std::string WriteTempFile(const std::string& name, const std::string& contents) {
-    const auto path = TempDir() / name;
-    std::ofstream(path, std::ios::binary) << contents;
-    return path.string();
 }
 
 // The folder of the shared real data sets, or empty when it is absent.
