@@ -242,15 +242,20 @@ TEST_F(EstimationProgramTest, AResultThatCannotBeCreatedEndsTheRunBeforeTheEstim
                              "data.txt", "data_MinCompare_itMax2000000000.txt", longName}));
 }
 
+// A file-size limit, as `ulimit -f` sets it (SIGXFSZ not ignored), fails the write like a full
+// disk: the message, status 1, the earlier result as it was and no temporary file.
 TEST_F(EstimationProgramTest, AFailedWriteKeepsTheEarlierResult) {
     Write("data_MinCompare_itMax20.txt", "an earlier result\n");
-    // Files may not grow beyond 100 bytes: the result file's write fails.
-    const ProgramRun run = RunProgram("data.txt\n20\n", 100);
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.output,
-              Dialogue() + FormatText(text::kWriteFailure, "data_MinCompare_itMax20.txt"));
-    EXPECT_EQ(ReadFile(dir_ / "data_MinCompare_itMax20.txt"), "an earlier result\n");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"data.txt", "data_MinCompare_itMax20.txt"}));
+    for (const long maxFileBytes : {100L, 0L}) {
+        SCOPED_TRACE(maxFileBytes);
+        const ProgramRun run = RunProgram("data.txt\n20\n", maxFileBytes);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output,
+                  Dialogue() + FormatText(text::kWriteFailure, "data_MinCompare_itMax20.txt"));
+        EXPECT_EQ(ReadFile(dir_ / "data_MinCompare_itMax20.txt"), "an earlier result\n");
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"data.txt", "data_MinCompare_itMax20.txt"}));
+    }
 }
 
 // The answer's line ends the number and stays behind it: in the program's

@@ -162,6 +162,20 @@ TEST_F(ReplacingFileTest, CommitReplacesAnEarlierFile) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"r.txt"});
 }
 
+// The file moves out of Open and may move again: only its last owner removes or renames the
+// temporary file.
+TEST_F(ReplacingFileTest, AMovedFileIsCommittedByItsNewOwner) {
+    const fs::path target = dir_ / "r.txt";
+    std::optional<ReplacingFile> first = ReplacingFile::Open(target.string());
+    ASSERT_TRUE(first);
+    ReplacingFile second = std::move(*first);
+    first.reset();
+    std::fputs("moved\n", second.Stream());
+    ASSERT_TRUE(second.Commit());
+    EXPECT_EQ(ReadFile(target), "moved\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"r.txt"});
+}
+
 TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
     const fs::path earlier = dir_ / "earlier.txt";
     std::ofstream(earlier) << "kept\n";

@@ -127,7 +127,6 @@ ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOp
         if (::dup2(in, 0) < 0 || ::dup2(out[1], 1) < 0) ::_exit(127);
         if (options.captureErrors && ::dup2(out[1], 2) < 0) ::_exit(127);
         if (options.maxFileBytes >= 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{static_cast<rlim_t>(options.maxFileBytes),
                                static_cast<rlim_t>(options.maxFileBytes)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
