@@ -22,14 +22,6 @@ struct TerminalToRestore {
     }
 };
 
-// Drops what is left of the line that held the last answer. At a terminal the
-// whole line has already arrived when its answer was read, so this never
-// waits there.
-void DropRestOfLine(std::FILE* in) {
-    int c = std::getc(in);
-    while (c != EOF && c != '\n') c = std::getc(in);
-}
-
 // Blocks on the terminal until one byte arrives, with canonical input, echo and
 // the suspend character off; a Ctrl-Z is then a key like any other.
 void WaitAtTerminal(const TerminalToRestore& terminal) {
@@ -51,7 +43,6 @@ void WaitAtTerminal(const TerminalToRestore& terminal) {
 }  // namespace
 
 void WaitForKey(std::FILE* in) {
-    DropRestOfLine(in);
     const int fd = ::fileno(in);
     termios saved{};
     if (fd >= 0 && ::isatty(fd) && ::tcgetattr(fd, &saved) == 0) {

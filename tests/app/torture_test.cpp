@@ -199,7 +199,7 @@ TEST_F(TortureTest, FileNamesAndIterationAnswers) {
                     (longest.substr(0, 251) + "_MinCompare_itMax3.txt").c_str())},
         // No file name may be that long, so the name goes through a folder: the file exists.
         {"256-character name", tooLong, Data(), tooLong + "\n3\n", 1,
-         FormatText(text::kInputNameTooLong, tooLong.size(), text::kMaxInputNameLength)},
+         FormatText(text::kInputNameTooLong, text::kMaxInputNameLength)},
         // "%s" takes the first word; the next word answers the iteration prompt.
         {"name with a space, number after it", "my", Data(), "my 3\n", 0, text::kPressAnyKey,
          "my_MinCompare_itMax3.txt"},
