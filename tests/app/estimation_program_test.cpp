@@ -159,6 +159,7 @@ TEST_F(EstimationProgramTest, NamesTheResultAfterTheInputPathAndTheIterations) {
     Write("sub/alloy.dat", kData);
     Write("results", kData);
     Write("ab", kData);
+    Write("sub/ab", kData);
     struct Case {
         const char* input;
         const char* result;
@@ -167,6 +168,8 @@ TEST_F(EstimationProgramTest, NamesTheResultAfterTheInputPathAndTheIterations) {
         {"sub/alloy.dat\n40\n", "sub/alloy_MinCompare_itMax40.txt"},
         {"results\n500\n", "res_MinCompare_itMax500.txt"},
         {"ab\n5\n", "ab_MinCompare_itMax5.txt"},
+        // The cut never reaches into the folder: the result lands beside its data.
+        {"sub/ab\n5\n", "sub/ab_MinCompare_itMax5.txt"},
         {"data.txt\n0\n", "data_MinCompare_itMax0.txt"},
         {"data.txt\n-3\n", "data_MinCompare_itMax-3.txt"},
     };

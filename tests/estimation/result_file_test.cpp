@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ResultFileName, ReplacesTheLastFourCharacters) {
+TEST(ResultFileName, ReplacesTheLastFourCharactersOfTheFileName) {
     struct Case {
         const char* input;
         int itMax;
@@ -35,6 +35,11 @@ TEST(ResultFileName, ReplacesTheLastFourCharacters) {
         {"abcd", 1, "_MinCompare_itMax1.txt"},
         {"ab", 5, "ab_MinCompare_itMax5.txt"},
         {"a.b", 5, "a.b_MinCompare_itMax5.txt"},
+        // The cut stays inside the file name: a short one beyond a folder is kept whole.
+        {"sub/ab", 5, "sub/ab_MinCompare_itMax5.txt"},
+        {"d/x.t", 5, "d/x.t_MinCompare_itMax5.txt"},
+        {"v1.2/ab", 5, "v1.2/ab_MinCompare_itMax5.txt"},
+        {"sub/abcd", 5, "sub/_MinCompare_itMax5.txt"},
         {"data.txt", 0, "data_MinCompare_itMax0.txt"},
         {"data.txt", -3, "data_MinCompare_itMax-3.txt"},
         {"data.txt", -2147483647 - 1, "data_MinCompare_itMax-2147483648.txt"},
