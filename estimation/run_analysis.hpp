@@ -37,8 +37,8 @@ struct RunAnalysis {
     double scatterRatio = 0.0;  // N_90 / N_10 at the refined BETA
 };
 
-// Refines the best repetition of `run` on records 1..n and derives the
-// statistics of the report. `run` must have been parsed successfully.
+// Refines the best repetition of `run` (a parsed result file) on records 1..n
+// and derives the statistics of the report.
 RunAnalysis AnalyseRun(const DataTable& table, int n, const ResultFileContents& run);
 
 }  // namespace sncurve
