@@ -11,7 +11,7 @@ namespace sncurve {
 namespace {
 
 // One living guard's cleanup.
-struct Cleanup {
+struct LevelCleanup {
     EndingSignalGuard::Cleanup run = nullptr;
     const void* context = nullptr;
 };
@@ -19,7 +19,7 @@ struct Cleanup {
 // The living guards, outermost first, and the actions found by the outermost. Global, since a
 // signal handler reaches nothing else; the handler is installed only while a guard lives.
 constexpr std::size_t kMaxLevels = 4;
-std::array<Cleanup, kMaxLevels> gCleanups{};
+std::array<LevelCleanup, kMaxLevels> gCleanups{};
 // Atomic, so that a handler interrupting a guard's creation sees a complete cleanup below it.
 std::atomic<std::size_t> gLevels{0};
 static_assert(std::atomic<std::size_t>::is_always_lock_free, "read in a signal handler");
@@ -36,7 +36,7 @@ sigset_t EndingSignalSet() {
 extern "C" void RunCleanupsAndResignal(int signalNumber) {
     const int savedErrno = errno;
     for (std::size_t level = gLevels.load(); level > 0; --level) {
-        const Cleanup& cleanup = gCleanups[level - 1];
+        const LevelCleanup& cleanup = gCleanups[level - 1];
         cleanup.run(cleanup.context);
     }
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
