@@ -76,7 +76,7 @@ class Parser {
   public:
     explicit Parser(const std::string& text) : lines_(SplitLines(text)) {}
 
-    ResultFileContents Parse() {
+    Result<ResultFileContents, std::string> Parse() {
         ResultFileContents c;
         for (int r = 1; r <= settings::kRepetitions && message_.empty(); ++r) {
             if (r > 1) ExpectEmpty();
@@ -91,8 +91,7 @@ class Parser {
         ExpectBlock(bestCost, bestPoint);
         if (message_.empty()) CheckEnd();
         if (message_.empty()) CheckBest(c, bestCost, bestPoint);
-        c.ok = message_.empty();
-        c.message = message_;
+        if (!message_.empty()) return Failure{message_};
         return c;
     }
 
@@ -185,17 +184,13 @@ class Parser {
 
 }  // namespace
 
-ResultFileContents ParseResultFile(const std::string& text) {
+Result<ResultFileContents, std::string> ParseResultFile(const std::string& text) {
     return Parser(text).Parse();
 }
 
-ResultFileContents ReadResultFile(const std::string& path) {
+Result<ResultFileContents, std::string> ReadResultFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ResultFileContents c;
-        c.message = "the file cannot be opened";
-        return c;
-    }
+    if (!in) return Failure{std::string("the file cannot be opened")};
     std::stringstream text;
     text << in.rdbuf();
     return ParseResultFile(text.str());

@@ -38,9 +38,8 @@ struct RunAnalysis {
     double scatterRatio = 0.0;  // N_90 / N_10 at the refined BETA
 };
 
-// Refines the best repetition of `run` on the records (at least one) and
-// derives the statistics of the report. `run` must have been parsed
-// successfully.
+// Refines the best repetition of `run` (a parsed result file) on the records
+// (at least one) and derives the statistics of the report.
 RunAnalysis AnalyseRun(std::span<const TestRecord> table, const ResultFileContents& run);
 
 }  // namespace sncurve

@@ -42,13 +42,13 @@ int main(int argc, char** argv) {
     if (const std::string bad = CheckPositiveRecords(table); !bad.empty()) {
         return Fail(options.dataPath + ": " + bad);
     }
-    const ResultFileContents run = ReadResultFile(options.resultPath);
-    if (!run.ok) {
+    const Result<ResultFileContents, std::string> run = ReadResultFile(options.resultPath);
+    if (!run) {
         return Fail(options.resultPath +
-                    " is not a readable result file of sncurve: " + run.message);
+                    " is not a readable result file of sncurve: " + run.Error());
     }
 
-    const RunAnalysis analysis = AnalyseRun(table, run);
+    const RunAnalysis analysis = AnalyseRun(table, *run);
     std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)
                    .c_str(),
                stdout);

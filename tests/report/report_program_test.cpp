@@ -1,35 +1,27 @@
 // Runs the built sncurve-report on small files and checks its output, its
 // exit status and the diagram it writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "estimation/refine.hpp"
 #include "estimation/text_format.hpp"
+#include "tests/support/program_harness.hpp"
 #include "tests/support/report_fixtures.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string output;  // standard output and standard error
-};
+using testing::ProgramRun;
 
-ProgramRun RunReport(const std::string& args) {
-    const std::string command = std::string(SNCURVE_REPORT_EXE) + " " + args + " 2>&1";
-    ProgramRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// sncurve-report with `arguments` in `dir`; its output holds standard output and error.
+ProgramRun RunReport(const testing::TempDir& dir, const std::vector<std::string>& arguments) {
+    return testing::RunProgram(
+        dir.Path(), "",
+        {.program = testing::ReportExecutable(), .arguments = arguments, .captureErrors = true});
 }
 
 const DataTable kRecords = {
@@ -57,7 +49,8 @@ std::string DataText() {
 TEST(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
     const Refinement optimum = RefineEstimate(kRecords, ParamVector{0, -2.0, 8.0, 4.0});
     ASSERT_TRUE(optimum.ok);
-    const std::string data = testing::WriteTempFile("data.txt", DataText());
+    const testing::TempDir dir("sncurve_report");
+    const std::string data = dir.Write("data.txt", DataText()).string();
     struct Case {
         const char* name;
         ParamVector best;
@@ -68,11 +61,11 @@ TEST(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
     const Case cases[] = {{"converged.txt", optimum.point, "verdict             converged"},
                           {"short.txt", off, "verdict             NOT converged"}};
     for (const Case& c : cases) {
-        const std::string result = testing::WriteTempFile(c.name, ResultFile(c.best, 100.0));
-        const std::string svg = testing::WriteTempFile("out.svg", "");
+        const std::string result = dir.Write(c.name, ResultFile(c.best, 100.0)).string();
+        const std::string svg = (dir / "out.svg").string();
         std::filesystem::remove(svg);
-        const ProgramRun run = RunReport(data + " " + result + " -o " + svg + " -p 0.1,0.5,0.9");
-        EXPECT_EQ(run.status, 0) << run.output;
+        const ProgramRun run = RunReport(dir, {data, result, "-o", svg, "-p", "0.1,0.5,0.9"});
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
         EXPECT_NE(run.output.find(c.verdict), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("run-outs           2   (20.0 % censored)"), std::string::npos)
             << run.output;
@@ -82,28 +75,28 @@ TEST(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
 }
 
 TEST(ReportProgram, EndsWithStatusOneOnBadInput) {
-    const std::string data = testing::WriteTempFile("data.txt", DataText());
-    const std::string broken =
-        testing::WriteTempFile("broken.txt", "rep =\t1\ncf_min =\t1.0e+02\n");
-    const std::string zeroN = testing::WriteTempFile("zero.txt", "100 0 1\n90 1000 1\n");
+    const testing::TempDir dir("sncurve_report");
+    const std::string data = dir.Write("data.txt", DataText()).string();
+    const std::string broken = dir.Write("broken.txt", "rep =\t1\ncf_min =\t1.0e+02\n").string();
+    const std::string zeroN = dir.Write("zero.txt", "100 0 1\n90 1000 1\n").string();
     const std::string good =
-        testing::WriteTempFile("good.txt", ResultFile({0, -5.0, 15.0, 2.0}, 100.0));
+        dir.Write("good.txt", ResultFile({0, -5.0, 15.0, 2.0}, 100.0)).string();
     struct Case {
-        std::string args;
+        std::vector<std::string> arguments;
         const char* messagePart;
     };
     const Case cases[] = {
-        {data + " " + broken, "ends after line 2"},
-        {data + " /nonexistent/result.txt", "cannot be opened"},
-        {zeroN + " " + good, "record 1"},
-        {data, "Usage:"},
+        {{data, broken}, "ends after line 2"},
+        {{data, "/nonexistent/result.txt"}, "cannot be opened"},
+        {{zeroN, good}, "record 1"},
+        {{data}, "Usage:"},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = RunReport(c.args);
-        EXPECT_EQ(run.status, 1) << c.args;
+        const ProgramRun run = RunReport(dir, c.arguments);
+        EXPECT_EQ(run.exitStatus, 1) << ::testing::PrintToString(c.arguments);
         EXPECT_NE(run.output.find(c.messagePart), std::string::npos) << run.output;
     }
-    EXPECT_EQ(RunReport("--help").status, 0);
+    EXPECT_EQ(RunReport(dir, {"--help"}).exitStatus, 0);
 }
 
 }  // namespace

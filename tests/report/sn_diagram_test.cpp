@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/report_fixtures.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -44,9 +45,11 @@ TEST(DrawSnDiagram, IsWellFormedXml) {
     if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint absent";
     // One record, one level: the axes still get a range and ticks.
     const DataTable single = {{100, 1e5, 1}};
+    const testing::TempDir dir("sncurve_diagram");
     for (const DataTable& table : {kTable, single}) {
-        const std::string path = testing::WriteTempFile(
-            "diagram.svg", DrawSnDiagram(table, kParams, {0.1, 0.5, 0.9}, "<x>"));
+        const std::string path =
+            dir.Write("diagram.svg", DrawSnDiagram(table, kParams, {0.1, 0.5, 0.9}, "<x>"))
+                .string();
         EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0) << path;
     }
 }
