@@ -18,10 +18,8 @@ namespace {
 // The whole estimation after loading: least-squares start and the ten
 // repetitions, as the program runs them.
 void RunWhole(const BenchData& data, int itMax, int threads) {
-    RepetitionWorkspace work;
-    PrepareWorkspace(work);
-    const LeastSquaresFit fit = FitStart(data.table, data.n, work);
-    benchmark::DoNotOptimize(RunEstimation(data.table, data.n, itMax, fit, work, threads));
+    const LeastSquaresFit fit = FitStart(data.table, data.n);
+    benchmark::DoNotOptimize(RunEstimation(data.table, data.n, itMax, fit, threads));
 }
 
 void RegisterRun(const std::string& name, BenchData data, int itMax, int threads) {

@@ -12,8 +12,8 @@ struct Seen {
 };
 
 // The estimation of records 1..n of `table` with itMax iterations as one plain
-// sequence: the process-wide generator through one seed variable, one optimizer
-// object assigned afresh per repetition, and the cost over the table as given.
+// sequence: the process-wide generator through one seed variable, a fresh
+// optimizer per repetition, and the cost over the table as given.
 // With `seen`, counts what the candidates' costs showed.
 EstimationResults ProcessWideRun(const DataTable& table, int n, int itMax, Seen* seen = nullptr);
 
