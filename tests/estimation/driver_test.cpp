@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
+#include "estimation/result_file.hpp"
 #include "estimation/settings.hpp"
 #include "model/cost.hpp"
 #include "tests/estimation/process_wide_run.hpp"
@@ -156,6 +158,29 @@ TEST(Driver, RepetitionsStartingAtANaNCostMoveToNumbers) {
         }
         // The data reach the situation they stand for.
         EXPECT_GT(nanStarts, 0);
+    }
+}
+
+TEST(Driver, BestRepetitionIsTheCheapestNumber) {
+    for (const int itMax : {0, 50}) {
+        SCOPED_TRACE(itMax);
+        const EstimationResults results =
+            RunEstimation(kTinyLives, 3, itMax, FitStart(kTinyLives, 3));
+        std::FILE* sink = std::tmpfile();
+        ASSERT_NE(sink, nullptr);
+        const auto best = static_cast<std::size_t>(WriteResults(sink, results));
+        std::fclose(sink);
+        const double bestCost = results.repBestCost[best];
+        EXPECT_TRUE(std::isfinite(bestCost));
+        for (std::size_t r = 1; r <= settings::kRepetitions; ++r) {
+            if (!std::isnan(results.repBestCost[r])) {
+                EXPECT_LE(bestCost, results.repBestCost[r]) << r;
+            }
+        }
+        // Without iterations repetition 1 keeps the NaN cost of its start.
+        if (itMax == 0) {
+            EXPECT_TRUE(std::isnan(results.repBestCost[1]));
+        }
     }
 }
 
