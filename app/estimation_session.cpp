@@ -5,11 +5,24 @@
 #include "app/console_text.hpp"
 #include "app/iteration_count.hpp"
 #include "app/key_wait.hpp"
+#include "app/progress_line.hpp"
 #include "estimation/driver.hpp"
 #include "estimation/replacing_file.hpp"
 #include "estimation/result_file.hpp"
+#include "estimation/settings.hpp"
 
 namespace sncurve {
+namespace {
+
+// The repetitions on the default threads, with a progress line at a terminal.
+EstimationResults EstimateWithProgress(const DataTable& table, int n, int itMax,
+                                       const LeastSquaresFit& fit) {
+    EstimationProgress progress;
+    const ProgressLine line(progress.repetitionsDone, settings::kRepetitions, ErrorTerminal());
+    return RunEstimation(table, n, itMax, fit, EstimationThreads(), &progress);
+}
+
+}  // namespace
 
 int EstimateAndReport(const DataTable& table, int n, const std::string& inputPath, std::FILE* in) {
     const LeastSquaresFit fit = FitStart(table, n);
@@ -27,7 +40,7 @@ int EstimateAndReport(const DataTable& table, int n, const std::string& inputPat
         std::printf(text::kOpenFailure, resultName.c_str());
         return 1;
     }
-    const EstimationResults results = RunEstimation(table, n, *itMax, fit);
+    const EstimationResults results = EstimateWithProgress(table, n, *itMax, fit);
 
     std::optional<ReplacingFile> resultFile = ReplacingFile::Open(resultName);
     if (!resultFile) {
