@@ -23,6 +23,12 @@ inline constexpr char kPromptInputFile[] = "\nEnter name of the input file (Sa,N
 inline constexpr char kPromptIterations[] = "\nEnter maximum number of iterations: ";
 inline constexpr char kPressAnyKey[] = "\nPress any key to finish.\n";
 
+// The progress line on standard error while the repetitions run: repetitions done, repetitions
+// in all, minutes and seconds since the start (long long).
+inline constexpr char kProgress[] = "Repetitions done: %d of %d, %lld:%02lld elapsed";
+// Added to the progress line once a repetition is done: minutes and seconds left (long long).
+inline constexpr char kProgressLeft[] = ", about %lld:%02lld left";
+
 // A file (input or result) cannot be opened: file name.
 inline constexpr char kOpenFailure[] = "\nNapaka pri odpiranju datoteke %s!\n";
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "estimation/settings.hpp"
+#include "optimizer/cost_order.hpp"
 
 namespace sncurve {
 
@@ -38,8 +39,9 @@ int WriteResults(std::FILE* out, const EstimationResults& results) {
     double bestCost = results.repBestCost[1];
     for (int r = 2; r <= settings::kRepetitions; ++r) {
         const auto slot = static_cast<std::size_t>(r);
-        // Strict, so a tie keeps the lower repetition and a NaN never moves it.
-        if (bestCost > results.repBestCost[slot]) {
+        // Strict, so a tie keeps the lower repetition; a NaN is dearer than
+        // any number, so it neither wins nor keeps its place against one.
+        if (IsCheaper(results.repBestCost[slot], bestCost)) {
             best = slot;
             bestCost = results.repBestCost[slot];
         }

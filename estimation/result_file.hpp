@@ -17,8 +17,8 @@ std::string ResultFileName(const std::string& inputPath, int itMax);
 
 // Writes the 43 lines of the result file: cost and parameters of every
 // repetition, then those of the best one. Returns the number of the best
-// repetition: the lowest-numbered one of the smallest cost, where a NaN on
-// either side of a comparison changes nothing.
+// repetition: the lowest-numbered one of the smallest cost, where a NaN counts
+// as dearer than any number (repetition 1 when every cost is NaN).
 int WriteResults(std::FILE* out, const EstimationResults& results);
 
 }  // namespace sncurve

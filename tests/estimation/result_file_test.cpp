@@ -123,7 +123,8 @@ TEST(WriteResults, BestRepetitionIsTheFirstOfTheStrictlySmallestCost) {
         {"only the last is smallest", {5, 5, 5, 5, 5, 5, 5, 5, 5, 4.999999999}, 10},
         {"a NaN never wins", {5, nan, 6, nan, 7, 8, 9, nan, 9, nan}, 1},
         {"a NaN leaves the best so far", {5, 4, nan, 4.5, nan, 6, 7, 8, 9, 9}, 2},
-        {"a NaN first is never replaced", {nan, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1},
+        {"a NaN first gives way to the smallest number", {nan, 3, 2, nan, 2, 5, 6, 7, 8, 9}, 3},
+        {"every cost NaN", {nan, nan, nan, nan, nan, nan, nan, nan, nan, nan}, 1},
         {"the cap and infinity lose", {1e15, inf, 1e15, 2, 1e15, 1e15, 1e15, 1e15, 1e15, 1e15}, 4},
         {"negative costs", {-1, -2, -3, -3, 0, 0, 0, 0, 0, -2.5}, 3},
     };
