@@ -10,9 +10,9 @@
 #include "estimation/data_summary.hpp"
 #include "estimation/result_file_parse.hpp"
 #include "estimation/run_analysis.hpp"
+#include "estimation/sn_diagram.hpp"
 #include "report/load_error_message.hpp"
 #include "report/report_options.hpp"
-#include "report/sn_diagram.hpp"
 #include "report/summary_text.hpp"
 
 namespace {

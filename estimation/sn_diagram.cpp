@@ -1,4 +1,4 @@
-#include "report/sn_diagram.hpp"
+#include "estimation/sn_diagram.hpp"
 
 #include <algorithm>
 #include <cmath>
