@@ -2,14 +2,16 @@
 // maximum-likelihood check of a run of sncurve.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "estimation/data_loader.hpp"
 #include "estimation/data_summary.hpp"
+#include "estimation/replacing_file.hpp"
 #include "estimation/result_file_parse.hpp"
 #include "estimation/run_analysis.hpp"
+#include "estimation/same_file.hpp"
 #include "estimation/sn_diagram.hpp"
 #include "report/load_error_message.hpp"
 #include "report/report_options.hpp"
@@ -48,16 +50,34 @@ int main(int argc, char** argv) {
                     " is not a readable result file of sncurve: " + run.message);
     }
 
+    // The diagram must not replace an input, and an output that cannot be written is reported
+    // before the work.
+    for (const std::string& input : {options.dataPath, options.resultPath}) {
+        if (IsSameFile(options.svgPath, input)) {
+            return Fail("the diagram " + options.svgPath + " would replace the input file " +
+                        input + "; choose another name with -o");
+        }
+    }
+    if (!ReplacingFile::CanOpen(options.svgPath)) {
+        return Fail("cannot create the diagram file " + options.svgPath);
+    }
+
     const RunAnalysis analysis = AnalyseRun(data.table, data.n, run);
     std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)
                    .c_str(),
                stdout);
 
     const std::string source = std::filesystem::path(options.dataPath).filename().string();
-    std::ofstream svg(options.svgPath, std::ios::binary);
-    svg << DrawSnDiagram(data.table, data.n, analysis.refined.point, options.probabilities, source);
-    svg.close();
-    if (!svg) return Fail("cannot write the diagram to " + options.svgPath);
+    // Written beside the target and renamed over it once complete: a full disk leaves an earlier
+    // diagram as it was.
+    std::optional<ReplacingFile> svg = ReplacingFile::Open(options.svgPath);
+    if (!svg) return Fail("cannot create the diagram file " + options.svgPath);
+    const std::string document =
+        DrawSnDiagram(data.table, data.n, analysis.refined.point, options.probabilities, source);
+    if (std::fputs(document.c_str(), svg->Stream()) == EOF || !svg->Commit()) {
+        return Fail("the diagram could not be written completely to " + options.svgPath +
+                    "; an earlier file of that name is unchanged");
+    }
     std::printf("\nS-N diagram written to %s\n", options.svgPath.c_str());
     return 0;
 }

@@ -1,36 +1,22 @@
 // Runs the built sncurve-report on small files and checks its output, its
 // exit status and the diagram it writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "estimation/refine.hpp"
 #include "estimation/text_format.hpp"
+#include "tests/report/report_run.hpp"
+#include "tests/support/program_harness.hpp"
 #include "tests/support/report_fixtures.hpp"
 
 namespace sncurve {
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string output;  // standard output and standard error
-};
-
-ProgramRun RunReport(const std::string& args) {
-    const std::string command = std::string(SNCURVE_REPORT_EXE) + " " + args + " 2>&1";
-    ProgramRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using testing::ReadFile;
+using testing::ReportRun;
+using testing::RunReport;
 
 const std::vector<std::array<double, 3>> kRecords = {
     {145.9, 5733, 1}, {116.4, 15616, 1}, {100.1, 12076, 1}, {99.8, 43331, 1},  {89.7, 120000, 0},
@@ -72,12 +58,12 @@ TEST(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
         const std::string result = testing::WriteTempFile(c.name, ResultFile(c.best, 100.0));
         const std::string svg = testing::WriteTempFile("out.svg", "");
         std::filesystem::remove(svg);
-        const ProgramRun run = RunReport(data + " " + result + " -o " + svg + " -p 0.1,0.5,0.9");
-        EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find(c.verdict), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("run-outs           2   (20.0 % censored)"), std::string::npos)
-            << run.output;
-        EXPECT_NE(run.output.find("p = 10 %"), std::string::npos);
+        const ReportRun run = RunReport({data, result, "-o", svg, "-p", "0.1,0.5,0.9"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.verdict), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("run-outs           2   (20.0 % censored)"), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("p = 10 %"), std::string::npos);
         EXPECT_TRUE(std::filesystem::file_size(svg) > 0);
     }
 }
@@ -90,21 +76,62 @@ TEST(ReportProgram, EndsWithStatusOneOnBadInput) {
     const std::string good =
         testing::WriteTempFile("good.txt", ResultFile({0, -5.0, 15.0, 2.0}, 100.0));
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         const char* messagePart;
     };
     const Case cases[] = {
-        {data + " " + broken, "ends after line 2"},
-        {data + " /nonexistent/result.txt", "cannot be opened"},
-        {zeroN + " " + good, "record 1"},
-        {data, "Usage:"},
+        {{data, broken}, "ends after line 2"},
+        {{data, "/nonexistent/result.txt"}, "cannot be opened"},
+        {{zeroN, good}, "record 1"},
+        {{data}, "Usage:"},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = RunReport(c.args);
-        EXPECT_EQ(run.status, 1) << c.args;
-        EXPECT_NE(run.output.find(c.messagePart), std::string::npos) << run.output;
+        const ReportRun run = RunReport(c.args);
+        EXPECT_EQ(run.status, 1) << ::testing::PrintToString(c.args);
+        EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
     }
-    EXPECT_EQ(RunReport("--help").status, 0);
+    EXPECT_EQ(RunReport({"--help"}).status, 0);
+}
+
+// The diagram goes to a temporary file that is renamed over the target once complete.
+TEST(ReportProgram, AFullDiskLeavesTheEarlierDiagramAsItWas) {
+    const std::string data = testing::WriteTempFile("data.txt", DataText());
+    const std::string result =
+        testing::WriteTempFile("result.txt", ResultFile({0, -5.0, 15.0, 2.0}, 100.0));
+    const std::string earlier = "<svg>the earlier diagram</svg>\n";
+    const std::string svg = testing::WriteTempFile("out.svg", earlier);
+    const auto before = testing::Entries(testing::TempDir());
+
+    const ReportRun full = RunReport({data, result, "-o", svg}, 4096);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("could not be written completely"), std::string::npos) << full.err;
+    EXPECT_EQ(ReadFile(svg), earlier);
+    EXPECT_EQ(testing::Entries(testing::TempDir()), before) << "a temporary file was left";
+
+    const ReportRun room = RunReport({data, result, "-o", svg});
+    EXPECT_EQ(room.status, 0) << room.err;
+    EXPECT_NE(ReadFile(svg).find("</svg>"), std::string::npos);
+}
+
+// An input named as the output, by any name that leads to it, is refused before anything is
+// written.
+TEST(ReportProgram, RefusesToWriteTheDiagramOverAnInput) {
+    const std::string data = testing::WriteTempFile("data.txt", DataText());
+    const std::string result =
+        testing::WriteTempFile("result.txt", ResultFile({0, -5.0, 15.0, 2.0}, 100.0));
+    const std::string dataLink = (testing::TempDir() / "data-link.svg").string();
+    std::filesystem::create_hard_link(data, dataLink);
+    const std::string resultAlias = (testing::TempDir() / "." / "result.txt").string();
+    const std::string dataBefore = ReadFile(data);
+    const std::string resultBefore = ReadFile(result);
+    for (const std::string& out : {data, result, dataLink, resultAlias}) {
+        const ReportRun run = RunReport({data, result, "-o", out});
+        EXPECT_EQ(run.status, 1) << out;
+        EXPECT_NE(run.err.find("would replace the input file"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << out;
+        EXPECT_EQ(ReadFile(data), dataBefore);
+        EXPECT_EQ(ReadFile(result), resultBefore);
+    }
 }
 
 }  // namespace
