@@ -134,5 +134,28 @@ TEST(ReportProgram, RefusesToWriteTheDiagramOverAnInput) {
     }
 }
 
+// A result file is under 1 KB: a device without end, a huge file or a directory is refused after
+// a few kilobytes, with a message that says what it is.
+TEST(ReportProgram, RefusesAResultFileThatCannotBeOne) {
+    const std::string data = testing::WriteTempFile("data.txt", DataText());
+    const std::string newlines =
+        testing::WriteTempFile("newlines.txt", std::string(20 * 1024 * 1024, '\n'));
+    struct Case {
+        std::string result;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "line 1 is longer than 4 KB"},
+        {newlines, "longer than 64 KB"},
+        {testing::TempDir().string(), "it is a directory"},
+    };
+    for (const Case& c : cases) {
+        const ReportRun run = RunReport({data, c.result, "-o", "/dev/null"});
+        EXPECT_EQ(run.status, 1) << c.result;
+        EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
+        EXPECT_LT(run.seconds, 5.0) << c.result;
+    }
+}
+
 }  // namespace
 }  // namespace sncurve
