@@ -4,31 +4,75 @@
 #include <cmath>
 #include <cstddef>
 
+#include "estimation/settings.hpp"
 #include "model/cost.hpp"
 #include "model/quantile.hpp"
 #include "model/smooth_cost.hpp"
 
 namespace sncurve {
+namespace {
+
+std::vector<RepetitionOutcome> Repetitions(const EstimationResults& results) {
+    std::vector<RepetitionOutcome> repetitions;
+    for (int r = 1; r <= settings::kRepetitions; ++r) {
+        const auto slot = static_cast<std::size_t>(r);
+        const ParamVector& point = results.repBestPoint[slot];
+        repetitions.push_back({r, results.repBestCost[slot], point, PlaceInBounds(point)});
+    }
+    return repetitions;
+}
+
+// The lowest-cost repetition within the bounds, 0 when every one lies outside them.
+int BestWithinBounds(const std::vector<RepetitionOutcome>& repetitions) {
+    int best = 0;
+    double bestCost = 0.0;
+    for (const RepetitionOutcome& r : repetitions) {
+        if (r.place != BoxPlace::kOutside && (best == 0 || r.cost < bestCost)) {
+            best = r.number;
+            bestCost = r.cost;
+        }
+    }
+    return best;
+}
+
+Verdict Judge(const RunAnalysis& a) {
+    if (a.bestPlace == BoxPlace::kOutside) return Verdict::kOutsideBounds;
+    // A gap below -kConvergedGap means the refinement ended above where it started: it did not
+    // work, and says nothing about the run.
+    if (!a.refined.ok || !std::isfinite(a.gap) || a.gap < -kConvergedGap) {
+        return Verdict::kUndecided;
+    }
+    return a.gap <= kConvergedGap ? Verdict::kConverged : Verdict::kNotConverged;
+}
+
+}  // namespace
 
 RunAnalysis AnalyseRun(const DataTable& table, int n, const ResultFileContents& run) {
     RunAnalysis a;
     a.data = SummariseData(table, n);
     a.run = run;
+    a.repetitions = Repetitions(run.results);
 
     const auto best = static_cast<std::size_t>(run.best);
     a.bestPoint = run.results.repBestPoint[best];
     a.bestCost = Cost(table, n, a.bestPoint);
+    a.bestPlace = PlaceInBounds(a.bestPoint);
     a.minRepCost = a.maxRepCost = run.results.repBestCost[1];
     for (std::size_t r = 2; r < run.results.repBestCost.size(); ++r) {
         a.minRepCost = std::min(a.minRepCost, run.results.repBestCost[r]);
         a.maxRepCost = std::max(a.maxRepCost, run.results.repBestCost[r]);
     }
 
-    a.refined = RefineEstimate(table, n, a.bestPoint);
+    // A point outside the bounds has a cost no point of the search space can match; the
+    // comparison takes the best point within them instead.
+    a.start = a.bestPlace == BoxPlace::kOutside ? BestWithinBounds(a.repetitions) : run.best;
+    const ParamVector& startPoint =
+        a.start == 0 ? a.bestPoint : run.results.repBestPoint[static_cast<std::size_t>(a.start)];
+    a.startCost = Cost(table, n, startPoint);
+    a.refined = RefineEstimate(table, n, startPoint);
     a.refinedCost = Cost(table, n, a.refined.point);
-    a.costDifference = a.bestCost - a.refinedCost;
-    a.relativeDifference = a.costDifference / std::abs(a.refinedCost);
-    a.converged = a.relativeDifference < kConvergedRelative;
+    a.gap = a.startCost - a.refinedCost;
+    a.verdict = Judge(a);
 
     const SmoothCost atRefined = EvaluateSmoothCost(table, n, a.refined.point);
     a.uncertainty = EstimateUncertainty(atRefined.hessian, a.refined.point, a.refined.atBound);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "estimation/box_place.hpp"
 #include "estimation/data_summary.hpp"
 #include "estimation/refine.hpp"
 #include "estimation/result_file_parse.hpp"
@@ -11,24 +12,49 @@
 
 namespace sncurve {
 
-// Relative cost difference below which the best repetition counts as converged.
-inline constexpr double kConvergedRelative = 1e-6;
+// The best repetition counts as converged when its log-likelihood lies within this many units
+// of the maximum: a likelihood-ratio statistic of at most 0.02, negligible against the 3.84 of a
+// difference significant at 5 % in one parameter. A difference of log-likelihoods does not move
+// with the units of Sa and N, which shift every cost by the same amount.
+inline constexpr double kConvergedGap = 0.01;
+
+// What the maximum-likelihood check says of the run.
+enum class Verdict {
+    kConverged,      // the best repetition lies within kConvergedGap of the maximum
+    kNotConverged,   // it lies further below the maximum
+    kOutsideBounds,  // it lies outside the bounds of the search: not a point the model admits
+    kUndecided,      // the refinement did not end normally, or ended above the best repetition
+};
+
+// One repetition as the result file gives it.
+struct RepetitionOutcome {
+    int number = 0;     // 1..settings::kRepetitions
+    double cost = 0.0;  // cf_min of the result file
+    ParamVector point;  // a1, a0, BETA, 1-based
+    BoxPlace place = BoxPlace::kInterior;
+};
 
 // Everything the report shows about one run of sncurve on its data.
 struct RunAnalysis {
     DataSummary data;
     ResultFileContents run;
+    std::vector<RepetitionOutcome> repetitions;  // in the order of their numbers
 
-    ParamVector bestPoint;    // the best repetition's point, as the result file gives it
-    double bestCost = 0.0;    // Cost of bestPoint on this data
+    ParamVector bestPoint;  // the best repetition's point, as the result file gives it
+    double bestCost = 0.0;  // Cost of bestPoint on this data
+    BoxPlace bestPlace = BoxPlace::kInterior;
     double minRepCost = 0.0;  // smallest and largest cf_min of the ten repetitions
     double maxRepCost = 0.0;
 
+    // The repetition the refinement starts from and is compared with: the best one, or when that
+    // lies outside the bounds the best one within them (0 when there is none).
+    int start = 0;
+    double startCost = 0.0;  // Cost of its point on this data
+
     Refinement refined;
-    double refinedCost = 0.0;         // Cost of refined.point
-    double costDifference = 0.0;      // bestCost - refinedCost
-    double relativeDifference = 0.0;  // costDifference / |refinedCost|
-    bool converged = false;
+    double refinedCost = 0.0;  // Cost of refined.point
+    double gap = 0.0;          // startCost - refinedCost, in log-likelihood units
+    Verdict verdict = Verdict::kUndecided;
 
     Uncertainty uncertainty;  // of refined.point
     double logLikelihood = 0.0;

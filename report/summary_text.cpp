@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "estimation/box_place.hpp"
 #include "estimation/settings.hpp"
 #include "estimation/text_format.hpp"
 #include "model/quantile.hpp"
@@ -53,34 +54,83 @@ std::string RepetitionSection(const RunAnalysis& a) {
     return s;
 }
 
+// "a1 = 11.46 above its upper bound -0.01" for every parameter of p beyond a bound.
+std::string BoundsCrossed(const ParamVector& p) {
+    std::string s;
+    for (int j = 1; j <= 3; ++j) {
+        if (!BeyondABound(p, j)) continue;
+        const auto k = static_cast<std::size_t>(j);
+        const bool upper = p[k] > settings::kUpper[k];
+        s += FormatText("%s%s = %.7g %s its %s bound %g", s.empty() ? "" : ", ", kParamNames[k],
+                        p[k], upper ? "above" : "below", upper ? "upper" : "lower",
+                        upper ? settings::kUpper[k] : settings::kLower[k]);
+    }
+    return s;
+}
+
+std::string PointRow(const std::string& label, const ParamVector& p, double cost) {
+    return FormatText("  %-22s  %14.7g  %14.7g  %14.7g  %16.10g\n", label.c_str(), p[1], p[2], p[3],
+                      cost);
+}
+
+std::string VerdictText(const RunAnalysis& a) {
+    constexpr const char* kIndent = "\n                          ";
+    switch (a.verdict) {
+        case Verdict::kConverged:
+            return FormatText(
+                "converged: the best repetition lies %.3g log-likelihood units below%s"
+                "the maximum, within the %g that counts as converged (a likelihood-%s"
+                "ratio statistic of at most %g, where 3.84 would be significant at 5 %%)",
+                a.gap, kIndent, kConvergedGap, kIndent, 2.0 * kConvergedGap);
+        case Verdict::kNotConverged:
+            return FormatText(
+                "NOT converged: the best repetition lies %.3g log-likelihood units below%s"
+                "the maximum, more than the %g that counts as converged; run sncurve%s"
+                "again with a larger itMax, or use the refined point",
+                a.gap, kIndent, kConvergedGap, kIndent);
+        case Verdict::kOutsideBounds: {
+            std::string s = FormatText(
+                "NOT a valid estimate: the best repetition %d lies outside the bounds%s"
+                "of the search (%s),%s"
+                "so its cost cannot be compared with points the model admits",
+                a.run.best, kIndent, BoundsCrossed(a.bestPoint).c_str(), kIndent);
+            if (a.start == 0) return s + ";" + kIndent + "no repetition lies within the bounds";
+            return s + FormatText(
+                           ";%sthe best repetition within them, %d, lies %.3g units below"
+                           "%sthe maximum",
+                           kIndent, a.start, a.gap, kIndent);
+        }
+        case Verdict::kUndecided:
+            if (!a.refined.ok) {
+                return FormatText("undecided: the refinement did not finish normally (%s)",
+                                  a.refined.message.c_str());
+            }
+            return FormatText(
+                "undecided: the refinement ended %.3g log-likelihood units above%s"
+                "the best repetition, so the maximum is not known",
+                -a.gap, kIndent);
+    }
+    return {};
+}
+
 std::string CheckSection(const RunAnalysis& a) {
     std::string s = "\nMaximum-likelihood check\n";
-    s += FormatText("  %-18s  %14s  %14s  %14s  %16s\n", "", "a1", "a0", "BETA", "cost");
-    s += FormatText("  %-18s  %14.7g  %14.7g  %14.7g  %16.10g\n",
-                    FormatText("best repetition %d", a.run.best).c_str(), a.bestPoint[1],
-                    a.bestPoint[2], a.bestPoint[3], a.bestCost);
-    s += FormatText("  %-18s  %14.7g  %14.7g  %14.7g  %16.10g\n", "refined", a.refined.point[1],
-                    a.refined.point[2], a.refined.point[3], a.refinedCost);
-    s += FormatText("  difference          %.3g   (%.3g relative)\n", a.costDifference,
-                    a.relativeDifference);
-    if (a.converged) {
-        s += FormatText(
-            "  verdict             converged: the best repetition is the maximum-likelihood\n"
-            "                      point to within %g relative in cost\n",
-            kConvergedRelative);
-    } else {
-        s += FormatText(
-            "  verdict             NOT converged: the best repetition is %.3g log-likelihood "
-            "units\n"
-            "                      short of the maximum; run sncurve again with a larger itMax\n",
-            a.costDifference);
+    s += FormatText("  %-22s  %14s  %14s  %14s  %16s\n", "", "a1", "a0", "BETA", "cost");
+    s += PointRow(FormatText("best repetition %d", a.run.best), a.bestPoint, a.bestCost);
+    if (a.start != 0 && a.start != a.run.best) {
+        s += PointRow(FormatText("best within bounds %d", a.start),
+                      a.repetitions[static_cast<std::size_t>(a.start - 1)].point, a.startCost);
     }
-    s += FormatText("  refinement          bounded Newton, %d evaluations, stopped with %s\n",
-                    a.refined.evaluations, a.refined.message.c_str());
-    if (!a.refined.ok) {
-        s +=
-            "  warning: the refinement did not finish normally; its point may not be the maximum\n";
+    s += PointRow("refined", a.refined.point, a.refinedCost);
+    if (a.start != 0) {
+        s += FormatText("  gap to the maximum      %.3g log-likelihood units (repetition %d)\n",
+                        a.gap, a.start);
     }
+    s += "  verdict                 " + VerdictText(a) + "\n";
+    s += FormatText(
+        "  refinement              bounded Newton from repetition %d, %d evaluations,\n"
+        "                          stopped with %s\n",
+        a.start == 0 ? a.run.best : a.start, a.refined.evaluations, a.refined.message.c_str());
     return s;
 }
 

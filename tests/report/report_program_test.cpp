@@ -52,8 +52,8 @@ TEST(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
     };
     ParamVector off = optimum.point;
     off[2] += 0.05;
-    const Case cases[] = {{"converged.txt", optimum.point, "verdict             converged"},
-                          {"short.txt", off, "verdict             NOT converged"}};
+    const Case cases[] = {{"converged.txt", optimum.point, "verdict                 converged"},
+                          {"short.txt", off, "verdict                 NOT converged"}};
     for (const Case& c : cases) {
         const std::string result = testing::WriteTempFile(c.name, ResultFile(c.best, 100.0));
         const std::string svg = testing::WriteTempFile("out.svg", "");
@@ -91,6 +91,23 @@ TEST(ReportProgram, EndsWithStatusOneOnBadInput) {
         EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
     }
     EXPECT_EQ(RunReport({"--help"}).status, 0);
+}
+
+// sncurve with itMax 100 keeps repetition 1 at the least-squares start, whose slope is positive:
+// outside the bounds, at a cost below that of any point within them.
+TEST(ReportProgram, NamesABestRepetitionOutsideTheBounds) {
+    const auto dir = testing::TempDir();
+    testing::WriteFile(dir / "four.txt", "200 1.0e4 1\n200 1.2e4 1\n300 1.0e6 1\n300 1.3e6 1\n");
+    const testing::ProgramRun estimation = testing::RunProgram(dir, "four.txt\n100\n");
+    ASSERT_EQ(estimation.exitStatus, 0) << estimation.output;
+    const ReportRun run =
+        RunReport({(dir / "four.txt").string(), (dir / "four_MinCompare_itMax100.txt").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("NOT a valid estimate: the best repetition 1 lies outside the bounds"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("a1 = 11.45645 above its upper bound -0.01"), std::string::npos);
+    EXPECT_EQ(run.out.find("converged"), std::string::npos) << run.out;
 }
 
 // The diagram goes to a temporary file that is renamed over the target once complete.
