@@ -47,9 +47,11 @@ Verdict Judge(const RunAnalysis& a) {
 
 }  // namespace
 
-RunAnalysis AnalyseRun(const DataTable& table, int n, const ResultFileContents& run) {
+Result<RunAnalysis, AnalysisError> AnalyseRun(const DataTable& table, int n,
+                                              const ResultFileContents& run) {
     RunAnalysis a;
     a.data = SummariseData(table, n);
+    if (a.data.failures == 0) return Failure{AnalysisError::kNoFailures};
     a.run = run;
     a.repetitions = Repetitions(run.results);
 
@@ -75,6 +77,11 @@ RunAnalysis AnalyseRun(const DataTable& table, int n, const ResultFileContents& 
     a.verdict = Judge(a);
 
     const SmoothCost atRefined = EvaluateSmoothCost(table, n, a.refined.point);
+    for (std::size_t j = 1; j <= 3; ++j) {
+        // The cost falls outwards: downwards at the lower bound, upwards at the upper one.
+        const double outwards = OnBound(a.refined.point[j], settings::kLower[j]) ? -1.0 : 1.0;
+        a.risesBeyondBound[j] = a.refined.atBound[j] && outwards * atRefined.gradient[j] < 0.0;
+    }
     a.uncertainty = EstimateUncertainty(atRefined.hessian, a.refined.point, a.refined.atBound);
 
     constexpr double kParameters = 3.0;

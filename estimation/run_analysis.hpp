@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "estimation/box_place.hpp"
@@ -9,6 +10,7 @@
 #include "estimation/uncertainty.hpp"
 #include "model/data_table.hpp"
 #include "model/param_vector.hpp"
+#include "numeric/result.hpp"
 
 namespace sncurve {
 
@@ -56,6 +58,10 @@ struct RunAnalysis {
     double gap = 0.0;          // startCost - refinedCost, in log-likelihood units
     Verdict verdict = Verdict::kUndecided;
 
+    // 1-based like ParamVector: the refined parameter lies on a bound and the likelihood still
+    // rises across it, so the maximum over all parameters lies beyond the bounds.
+    std::array<bool, 4> risesBeyondBound{};
+
     Uncertainty uncertainty;  // of refined.point
     double logLikelihood = 0.0;
     double aic = 0.0;
@@ -63,8 +69,14 @@ struct RunAnalysis {
     double scatterRatio = 0.0;  // N_90 / N_10 at the refined BETA
 };
 
+// Why a run cannot be analysed.
+enum class AnalysisError {
+    kNoFailures,  // every test is a run-out: the likelihood grows without end as the lives grow
+};
+
 // Refines the best repetition of `run` on records 1..n and derives the
 // statistics of the report. `run` must have been parsed successfully.
-RunAnalysis AnalyseRun(const DataTable& table, int n, const ResultFileContents& run);
+Result<RunAnalysis, AnalysisError> AnalyseRun(const DataTable& table, int n,
+                                              const ResultFileContents& run);
 
 }  // namespace sncurve

@@ -13,6 +13,7 @@
 #include "estimation/run_analysis.hpp"
 #include "estimation/same_file.hpp"
 #include "estimation/sn_diagram.hpp"
+#include "report/analysis_error_message.hpp"
 #include "report/load_error_message.hpp"
 #include "report/report_options.hpp"
 #include "report/summary_text.hpp"
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
         return Fail("cannot create the diagram file " + options.svgPath);
     }
 
-    const RunAnalysis analysis = AnalyseRun(data.table, data.n, run);
+    const auto analysed = AnalyseRun(data.table, data.n, run);
+    if (!analysed) return Fail(DescribeAnalysisError(analysed.Error(), options.dataPath));
+    const RunAnalysis& analysis = *analysed;
     std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)
                    .c_str(),
                stdout);

@@ -18,12 +18,39 @@ constexpr double kForeignCostRelative = 1e-4;
 // 1-based like ParamVector, slot 0 unused.
 constexpr const char* kParamNames[] = {"", "a1", "a0", "BETA"};
 
-std::string DataSection(const RunAnalysis& a, const std::string& dataPath,
-                        const std::string& resultPath) {
+// "lower" or "upper": the bound parameter j of p lies on.
+const char* BoundSide(const ParamVector& p, std::size_t j) {
+    return OnBound(p[j], settings::kLower[j]) ? "lower" : "upper";
+}
+
+std::string Header(const std::string& dataPath, const std::string& resultPath) {
+    return FormatText("S-N report\n  data file     %s\n  result file   %s\n", dataPath.c_str(),
+                      resultPath.c_str());
+}
+
+// What limits every figure below, said before them.
+std::string CautionSection(const RunAnalysis& a) {
+    std::string s;
+    if (a.data.failures == 1) {
+        s += FormatText(
+            "  * Only 1 of the %d tests failed: the slope and the scatter rest on a single\n"
+            "    failure. Take every figure below as a rough indication.\n",
+            a.data.n);
+    }
+    for (std::size_t j = 1; j <= 3; ++j) {
+        if (!a.refined.atBound[j]) continue;
+        s += FormatText(
+            "  * %s = %.7g lies on its %s bound%s, so %s is set by\n"
+            "    the bound, not estimated (see Uncertainty).\n",
+            kParamNames[j], a.refined.point[j], BoundSide(a.refined.point, j),
+            a.risesBeyondBound[j] ? ": the likelihood rises beyond it" : "", kParamNames[j]);
+    }
+    return s.empty() ? s : "\nCAUTION\n" + s;
+}
+
+std::string DataSection(const RunAnalysis& a) {
     const DataSummary& d = a.data;
-    std::string s = FormatText("S-N report\n  data file     %s\n  result file   %s\n\n",
-                               dataPath.c_str(), resultPath.c_str());
-    s += "Test data\n";
+    std::string s = "\nTest data\n";
     s += FormatText("  records        %5d\n", d.n);
     s += FormatText("  failures       %5d\n", d.failures);
     s += FormatText("  run-outs       %5d   (%.1f %% censored)\n", d.runouts,
@@ -203,9 +230,9 @@ std::string QuantileSection(const RunAnalysis& a, const std::vector<double>& pro
 
 std::string FormatSummary(const RunAnalysis& a, const std::vector<double>& probabilities,
                           const std::string& dataPath, const std::string& resultPath) {
-    return DataSection(a, dataPath, resultPath) + RepetitionSection(a) + CheckSection(a) +
-           UncertaintySection(a) + FitSection(a) + LevelSection(a) +
-           QuantileSection(a, probabilities);
+    return Header(dataPath, resultPath) + CautionSection(a) + DataSection(a) +
+           RepetitionSection(a) + CheckSection(a) + UncertaintySection(a) + FitSection(a) +
+           LevelSection(a) + QuantileSection(a, probabilities);
 }
 
 }  // namespace sncurve

@@ -54,7 +54,7 @@ TEST(AnalyseRun, ABestRepetitionOutsideTheBoundsIsNamedAndNotCompared) {
             {1.381551e+02, {0, -1.000000e-02, -2.030419e+01, 5.473025e+00}},
         },
         1);
-    const RunAnalysis a = AnalyseRun(table, 4, run);
+    const RunAnalysis a = AnalyseRun(table, 4, run).Value();
     EXPECT_EQ(a.bestPlace, BoxPlace::kOutside);
     EXPECT_EQ(a.verdict, Verdict::kOutsideBounds);
     // The refined point costs more than the best repetition: any comparison of the two would
@@ -65,6 +65,13 @@ TEST(AnalyseRun, ABestRepetitionOutsideTheBoundsIsNamedAndNotCompared) {
     EXPECT_EQ(a.start, 2);
     EXPECT_GE(a.gap, 0.0);
     EXPECT_LT(a.gap, kConvergedGap);
+}
+
+TEST(AnalyseRun, RefusesDataWithoutFailures) {
+    const DataTable table = testing::MakeTable({{200, 1e7, 0}, {150, 1e7, 0}, {150, 1e7, 2}});
+    const auto analysis = AnalyseRun(table, 3, RunAt({0, -4.0, 15.0, 3.0}));
+    ASSERT_FALSE(analysis);
+    EXPECT_EQ(analysis.Error(), AnalysisError::kNoFailures);
 }
 
 // The same fit with N in cycles and in millions of cycles: every cost moves by the number of
@@ -98,8 +105,8 @@ void ExpectTheSameVerdictInMillionsOfCycles(const DataTable& cycles, int n) {
         SCOPED_TRACE(c.name);
         ParamVector shifted = c.point;
         shifted[2] -= 6.0;
-        const RunAnalysis inC = AnalyseRun(cycles, n, RunAt(c.point));
-        const RunAnalysis inM = AnalyseRun(millions, n, RunAt(shifted));
+        const RunAnalysis inC = AnalyseRun(cycles, n, RunAt(c.point)).Value();
+        const RunAnalysis inM = AnalyseRun(millions, n, RunAt(shifted)).Value();
         EXPECT_EQ(inC.verdict, c.verdict) << inC.gap;
         EXPECT_EQ(inM.verdict, c.verdict) << inM.gap;
         EXPECT_NEAR(inC.gap, inM.gap, 1e-7);
@@ -107,7 +114,7 @@ void ExpectTheSameVerdictInMillionsOfCycles(const DataTable& cycles, int n) {
         EXPECT_NEAR(inC.refined.point[2] - 6.0, inM.refined.point[2], 1e-6);
         EXPECT_NEAR(inC.refined.point[3], inM.refined.point[3], 1e-6);
     }
-    const RunAnalysis nearC = AnalyseRun(cycles, n, RunAt(near));
+    const RunAnalysis nearC = AnalyseRun(cycles, n, RunAt(near)).Value();
     EXPECT_LT(nearC.gap / std::abs(costCycles), 1e-6);
     EXPECT_GT(nearC.gap / std::abs(costMillions), 1e-6);
 }

@@ -110,6 +110,49 @@ TEST(ReportProgram, NamesABestRepetitionOutsideTheBounds) {
     EXPECT_EQ(run.out.find("converged"), std::string::npos) << run.out;
 }
 
+TEST(ReportProgram, RefusesDataWithoutFailures) {
+    const std::string data = testing::WriteTempFile("runouts.txt", "200 1e7 0\n150 1e7 0\n");
+    const std::string result =
+        testing::WriteTempFile("result.txt", ResultFile({0, -5.0, 15.0, 2.0}, 100.0));
+    const std::string svg = (testing::TempDir() / "runouts.svg").string();
+    const ReportRun run = RunReport({data, result, "-o", svg});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("holds no failures, only run-outs: without a failure nothing can be "
+                           "estimated"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(svg));
+}
+
+// What undermines every figure stands at the top, before the data section.
+TEST(ReportProgram, WarnsFirstOfASingleFailureAndOfParametersOnBounds) {
+    const std::string result =
+        testing::WriteTempFile("result.txt", ResultFile({0, -5.0, 15.0, 2.0}, 100.0));
+    std::string wide;
+    for (const auto& r : testing::kWideScatter) wide += FormatText("%g %g %g\n", r[0], r[1], r[2]);
+    struct Case {
+        std::string data;
+        const char* caution;
+    };
+    const Case cases[] = {
+        {"200 1e5 1\n200 1e7 0\n150 1e7 0\n150 1e7 0\n", "Only 1 of the 4 tests failed"},
+        {wide, "BETA = 0.500001 lies on its lower bound: the likelihood rises beyond it"},
+    };
+    for (const Case& c : cases) {
+        const std::string data = testing::WriteTempFile("data.txt", c.data);
+        const ReportRun run = RunReport({data, result, "-o", data + ".svg"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::size_t caution = run.out.find(c.caution);
+        EXPECT_NE(caution, std::string::npos) << run.out;
+        EXPECT_LT(run.out.find("CAUTION"), run.out.find("Test data"));
+        EXPECT_LT(caution, run.out.find("Test data"));
+    }
+    const ReportRun plain = RunReport({testing::WriteTempFile("plain.txt", DataText()), result,
+                                       "-o", (testing::TempDir() / "plain.svg").string()});
+    EXPECT_EQ(plain.out.find("CAUTION"), std::string::npos) << plain.out;
+}
+
 // The diagram goes to a temporary file that is renamed over the target once complete.
 TEST(ReportProgram, AFullDiskLeavesTheEarlierDiagramAsItWas) {
     const std::string data = testing::WriteTempFile("data.txt", DataText());
