@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "estimation/data_summary.hpp"
+#include "estimation/printable_text.hpp"
 #include "estimation/text_format.hpp"
 
 namespace sncurve {
@@ -319,7 +320,7 @@ std::string DrawSnDiagram(const DataTable& table, int n, const ParamVector& p,
     s += FormatText(
         "<text x=\"%.2f\" y=\"48\" text-anchor=\"middle\" font-size=\"12\" fill=\"#555\">"
         "%s; lines: N_p = 10^(a0 + a1 log10 Sa) (-ln(1 - p))^(1/BETA)</text>\n",
-        kWidth / 2.0, EscapeXml(source).c_str());
+        kWidth / 2.0, EscapeXml(PrintableText(source)).c_str());
     s += Grid(xAxis, yAxis);
     s += Curves(p, probabilities, xAxis, yAxis);
     s += Markers(table, n, xAxis, yAxis);

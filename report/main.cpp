@@ -8,6 +8,7 @@
 
 #include "estimation/data_loader.hpp"
 #include "estimation/data_summary.hpp"
+#include "estimation/printable_text.hpp"
 #include "estimation/replacing_file.hpp"
 #include "estimation/result_file_parse.hpp"
 #include "estimation/run_analysis.hpp"
@@ -20,8 +21,14 @@
 
 namespace {
 
+// A message on standard error. Names and excerpts come from files and the command line, so every
+// byte a terminal should not receive is shown as \xHH.
+void Say(const std::string& message) {
+    std::fprintf(stderr, "sncurve-report: %s\n", sncurve::PrintableText(message).c_str());
+}
+
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "sncurve-report: %s\n", message.c_str());
+    Say(message);
     return 1;
 }
 
@@ -36,7 +43,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.ok) {
-        return Fail(options.message + "\n\n" + std::string(kReportUsage));
+        Say(options.message);
+        std::fprintf(stderr, "\n%s", kReportUsage.data());
+        return 1;
     }
 
     const LoadResult loaded = LoadTestData(options.dataPath);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "estimation/box_place.hpp"
+#include "estimation/printable_text.hpp"
 #include "estimation/settings.hpp"
 #include "estimation/text_format.hpp"
 #include "model/quantile.hpp"
@@ -24,8 +25,8 @@ const char* BoundSide(const ParamVector& p, std::size_t j) {
 }
 
 std::string Header(const std::string& dataPath, const std::string& resultPath) {
-    return FormatText("S-N report\n  data file     %s\n  result file   %s\n", dataPath.c_str(),
-                      resultPath.c_str());
+    return FormatText("S-N report\n  data file     %s\n  result file   %s\n",
+                      PrintableText(dataPath).c_str(), PrintableText(resultPath).c_str());
 }
 
 // What limits every figure below, said before them.

@@ -2,6 +2,7 @@
 // exit status and the diagram it writes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -151,6 +152,31 @@ TEST(ReportProgram, WarnsFirstOfASingleFailureAndOfParametersOnBounds) {
     const ReportRun plain = RunReport({testing::WriteTempFile("plain.txt", DataText()), result,
                                        "-o", (testing::TempDir() / "plain.svg").string()});
     EXPECT_EQ(plain.out.find("CAUTION"), std::string::npos) << plain.out;
+}
+
+// Bytes from the files and the command line reach the terminal as \xHH, and the diagram stays a
+// well-formed XML document whatever the data file is called.
+TEST(ReportProgram, ShowsHostileBytesEscaped) {
+    const std::string data = testing::WriteTempFile("data.txt", DataText());
+    const std::string result =
+        testing::WriteTempFile("hostile.txt", "rep =\t1\ncf_min =\t\x1B]0;owned\x07\xFF\n");
+    const ReportRun bad = RunReport({data, result});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("\\x1B]0;owned\\x07\\xFF"), std::string::npos) << bad.err;
+    for (const char c : bad.err) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
+    }
+
+    if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint absent";
+    const std::string named = testing::WriteTempFile("bell\x07 <&> \xC3(\xFF\x1B.txt", DataText());
+    const std::string good =
+        testing::WriteTempFile("good.txt", ResultFile({0, -5.0, 15.0, 2.0}, 100.0));
+    const std::string svg = (testing::TempDir() / "named.svg").string();
+    const ReportRun run = RunReport({named, good, "-o", svg});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0) << ReadFile(svg);
+    EXPECT_NE(run.out.find("bell\\x07 <&> \\xC3(\\xFF\\x1B.txt"), std::string::npos) << run.out;
 }
 
 // The diagram goes to a temporary file that is renamed over the target once complete.
