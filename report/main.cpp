@@ -90,6 +90,6 @@ int main(int argc, char** argv) {
         return Fail("the diagram could not be written completely to " + options.svgPath +
                     "; an earlier file of that name is unchanged");
     }
-    std::printf("\nS-N diagram written to %s\n", options.svgPath.c_str());
+    Say("S-N diagram written to " + options.svgPath);
     return 0;
 }

@@ -66,6 +66,9 @@ TEST(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
             << run.out;
         EXPECT_NE(run.out.find("p = 10 %"), std::string::npos);
         EXPECT_TRUE(std::filesystem::file_size(svg) > 0);
+        // Standard output holds the summary alone; what the program says goes to standard error.
+        EXPECT_EQ(run.err, "sncurve-report: S-N diagram written to " + svg + "\n");
+        EXPECT_EQ(run.out.find("written to"), std::string::npos);
     }
 }
 
@@ -90,6 +93,7 @@ TEST(ReportProgram, EndsWithStatusOneOnBadInput) {
         const ReportRun run = RunReport(c.args);
         EXPECT_EQ(run.status, 1) << ::testing::PrintToString(c.args);
         EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
     }
     EXPECT_EQ(RunReport({"--help"}).status, 0);
 }
