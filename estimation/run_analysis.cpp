@@ -47,17 +47,17 @@ Verdict Judge(const RunAnalysis& a) {
 
 }  // namespace
 
-Result<RunAnalysis, AnalysisError> AnalyseRun(const DataTable& table, int n,
+Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
                                               const ResultFileContents& run) {
     RunAnalysis a;
-    a.data = SummariseData(table, n);
+    a.data = SummariseData(table);
     if (a.data.failures == 0) return Failure{AnalysisError::kNoFailures};
     a.run = run;
     a.repetitions = Repetitions(run.results);
 
     const auto best = static_cast<std::size_t>(run.best);
     a.bestPoint = run.results.repBestPoint[best];
-    a.bestCost = Cost(table, n, a.bestPoint);
+    a.bestCost = Cost(table, a.bestPoint);
     a.bestPlace = PlaceInBounds(a.bestPoint);
     a.minRepCost = a.maxRepCost = run.results.repBestCost[1];
     for (std::size_t r = 2; r < run.results.repBestCost.size(); ++r) {
@@ -70,13 +70,13 @@ Result<RunAnalysis, AnalysisError> AnalyseRun(const DataTable& table, int n,
     a.start = a.bestPlace == BoxPlace::kOutside ? BestWithinBounds(a.repetitions) : run.best;
     const ParamVector& startPoint =
         a.start == 0 ? a.bestPoint : run.results.repBestPoint[static_cast<std::size_t>(a.start)];
-    a.startCost = Cost(table, n, startPoint);
-    a.refined = RefineEstimate(table, n, startPoint);
-    a.refinedCost = Cost(table, n, a.refined.point);
+    a.startCost = Cost(table, startPoint);
+    a.refined = RefineEstimate(table, startPoint);
+    a.refinedCost = Cost(table, a.refined.point);
     a.gap = a.startCost - a.refinedCost;
     a.verdict = Judge(a);
 
-    const SmoothCost atRefined = EvaluateSmoothCost(table, n, a.refined.point);
+    const SmoothCost atRefined = EvaluateSmoothCost(table, a.refined.point);
     for (std::size_t j = 1; j <= 3; ++j) {
         // The cost falls outwards: downwards at the lower bound, upwards at the upper one.
         const double outwards = OnBound(a.refined.point[j], settings::kLower[j]) ? -1.0 : 1.0;
@@ -87,7 +87,7 @@ Result<RunAnalysis, AnalysisError> AnalyseRun(const DataTable& table, int n,
     constexpr double kParameters = 3.0;
     a.logLikelihood = -a.refinedCost;
     a.aic = 2.0 * kParameters - 2.0 * a.logLikelihood;
-    a.bic = kParameters * std::log(static_cast<double>(n)) - 2.0 * a.logLikelihood;
+    a.bic = kParameters * std::log(static_cast<double>(table.size())) - 2.0 * a.logLikelihood;
     a.scatterRatio = ScatterRatio(a.refined.point[3]);
     return a;
 }

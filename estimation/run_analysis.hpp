@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "estimation/box_place.hpp"
@@ -74,9 +75,9 @@ enum class AnalysisError {
     kNoFailures,  // every test is a run-out: the likelihood grows without end as the lives grow
 };
 
-// Refines the best repetition of `run` on records 1..n and derives the
-// statistics of the report. `run` must have been parsed successfully.
-Result<RunAnalysis, AnalysisError> AnalyseRun(const DataTable& table, int n,
+// Refines the best repetition of `run` on the records and derives the statistics of the report.
+// `run` must have been parsed successfully.
+Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
                                               const ResultFileContents& run);
 
 }  // namespace sncurve

@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
 
     const LoadResult loaded = LoadTestData(options.dataPath);
     if (!loaded) return Fail(DescribeLoadError(loaded.Error()));
-    const TestData& data = *loaded;
-    if (const std::string bad = CheckPositiveRecords(data.table, data.n); !bad.empty()) {
+    const DataTable& table = *loaded;
+    if (const std::string bad = CheckPositiveRecords(table); !bad.empty()) {
         return Fail(options.dataPath + ": " + bad);
     }
     const ResultFileContents run = ReadResultFile(options.resultPath);
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         return Fail("cannot create the diagram file " + options.svgPath);
     }
 
-    const auto analysed = AnalyseRun(data.table, data.n, run);
+    const auto analysed = AnalyseRun(table, run);
     if (!analysed) return Fail(DescribeAnalysisError(analysed.Error(), options.dataPath));
     const RunAnalysis& analysis = *analysed;
     std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     std::optional<ReplacingFile> svg = ReplacingFile::Open(options.svgPath);
     if (!svg) return Fail("cannot create the diagram file " + options.svgPath);
     const std::string document =
-        DrawSnDiagram(data.table, data.n, analysis.refined.point, options.probabilities, source);
+        DrawSnDiagram(table, analysis.refined.point, options.probabilities, source);
     if (std::fputs(document.c_str(), svg->Stream()) == EOF || !svg->Commit()) {
         return Fail("the diagram could not be written completely to " + options.svgPath +
                     "; an earlier file of that name is unchanged");

@@ -38,8 +38,7 @@ ResultFileContents RunAt(const ParamVector& point) {
 // sncurve with itMax 100 on these four tests: repetition 1 keeps the least-squares start, whose
 // slope is positive, outside the bounds; its cost is lower than any point within them can have.
 TEST(AnalyseRun, ABestRepetitionOutsideTheBoundsIsNamedAndNotCompared) {
-    const DataTable table =
-        testing::MakeTable({{200, 1.0e4, 1}, {200, 1.2e4, 1}, {300, 1.0e6, 1}, {300, 1.3e6, 1}});
+    const DataTable table = {{200, 1.0e4, 1}, {200, 1.2e4, 1}, {300, 1.0e6, 1}, {300, 1.3e6, 1}};
     const ResultFileContents run = RunOf(
         {
             {4.536737e+01, {0, 1.145645e+01, -2.232205e+01, 4.000000e+00}},
@@ -54,7 +53,7 @@ TEST(AnalyseRun, ABestRepetitionOutsideTheBoundsIsNamedAndNotCompared) {
             {1.381551e+02, {0, -1.000000e-02, -2.030419e+01, 5.473025e+00}},
         },
         1);
-    const RunAnalysis a = AnalyseRun(table, 4, run).Value();
+    const RunAnalysis a = AnalyseRun(table, run).Value();
     EXPECT_EQ(a.bestPlace, BoxPlace::kOutside);
     EXPECT_EQ(a.verdict, Verdict::kOutsideBounds);
     // The refined point costs more than the best repetition: any comparison of the two would
@@ -68,28 +67,28 @@ TEST(AnalyseRun, ABestRepetitionOutsideTheBoundsIsNamedAndNotCompared) {
 }
 
 TEST(AnalyseRun, RefusesDataWithoutFailures) {
-    const DataTable table = testing::MakeTable({{200, 1e7, 0}, {150, 1e7, 0}, {150, 1e7, 2}});
-    const auto analysis = AnalyseRun(table, 3, RunAt({0, -4.0, 15.0, 3.0}));
+    const DataTable table = {{200, 1e7, 0}, {150, 1e7, 0}, {150, 1e7, 2}};
+    const auto analysis = AnalyseRun(table, RunAt({0, -4.0, 15.0, 3.0}));
     ASSERT_FALSE(analysis);
     EXPECT_EQ(analysis.Error(), AnalysisError::kNoFailures);
 }
 
 // The same fit with N in cycles and in millions of cycles: every cost moves by the number of
 // failures times ln(1e6), a0 by 6, and neither the verdict nor a1 and BETA may change.
-void ExpectTheSameVerdictInMillionsOfCycles(const DataTable& cycles, int n) {
+void ExpectTheSameVerdictInMillionsOfCycles(const DataTable& cycles) {
     DataTable millions = cycles;
-    for (int i = 1; i <= n; ++i) millions[static_cast<std::size_t>(i)][2] /= 1e6;
-    const Refinement optimum = RefineEstimate(cycles, n, ParamVector{0, -4.0, 15.0, 3.0});
+    for (TestRecord& r : millions) r.N /= 1e6;
+    const Refinement optimum = RefineEstimate(cycles, ParamVector{0, -4.0, 15.0, 3.0});
     ASSERT_TRUE(optimum.ok) << optimum.message;
-    const double costCycles = Cost(cycles, n, optimum.point);
+    const double costCycles = Cost(cycles, optimum.point);
     ParamVector inMillions = optimum.point;
     inMillions[2] -= 6.0;
-    const double costMillions = Cost(millions, n, inMillions);
+    const double costMillions = Cost(millions, inMillions);
 
     // Just below the maximum, by a gap that a rule relative to the cost calls converged in one
     // unit and not in the other (the costs differ in size); and far below it.
     const double between = 1e-6 * std::sqrt(std::abs(costCycles * costMillions));
-    const double curvature = EvaluateSmoothCost(cycles, n, optimum.point).hessian[2][2];
+    const double curvature = EvaluateSmoothCost(cycles, optimum.point).hessian[2][2];
     ParamVector near = optimum.point;
     near[2] += std::sqrt(2.0 * between / curvature);
     ParamVector far = optimum.point;
@@ -105,8 +104,8 @@ void ExpectTheSameVerdictInMillionsOfCycles(const DataTable& cycles, int n) {
         SCOPED_TRACE(c.name);
         ParamVector shifted = c.point;
         shifted[2] -= 6.0;
-        const RunAnalysis inC = AnalyseRun(cycles, n, RunAt(c.point)).Value();
-        const RunAnalysis inM = AnalyseRun(millions, n, RunAt(shifted)).Value();
+        const RunAnalysis inC = AnalyseRun(cycles, RunAt(c.point)).Value();
+        const RunAnalysis inM = AnalyseRun(millions, RunAt(shifted)).Value();
         EXPECT_EQ(inC.verdict, c.verdict) << inC.gap;
         EXPECT_EQ(inM.verdict, c.verdict) << inM.gap;
         EXPECT_NEAR(inC.gap, inM.gap, 1e-7);
@@ -114,7 +113,7 @@ void ExpectTheSameVerdictInMillionsOfCycles(const DataTable& cycles, int n) {
         EXPECT_NEAR(inC.refined.point[2] - 6.0, inM.refined.point[2], 1e-6);
         EXPECT_NEAR(inC.refined.point[3], inM.refined.point[3], 1e-6);
     }
-    const RunAnalysis nearC = AnalyseRun(cycles, n, RunAt(near)).Value();
+    const RunAnalysis nearC = AnalyseRun(cycles, RunAt(near)).Value();
     EXPECT_LT(nearC.gap / std::abs(costCycles), 1e-6);
     EXPECT_GT(nearC.gap / std::abs(costMillions), 1e-6);
 }
@@ -124,7 +123,7 @@ TEST(AnalyseRun, TheVerdictDoesNotDependOnTheUnitOfN) {
     ASSERT_NE(root, nullptr);
     const LoadResult loaded = LoadTestData(std::string(root) + "/examples/synthetic.txt");
     ASSERT_TRUE(loaded);
-    ExpectTheSameVerdictInMillionsOfCycles(loaded->table, loaded->n);
+    ExpectTheSameVerdictInMillionsOfCycles(*loaded);
 }
 
 TEST(AnalyseRun, TheVerdictDoesNotDependOnTheUnitOfNOnRealData) {
@@ -132,7 +131,7 @@ TEST(AnalyseRun, TheVerdictDoesNotDependOnTheUnitOfNOnRealData) {
     if (dir.empty()) GTEST_SKIP() << "shared data sets absent";
     const LoadResult loaded = LoadTestData(dir + "/bs_al6061.txt");
     ASSERT_TRUE(loaded);
-    ExpectTheSameVerdictInMillionsOfCycles(loaded->table, loaded->n);
+    ExpectTheSameVerdictInMillionsOfCycles(*loaded);
 }
 
 }  // namespace
