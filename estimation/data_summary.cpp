@@ -11,11 +11,23 @@
 namespace sncurve {
 namespace {
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return std::numeric_limits<double>::quiet_NaN();
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+// One test as the summary needs it.
+struct Test {
+    double Sa;
+    double N;
+    bool failure;
+};
+
+// The median of the lives of the failures among `level`, which is sorted by N; NaN without
+// failures.
+double MedianFailureLife(std::span<const Test> level) {
+    std::vector<double> lives;
+    for (const Test& t : level) {
+        if (t.failure) lives.push_back(t.N);
+    }
+    if (lives.empty()) return std::numeric_limits<double>::quiet_NaN();
+    const std::size_t mid = lives.size() / 2;
+    return lives.size() % 2 == 1 ? lives[mid] : (lives[mid - 1] + lives[mid]) / 2.0;
 }
 
 }  // namespace
@@ -26,7 +38,8 @@ DataSummary SummariseData(std::span<const TestRecord> table) {
     s.n = static_cast<int>(table.size());
     s.minSa = s.maxSa = table.front().Sa;
     s.minN = s.maxN = table.front().N;
-    std::vector<double> levelSa;
+    std::vector<Test> tests;
+    tests.reserve(table.size());
     for (const TestRecord& r : table) {
         const bool failure = IsFailure(r);
         s.failures += failure ? 1 : 0;
@@ -35,27 +48,23 @@ DataSummary SummariseData(std::span<const TestRecord> table) {
         s.maxSa = std::max(s.maxSa, r.Sa);
         s.minN = std::min(s.minN, r.N);
         s.maxN = std::max(s.maxN, r.N);
-        levelSa.push_back(r.Sa);
+        tests.push_back({r.Sa, r.N, failure});
     }
-    std::sort(levelSa.begin(), levelSa.end(), std::greater<>());
-    levelSa.erase(std::unique(levelSa.begin(), levelSa.end()), levelSa.end());
-
-    for (double Sa : levelSa) {
-        StressLevel level;
-        level.Sa = Sa;
-        std::vector<double> failureLives;
-        for (const TestRecord& r : table) {
-            if (r.Sa != Sa) continue;
-            ++level.tests;
-            if (IsFailure(r)) {
-                ++level.failures;
-                failureLives.push_back(r.N);
-            } else {
-                ++level.runouts;
-            }
-        }
-        level.observedMedian = Median(failureLives);
-        s.levels.push_back(level);
+    // Sorted by decreasing Sa and, within a level, by increasing N, every level is one run of
+    // the list: one sort instead of a pass over the table per level.
+    std::sort(tests.begin(), tests.end(), [](const Test& x, const Test& y) {
+        return x.Sa > y.Sa || (x.Sa == y.Sa && x.N < y.N);
+    });
+    for (std::size_t begin = 0, end = 0; begin < tests.size(); begin = end) {
+        while (end < tests.size() && tests[end].Sa == tests[begin].Sa) ++end;
+        const std::span<const Test> level(tests.data() + begin, end - begin);
+        StressLevel l;
+        l.Sa = tests[begin].Sa;
+        l.tests = static_cast<int>(level.size());
+        for (const Test& t : level) l.failures += t.failure ? 1 : 0;
+        l.runouts = l.tests - l.failures;
+        l.observedMedian = MedianFailureLife(level);
+        s.levels.push_back(l);
     }
     return s;
 }

@@ -295,9 +295,9 @@ std::string Legend(const std::vector<double>& probabilities) {
 
 }  // namespace
 
-std::string DrawSnDiagram(std::span<const TestRecord> table, const ParamVector& p,
-                          const std::vector<double>& probabilities, const std::string& source) {
-    const DataSummary d = SummariseData(table);
+std::string DrawSnDiagram(std::span<const TestRecord> table, const DataSummary& d,
+                          const ParamVector& p, const std::vector<double>& probabilities,
+                          const std::string& source) {
     // Room on the right for the run-out arrows and the legend.
     const LogAxis xAxis = MakeAxis(d.minN, d.maxN, 1.0, 0.08, 0.25, kLeft, kRight);
     const LogAxis yAxis = MakeAxis(d.minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/data_summary.hpp"
 #include "model/data_table.hpp"
 #include "model/param_vector.hpp"
 
@@ -14,8 +15,9 @@ namespace sncurve {
 // with an arrow to the right); the quantile lines N_p(Sa) of p for every
 // probability (the median solid, the others dashed); a legend; and a title
 // with the parameters. `source` names the data in a second title line.
-// Every Sa and N must be positive.
-std::string DrawSnDiagram(std::span<const TestRecord> table, const ParamVector& p,
-                          const std::vector<double>& probabilities, const std::string& source);
+// Every Sa and N must be positive; `summary` is SummariseData(table).
+std::string DrawSnDiagram(std::span<const TestRecord> table, const DataSummary& summary,
+                          const ParamVector& p, const std::vector<double>& probabilities,
+                          const std::string& source);
 
 }  // namespace sncurve

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace sncurve {
@@ -29,6 +30,28 @@ TEST(SummariseData, CountsLevelsAndMediansOfTheFailures) {
     EXPECT_EQ(s.levels[2].failures, 2);
     EXPECT_EQ(s.levels[2].runouts, 1);
     EXPECT_EQ(s.levels[2].observedMedian, 250);
+}
+
+// One sort instead of a pass over the table per level: 200,000 levels took over a minute when
+// the summary grew with the square of the levels.
+TEST(SummariseData, TakesLittleTimeForManyDistinctLevels) {
+    constexpr int kLevels = 200000;
+    DataTable table;
+    for (int i = 0; i < kLevels; ++i) {
+        // Levels in a scrambled order, a run-out at every third.
+        const int k = (i * 7919) % kLevels;
+        table.push_back({100.0 + 1e-3 * k, 1e5 + k, k % 3 == 0 ? 0.0 : 1.0});
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const DataSummary s = SummariseData(table);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);
+    ASSERT_EQ(s.levels.size(), static_cast<std::size_t>(kLevels));
+    EXPECT_EQ(s.levels.front().Sa, 100.0 + 1e-3 * (kLevels - 1));
+    EXPECT_EQ(s.levels.back().Sa, 100.0);
+    EXPECT_EQ(s.failures, kLevels - (kLevels + 2) / 3);
+    EXPECT_EQ(s.levels.back().failures + s.levels.back().runouts, 1);
 }
 
 TEST(CheckPositiveRecords, NamesTheFirstRecordOffTheLogScale) {
