@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 
 #include "estimation/text_format.hpp"
 #include "numeric/check.hpp"
@@ -18,16 +17,43 @@ struct Test {
     bool failure;
 };
 
-// The median of the lives of the failures among `level`, which is sorted by N; NaN without
-// failures.
-double MedianFailureLife(std::span<const Test> level) {
-    std::vector<double> lives;
-    for (const Test& t : level) {
-        if (t.failure) lives.push_back(t.N);
+// A Kaplan-Meier survival of exactly one half, up to the rounding of its product.
+constexpr double kHalfTolerance = 1e-12;
+
+// The median life of `level`, sorted by N with failures before run-outs of the same N, from the
+// Kaplan-Meier estimate of its survival: a run-out survives to its N and then leaves the tests
+// at risk. Where the survival falls below one half, the median is that failure's N; where it
+// stays at exactly one half until the next failure, the middle between the two; where it stays
+// at one half or above to the end of the tests, the median lies beyond the N where it last fell
+// (or the longest test, when it never fell to one half).
+void SetMedian(std::span<const Test> level, StressLevel& out) {
+    double survival = 1.0;
+    std::size_t atRisk = level.size();
+    double halfAt = 0.0;  // the N where the survival reached exactly one half, 0 before
+    for (std::size_t i = 0; i < level.size();) {
+        const double N = level[i].N;
+        std::size_t failures = 0;
+        std::size_t leaving = 0;
+        for (; i < level.size() && level[i].N == N; ++i, ++leaving) {
+            failures += level[i].failure ? 1 : 0;
+        }
+        if (failures > 0) {
+            if (halfAt > 0.0) {
+                out.observedMedian = (halfAt + N) / 2.0;
+                return;
+            }
+            survival *= 1.0 - static_cast<double>(failures) / static_cast<double>(atRisk);
+            if (std::abs(survival - 0.5) <= kHalfTolerance) {
+                halfAt = N;
+            } else if (survival < 0.5) {
+                out.observedMedian = N;
+                return;
+            }
+        }
+        atRisk -= leaving;
     }
-    if (lives.empty()) return std::numeric_limits<double>::quiet_NaN();
-    const std::size_t mid = lives.size() / 2;
-    return lives.size() % 2 == 1 ? lives[mid] : (lives[mid - 1] + lives[mid]) / 2.0;
+    out.observedMedian = halfAt > 0.0 ? halfAt : level.back().N;
+    out.medianBeyond = true;
 }
 
 }  // namespace
@@ -50,10 +76,13 @@ DataSummary SummariseData(std::span<const TestRecord> table) {
         s.maxN = std::max(s.maxN, r.N);
         tests.push_back({r.Sa, r.N, failure});
     }
-    // Sorted by decreasing Sa and, within a level, by increasing N, every level is one run of
-    // the list: one sort instead of a pass over the table per level.
+    // Sorted by decreasing Sa and, within a level, by increasing N (failures first where N
+    // ties), every level is one run of the list: one sort instead of a pass over the table per
+    // level.
     std::sort(tests.begin(), tests.end(), [](const Test& x, const Test& y) {
-        return x.Sa > y.Sa || (x.Sa == y.Sa && x.N < y.N);
+        if (x.Sa != y.Sa) return x.Sa > y.Sa;
+        if (x.N != y.N) return x.N < y.N;
+        return x.failure && !y.failure;
     });
     for (std::size_t begin = 0, end = 0; begin < tests.size(); begin = end) {
         while (end < tests.size() && tests[end].Sa == tests[begin].Sa) ++end;
@@ -63,7 +92,7 @@ DataSummary SummariseData(std::span<const TestRecord> table) {
         l.tests = static_cast<int>(level.size());
         for (const Test& t : level) l.failures += t.failure ? 1 : 0;
         l.runouts = l.tests - l.failures;
-        l.observedMedian = MedianFailureLife(level);
+        SetMedian(level, l);
         s.levels.push_back(l);
     }
     return s;

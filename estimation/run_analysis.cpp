@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "estimation/settings.hpp"
+#include "estimation/uncertainty.hpp"
 #include "model/cost.hpp"
 #include "model/quantile.hpp"
 #include "model/smooth_cost.hpp"
@@ -35,6 +36,57 @@ int BestWithinBounds(const std::vector<RepetitionOutcome>& repetitions) {
     return best;
 }
 
+// Counts the repetitions by place and finds the range of the costs of those in the interior.
+void CountPlaces(RunAnalysis& a) {
+    bool first = true;
+    for (const RepetitionOutcome& r : a.repetitions) {
+        a.stuck += r.place == BoxPlace::kStuck ? 1 : 0;
+        a.outside += r.place == BoxPlace::kOutside ? 1 : 0;
+        if (r.place != BoxPlace::kInterior) continue;
+        ++a.interior;
+        a.minInteriorCost = first ? r.cost : std::min(a.minInteriorCost, r.cost);
+        a.maxInteriorCost = first ? r.cost : std::max(a.maxInteriorCost, r.cost);
+        first = false;
+    }
+}
+
+// Two-sided 95 % quantile of the standard normal distribution.
+constexpr double kZ95 = 1.959963984540054;
+
+constexpr std::array<const char*, 3> kNames = {"a1", "a0", "BETA"};
+
+// The parameters of the refined estimate with their bounds, standard errors and intervals.
+void ReportParameters(const SmoothCost& atRefined, RunAnalysis& a) {
+    const Uncertainty u =
+        EstimateUncertainty(atRefined.hessian, a.refined.point, a.refined.atBound);
+    a.informationInvertible = u.ok;
+    a.hasCorrelation = u.ok && u.hasCorrelation;
+    a.correlationA1A0 = u.correlationA1A0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t j = k + 1;  // 1-based in ParamVector and the uncertainty
+        ParameterReport& r = a.parameters[k];
+        r.name = kNames[k];
+        r.value = a.refined.point[j];
+        r.onBound = a.refined.atBound[j];
+        r.onLowerBound = r.onBound && OnBound(r.value, settings::kLower[j]);
+        // The cost falls outwards: downwards at the lower bound, upwards at the upper one.
+        const double outwards = r.onLowerBound ? -1.0 : 1.0;
+        r.risesBeyond = r.onBound && outwards * atRefined.gradient[j] < 0.0;
+        r.hasInterval = u.ok && !r.onBound;
+        if (!r.hasInterval) continue;
+        r.standardError = u.of[j].standardError;
+        if (k == 2) {
+            const double halfWidth = kZ95 * r.standardError / r.value;
+            r.lower = std::exp(std::log(r.value) - halfWidth);
+            r.upper = std::exp(std::log(r.value) + halfWidth);
+        } else {
+            r.lower = u.of[j].waldLower;
+            r.upper = u.of[j].waldUpper;
+        }
+        r.crossesBound = r.lower < settings::kLower[j] || r.upper > settings::kUpper[j];
+    }
+}
+
 Verdict Judge(const RunAnalysis& a) {
     if (a.bestPlace == BoxPlace::kOutside) return Verdict::kOutsideBounds;
     // A gap below -kConvergedGap means the refinement ended above where it started: it did not
@@ -59,11 +111,7 @@ Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
     a.bestPoint = run.results.repBestPoint[best];
     a.bestCost = Cost(table, a.bestPoint);
     a.bestPlace = PlaceInBounds(a.bestPoint);
-    a.minRepCost = a.maxRepCost = run.results.repBestCost[1];
-    for (std::size_t r = 2; r < run.results.repBestCost.size(); ++r) {
-        a.minRepCost = std::min(a.minRepCost, run.results.repBestCost[r]);
-        a.maxRepCost = std::max(a.maxRepCost, run.results.repBestCost[r]);
-    }
+    CountPlaces(a);
 
     // A point outside the bounds has a cost no point of the search space can match; the
     // comparison takes the best point within them instead.
@@ -76,13 +124,7 @@ Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
     a.gap = a.startCost - a.refinedCost;
     a.verdict = Judge(a);
 
-    const SmoothCost atRefined = EvaluateSmoothCost(table, a.refined.point);
-    for (std::size_t j = 1; j <= 3; ++j) {
-        // The cost falls outwards: downwards at the lower bound, upwards at the upper one.
-        const double outwards = OnBound(a.refined.point[j], settings::kLower[j]) ? -1.0 : 1.0;
-        a.risesBeyondBound[j] = a.refined.atBound[j] && outwards * atRefined.gradient[j] < 0.0;
-    }
-    a.uncertainty = EstimateUncertainty(atRefined.hessian, a.refined.point, a.refined.atBound);
+    ReportParameters(EvaluateSmoothCost(table, a.refined.point), a);
 
     constexpr double kParameters = 3.0;
     a.logLikelihood = -a.refinedCost;
@@ -90,6 +132,10 @@ Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
     a.bic = kParameters * std::log(static_cast<double>(table.size())) - 2.0 * a.logLikelihood;
     a.scatterRatio = ScatterRatio(a.refined.point[3]);
     return a;
+}
+
+double FittedLife(const RunAnalysis& a, double Sa, double p) {
+    return QuantileLife(a.refined.point, Sa, p);
 }
 
 }  // namespace sncurve

@@ -8,7 +8,6 @@
 #include "estimation/data_summary.hpp"
 #include "estimation/refine.hpp"
 #include "estimation/result_file_parse.hpp"
-#include "estimation/uncertainty.hpp"
 #include "model/data_table.hpp"
 #include "model/param_vector.hpp"
 #include "numeric/result.hpp"
@@ -37,6 +36,22 @@ struct RepetitionOutcome {
     BoxPlace place = BoxPlace::kInterior;
 };
 
+// One parameter of the refined estimate, as the report states it.
+struct ParameterReport {
+    const char* name = "";  // "a1", "a0" or "BETA"
+    double value = 0.0;
+    bool onBound = false;       // the refinement holds it on a bound of the search
+    bool onLowerBound = false;  // which one, when onBound
+    bool risesBeyond = false;   // onBound, and the likelihood still rises across the bound
+    bool hasInterval = false;   // free, and the information of the free parameters invertible
+    double standardError = 0.0;
+    // 95 % interval: Wald, for BETA on the log scale, exp(ln BETA +- z se / BETA), which stays
+    // positive.
+    double lower = 0.0;
+    double upper = 0.0;
+    bool crossesBound = false;  // the interval reaches beyond a bound of the search
+};
+
 // Everything the report shows about one run of sncurve on its data.
 struct RunAnalysis {
     DataSummary data;
@@ -46,8 +61,15 @@ struct RunAnalysis {
     ParamVector bestPoint;  // the best repetition's point, as the result file gives it
     double bestCost = 0.0;  // Cost of bestPoint on this data
     BoxPlace bestPlace = BoxPlace::kInterior;
-    double minRepCost = 0.0;  // smallest and largest cf_min of the ten repetitions
-    double maxRepCost = 0.0;
+
+    // How many repetitions ended in each place, and the range of cf_min over those in the
+    // interior (equal when there are none): a repetition stuck on two bounds has a cost unlike
+    // any other and would stretch the spread.
+    int interior = 0;
+    int stuck = 0;
+    int outside = 0;
+    double minInteriorCost = 0.0;
+    double maxInteriorCost = 0.0;
 
     // The repetition the refinement starts from and is compared with: the best one, or when that
     // lies outside the bounds the best one within them (0 when there is none).
@@ -59,16 +81,20 @@ struct RunAnalysis {
     double gap = 0.0;          // startCost - refinedCost, in log-likelihood units
     Verdict verdict = Verdict::kUndecided;
 
-    // 1-based like ParamVector: the refined parameter lies on a bound and the likelihood still
-    // rises across it, so the maximum over all parameters lies beyond the bounds.
-    std::array<bool, 4> risesBeyondBound{};
+    std::array<ParameterReport, 3> parameters;  // a1, a0, BETA of the refined estimate
+    bool informationInvertible = false;         // else no parameter has a standard error
+    bool hasCorrelation = false;                // a1 and a0 both free, with standard errors
+    double correlationA1A0 = 0.0;
 
-    Uncertainty uncertainty;  // of refined.point
     double logLikelihood = 0.0;
     double aic = 0.0;
     double bic = 0.0;
     double scatterRatio = 0.0;  // N_90 / N_10 at the refined BETA
 };
+
+// The life N_p at stress amplitude Sa that a fraction p (0 < p < 1) of the specimens fails
+// before, under the refined estimate.
+double FittedLife(const RunAnalysis& a, double Sa, double p);
 
 // Why a run cannot be analysed.
 enum class AnalysisError {

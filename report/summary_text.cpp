@@ -1,5 +1,7 @@
 #include "report/summary_text.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 
@@ -7,7 +9,6 @@
 #include "estimation/printable_text.hpp"
 #include "estimation/settings.hpp"
 #include "estimation/text_format.hpp"
-#include "model/quantile.hpp"
 
 namespace sncurve {
 namespace {
@@ -19,9 +20,27 @@ constexpr double kForeignCostRelative = 1e-4;
 // 1-based like ParamVector, slot 0 unused.
 constexpr const char* kParamNames[] = {"", "a1", "a0", "BETA"};
 
-// "lower" or "upper": the bound parameter j of p lies on.
-const char* BoundSide(const ParamVector& p, std::size_t j) {
-    return OnBound(p[j], settings::kLower[j]) ? "lower" : "upper";
+// A life or a stress in the one format of the text: four significant digits, as "%.4g" writes
+// them (to_chars, which also keeps a table of many levels quick).
+std::string Quantity(double value) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4);
+    return std::string(buffer, end.ptr);
+}
+
+// `text` right-aligned in `width` columns.
+std::string Right(const std::string& text, std::size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+std::string Percent(double fraction) {
+    return FormatText("%g %%", 100.0 * fraction);
+}
+
+// "failure probability 10 % (survival 90 %)" in the short form of a column heading.
+std::string ProbabilityHeading(double p) {
+    return Percent(p) + " (survival " + Percent(1.0 - p) + ")";
 }
 
 std::string Header(const std::string& dataPath, const std::string& resultPath) {
@@ -38,13 +57,13 @@ std::string CautionSection(const RunAnalysis& a) {
             "    failure. Take every figure below as a rough indication.\n",
             a.data.n);
     }
-    for (std::size_t j = 1; j <= 3; ++j) {
-        if (!a.refined.atBound[j]) continue;
+    for (const ParameterReport& p : a.parameters) {
+        if (!p.onBound) continue;
         s += FormatText(
             "  * %s = %.7g lies on its %s bound%s, so %s is set by\n"
             "    the bound, not estimated (see Uncertainty).\n",
-            kParamNames[j], a.refined.point[j], BoundSide(a.refined.point, j),
-            a.risesBeyondBound[j] ? ": the likelihood rises beyond it" : "", kParamNames[j]);
+            p.name, p.value, p.onLowerBound ? "lower" : "upper",
+            p.risesBeyond ? ": the likelihood rises beyond it" : "", p.name);
     }
     return s.empty() ? s : "\nCAUTION\n" + s;
 }
@@ -56,22 +75,49 @@ std::string DataSection(const RunAnalysis& a) {
     s += FormatText("  failures       %5d\n", d.failures);
     s += FormatText("  run-outs       %5d   (%.1f %% censored)\n", d.runouts,
                     100.0 * d.runouts / d.n);
-    s += FormatText("  stress levels  %5zu   (Sa %g to %g)\n", d.levels.size(), d.minSa, d.maxSa);
+    s += FormatText("  stress levels  %5zu   (Sa %s to %s)\n", d.levels.size(),
+                    Quantity(d.minSa).c_str(), Quantity(d.maxSa).c_str());
     return s;
 }
 
+const char* PlaceNote(BoxPlace place) {
+    switch (place) {
+        case BoxPlace::kInterior:
+            return "";
+        case BoxPlace::kStuck:
+            return "   stuck on bounds";
+        case BoxPlace::kOutside:
+            return "   outside the bounds";
+    }
+    return "";
+}
+
 std::string RepetitionSection(const RunAnalysis& a) {
-    const EstimationResults& r = a.run.results;
     std::string s = "\nRepetitions of the run\n";
     s += FormatText("  %4s  %16s  %14s  %14s  %14s\n", "rep", "cost", "a1", "a0", "BETA");
-    for (std::size_t k = 1; k <= static_cast<std::size_t>(settings::kRepetitions); ++k) {
-        s += FormatText("  %4zu  %16.10g  %14.7g  %14.7g  %14.7g%s\n", k, r.repBestCost[k],
-                        r.repBestPoint[k][1], r.repBestPoint[k][2], r.repBestPoint[k][3],
-                        static_cast<int>(k) == a.run.best ? "   best" : "");
+    for (const RepetitionOutcome& r : a.repetitions) {
+        s += FormatText("  %4d  %16.10g  %14.7g  %14.7g  %14.7g%s%s\n", r.number, r.cost,
+                        r.point[1], r.point[2], r.point[3], r.number == a.run.best ? "   best" : "",
+                        PlaceNote(r.place));
     }
-    s += FormatText("  costs from %.10g to %.10g: spread %.4g\n", a.minRepCost, a.maxRepCost,
-                    a.maxRepCost - a.minRepCost);
-    const double fileCost = r.repBestCost[static_cast<std::size_t>(a.run.best)];
+    if (a.interior > 0) {
+        s += FormatText(
+            "  costs of the %d repetitions inside the bounds: %.10g to %.10g, spread %.4g\n",
+            a.interior, a.minInteriorCost, a.maxInteriorCost,
+            a.maxInteriorCost - a.minInteriorCost);
+    } else {
+        s += "  no repetition ended inside the bounds: no spread of the costs\n";
+    }
+    if (a.stuck > 0) {
+        s += FormatText(
+            "  %d stuck where two or more parameters reach their bounds, left out of the spread\n",
+            a.stuck);
+    }
+    if (a.outside > 0) {
+        s += FormatText("  %d outside the bounds of the search, left out of the spread\n",
+                        a.outside);
+    }
+    const double fileCost = a.run.results.repBestCost[static_cast<std::size_t>(a.run.best)];
     if (!(std::abs(a.bestCost - fileCost) <=
           kForeignCostRelative * std::max(1.0, std::abs(fileCost)))) {
         s += FormatText(
@@ -162,68 +208,135 @@ std::string CheckSection(const RunAnalysis& a) {
     return s;
 }
 
-std::string UncertaintySection(const RunAnalysis& a) {
-    const Uncertainty& u = a.uncertainty;
-    std::string s = "\nUncertainty of the refined estimate (observed information)\n";
-    s += FormatText("  %-6s  %14s  %12s  %30s\n", "", "estimate", "std. error",
-                    "95 % Wald interval");
-    for (std::size_t j = 1; j <= 3; ++j) {
-        const double value = a.refined.point[j];
-        if (u.of[j].atBound) {
-            const bool lower = value - settings::kLower[j] < settings::kUpper[j] - value;
-            s += FormatText("  %-6s  %14.7g  on its %s bound: no standard error or interval\n",
-                            kParamNames[j], value, lower ? "lower" : "upper");
-        } else if (!u.ok) {
-            s += FormatText(
-                "  %-6s  %14.7g  not available: the information is not positive definite\n",
-                kParamNames[j], value);
-        } else {
-            s += FormatText("  %-6s  %14.7g  %12.4g  %14.7g .. %.7g\n", kParamNames[j], value,
-                            u.of[j].standardError, u.of[j].waldLower, u.of[j].waldUpper);
-        }
-    }
-    if (u.ok && u.hasCorrelation) {
-        s += FormatText("  correlation of a1 and a0: %.6f\n", u.correlationA1A0);
+// "a1", "a1 and a0" or "a1, a0 and BETA".
+std::string NameList(const std::vector<const char*>& names) {
+    std::string s;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        s += i == 0 ? "" : (i + 1 == names.size() ? " and " : ", ");
+        s += names[i];
     }
     return s;
 }
 
+// What parameters on their bounds do to the figures of the others.
+std::string BoundNotes(const RunAnalysis& a) {
+    std::vector<const char*> held;
+    std::vector<const char*> free;
+    for (const ParameterReport& p : a.parameters) {
+        if (p.onBound) held.push_back(p.name);
+        if (p.hasInterval) free.push_back(p.name);
+    }
+    std::string s;
+    if (!held.empty() && !free.empty()) {
+        const bool oneHeld = held.size() == 1;
+        const bool oneFree = free.size() == 1;
+        s += FormatText(
+            "  * %s %s held on %s bound%s: the standard error%s of %s %s computed with\n"
+            "    %s fixed, leave%s out %s uncertainty and %s therefore too small.\n",
+            NameList(held).c_str(), oneHeld ? "is" : "are", oneHeld ? "its" : "their",
+            oneHeld ? "" : "s", oneFree ? "" : "s", NameList(free).c_str(), oneFree ? "is" : "are",
+            oneHeld ? "it" : "them", oneFree ? "s" : "", oneHeld ? "its" : "their",
+            oneFree ? "is" : "are");
+    }
+    for (const ParameterReport& p : a.parameters) {
+        if (!p.risesBeyond) continue;
+        s += FormatText(
+            "  * The likelihood still rises beyond the bound of %s: its maximum over all %s\n"
+            "    lies %s %.7g, outside the bounds of the search.\n",
+            p.name, p.name, p.onLowerBound ? "below" : "above", p.value);
+    }
+    return s;
+}
+
+std::string UncertaintySection(const RunAnalysis& a) {
+    std::string s = "\nUncertainty of the refined estimate (observed information)\n";
+    s += FormatText("  %-6s  %14s  %12s  %30s\n", "", "estimate", "std. error", "95 % interval");
+    for (std::size_t k = 0; k < a.parameters.size(); ++k) {
+        const ParameterReport& p = a.parameters[k];
+        if (p.onBound) {
+            s += FormatText("  %-6s  %14.7g  on its %s bound: no standard error or interval\n",
+                            p.name, p.value, p.onLowerBound ? "lower" : "upper");
+        } else if (!p.hasInterval) {
+            s += FormatText(
+                "  %-6s  %14.7g  not available: the information is not positive definite\n", p.name,
+                p.value);
+        } else {
+            s += FormatText("  %-6s  %14.7g  %12.4g  %14.7g .. %-14.7g  %s%s\n", p.name, p.value,
+                            p.standardError, p.lower, p.upper,
+                            k == 2 ? "Wald on ln BETA (positive)" : "Wald",
+                            p.crossesBound ? ", crosses a bound" : "");
+        }
+    }
+    if (a.hasCorrelation) {
+        s += FormatText("  correlation of a1 and a0: %.6f\n", a.correlationA1A0);
+    }
+    for (std::size_t k = 0; k < a.parameters.size(); ++k) {
+        const ParameterReport& p = a.parameters[k];
+        if (!p.crossesBound) continue;
+        const auto j = k + 1;
+        const bool upper = p.upper > settings::kUpper[j];
+        s += FormatText(
+            "  * The interval of %s reaches %s its %s bound %g, into values the model\n"
+            "    excludes%s: take it as a rough guide only.\n",
+            p.name, upper ? "above" : "below", upper ? "upper" : "lower",
+            upper ? settings::kUpper[j] : settings::kLower[j],
+            k == 0 && upper ? " (slopes near zero or rising)" : "");
+    }
+    return s + BoundNotes(a);
+}
+
 std::string FitSection(const RunAnalysis& a) {
+    const ParameterReport& beta = a.parameters[2];
     std::string s = "\nFit\n";
     s += FormatText("  log-likelihood   %.10g\n", a.logLikelihood);
     s += FormatText("  AIC              %.10g\n", a.aic);
     s += FormatText("  BIC              %.10g\n", a.bic);
-    s += FormatText("  scatter N_90/N_10 at every Sa: %.4g\n", a.scatterRatio);
+    s += FormatText(
+        "  scatter N_90/N_10 at every Sa: %.4g%s\n", a.scatterRatio,
+        beta.onBound
+            ? FormatText("   (set by the bound of BETA, %.7g, not estimated)", beta.value).c_str()
+            : "");
     return s;
 }
 
 std::string LevelSection(const RunAnalysis& a) {
-    std::string s = "\nStress levels\n";
-    s += FormatText("  %12s  %6s  %8s  %8s  %18s  %18s\n", "Sa", "tests", "failures", "run-outs",
+    std::string s =
+        "\nStress levels\n"
+        "  (observed median: Kaplan-Meier, each run-out a life of at least its N; \"> N\": half\n"
+        "  or more of the tests at the level were still running at N, the median lies beyond)\n";
+    s += FormatText("  %10s  %6s  %8s  %8s  %17s  %16s\n", "Sa", "tests", "failures", "run-outs",
                     "median N observed", "median N fitted");
     for (const StressLevel& level : a.data.levels) {
-        const std::string observed = level.failures > 0 ? FormatText("%18.6g", level.observedMedian)
-                                                        : FormatText("%18s", "-");
-        s += FormatText("  %12g  %6d  %8d  %8d  %s  %18.6g\n", level.Sa, level.tests,
-                        level.failures, level.runouts, observed.c_str(),
-                        QuantileLife(a.refined.point, level.Sa, 0.5));
+        const std::string observed =
+            (level.medianBeyond ? "> " : "") + Quantity(level.observedMedian);
+        s += "  " + Right(Quantity(level.Sa), 10) +
+             FormatText("  %6d  %8d  %8d  ", level.tests, level.failures, level.runouts) +
+             Right(observed, 17) + "  " + Right(Quantity(FittedLife(a, level.Sa, 0.5)), 16) + "\n";
     }
     return s;
 }
 
 std::string QuantileSection(const RunAnalysis& a, const std::vector<double>& probabilities) {
-    std::string s = "\nQuantiles N_p(Sa) of the refined estimate\n";
-    s += FormatText("  %12s", "Sa");
-    for (double p : probabilities)
-        s += FormatText("  %12s", FormatText("p = %g %%", 100.0 * p).c_str());
+    std::string s =
+        "\nQuantiles N_p(Sa) of the refined estimate: the life by which a fraction p of the\n"
+        "specimens has failed, for each failure probability p (survival probability 1 - p)\n";
+    std::vector<std::string> headings;
+    std::size_t width = 10;
+    for (double p : probabilities) {
+        headings.push_back(ProbabilityHeading(p));
+        width = std::max(width, headings.back().size());
+    }
+    s += "  " + Right("Sa", 10);
+    for (const std::string& h : headings) s += "  " + Right(h, width);
     s += "\n";
     for (const StressLevel& level : a.data.levels) {
-        s += FormatText("  %12g", level.Sa);
-        for (double p : probabilities) {
-            s += FormatText("  %12.6g", QuantileLife(a.refined.point, level.Sa, p));
-        }
+        s += "  " + Right(Quantity(level.Sa), 10);
+        for (double p : probabilities)
+            s += "  " + Right(Quantity(FittedLife(a, level.Sa, p)), width);
         s += "\n";
     }
+    s += "  These are point estimates, not design curves: the true share of specimens failing\n"
+         "  before an estimated N_p exceeds p in about half of all data sets, or more often.\n";
     return s;
 }
 

@@ -66,6 +66,24 @@ TEST(AnalyseRun, ABestRepetitionOutsideTheBoundsIsNamedAndNotCompared) {
     EXPECT_LT(a.gap, kConvergedGap);
 }
 
+// Four tests at two close stresses: wide intervals. BETA's lies symmetric about BETA on the log
+// scale, so it stays positive; the slope's reaches beyond its bound and is flagged.
+TEST(AnalyseRun, GivesBetaAnIntervalOnTheLogScale) {
+    const DataTable table = {{120, 1e5, 1}, {120, 2e6, 1}, {100, 3e5, 1}, {100, 4e6, 1}};
+    const RunAnalysis a = AnalyseRun(table, RunAt({0, -4.0, 14.0, 0.9})).Value();
+    const ParameterReport& a1 = a.parameters[0];
+    const ParameterReport& beta = a.parameters[2];
+    ASSERT_TRUE(a1.hasInterval && beta.hasInterval);
+    EXPECT_NEAR(a1.upper - a1.value, a1.value - a1.lower, 1e-9);
+    EXPECT_GT(a1.upper, -0.01);
+    EXPECT_TRUE(a1.crossesBound);
+    EXPECT_GT(beta.lower, 0.0);
+    EXPECT_NEAR(beta.lower * beta.upper, beta.value * beta.value, 1e-9);
+    EXPECT_NEAR(std::log(beta.upper / beta.lower), 2.0 * 1.959964 * beta.standardError / beta.value,
+                1e-6);
+    EXPECT_TRUE(beta.crossesBound);
+}
+
 TEST(AnalyseRun, RefusesDataWithoutFailures) {
     const DataTable table = {{200, 1e7, 0}, {150, 1e7, 0}, {150, 1e7, 2}};
     const auto analysis = AnalyseRun(table, RunAt({0, -4.0, 15.0, 3.0}));

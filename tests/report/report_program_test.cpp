@@ -63,7 +63,7 @@ TEST(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
         EXPECT_NE(run.out.find(c.verdict), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("run-outs           2   (20.0 % censored)"), std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("p = 10 %"), std::string::npos);
+        EXPECT_NE(run.out.find("10 % (survival 90 %)"), std::string::npos);
         EXPECT_TRUE(std::filesystem::file_size(svg) > 0);
         // Standard output holds the summary alone; what the program says goes to standard error.
         EXPECT_EQ(run.err, "sncurve-report: S-N diagram written to " + svg + "\n");
