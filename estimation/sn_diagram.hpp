@@ -4,20 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "estimation/data_summary.hpp"
+#include "estimation/run_analysis.hpp"
 #include "model/data_table.hpp"
-#include "model/param_vector.hpp"
 
 namespace sncurve {
 
-// A standalone SVG document of the S-N diagram: N horizontal and Sa vertical,
-// both logarithmic; the records (at least one) as markers (failures filled, run-outs open
-// with an arrow to the right); the quantile lines N_p(Sa) of p for every
-// probability (the median solid, the others dashed); a legend; and a title
-// with the parameters. `source` names the data in a second title line.
-// Every Sa and N must be positive; `summary` is SummariseData(table).
-std::string DrawSnDiagram(std::span<const TestRecord> table, const DataSummary& summary,
-                          const ParamVector& p, const std::vector<double>& probabilities,
-                          const std::string& source);
+// What the diagram shows besides the records and the estimate.
+struct DiagramOptions {
+    std::vector<double> probabilities;  // of the quantile lines, increasing, each in (0, 1)
+    std::string source;                 // names the data in the title
+    std::string stressUnit;             // shown with the Sa axis; empty: none
+};
+
+// A standalone SVG document of the S-N diagram of an analysed run: N horizontal and Sa vertical,
+// both logarithmic; the records as markers (failures filled, run-outs open with an arrow to the
+// right); the quantile lines of the refined estimate for every probability, solid over the
+// tested range of Sa and dotted beyond it, labelled where they leave the plot; a title with the
+// verdict and the parameters, those on a bound marked; and a legend of what is drawn. Any text
+// (the source, the unit) is escaped, so the document is well-formed XML.
+std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& analysis,
+                          const DiagramOptions& options);
 
 }  // namespace sncurve

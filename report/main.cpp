@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     std::optional<ReplacingFile> svg = ReplacingFile::Open(options.svgPath);
     if (!svg) return Fail("cannot create the diagram file " + options.svgPath);
     const std::string document =
-        DrawSnDiagram(table, analysis.data, analysis.refined.point, options.probabilities, source);
+        DrawSnDiagram(table, analysis, {options.probabilities, source, options.stressUnit});
     if (std::fputs(document.c_str(), svg->Stream()) == EOF || !svg->Commit()) {
         return Fail("the diagram could not be written completely to " + options.svgPath +
                     "; an earlier file of that name is unchanged");
