@@ -1,8 +1,10 @@
 #include "estimation/sn_diagram.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 #include "estimation/label_spread.hpp"
 #include "estimation/log_axis.hpp"
@@ -84,18 +86,37 @@ std::string Grid(const LogAxis& xAxis, const LogAxis& yAxis, const std::string& 
     return s;
 }
 
-std::string FailureMarker(double x, double y, const char* cssClass) {
-    return FormatText(
-        "<circle class=\"%s\" cx=\"%.2f\" cy=\"%.2f\" r=\"4.5\" fill=\"%s\" "
-        "fill-opacity=\"0.75\"/>\n",
-        cssClass, x, y, kDataColour);
+// A pixel coordinate as "%.2f" writes it, appended (to_chars: a diagram of many records stays
+// quick to write).
+void AppendPixel(std::string& s, double value) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    s.append(buffer, end.ptr);
 }
 
-std::string RunoutMarker(double x, double y, const char* cssClass) {
-    return FormatText(
-        "<g class=\"%s\"><circle cx=\"%.2f\" cy=\"%.2f\" r=\"4.5\" fill=\"white\"/>"
-        "<path d=\"M%.2f %.2fh12m-4 -3.5l4 3.5l-4 3.5\" fill=\"none\"/></g>\n",
-        cssClass, x, y, x + 5.0, y);
+// Filled, somewhat transparent, so that dense records still show their density.
+std::string FailureMarker(double x, double y, std::string_view cssClass) {
+    std::string s = "<circle class=\"";
+    s.append(cssClass).append("\" cx=\"");
+    AppendPixel(s, x);
+    s += "\" cy=\"";
+    AppendPixel(s, y);
+    return s + "\" r=\"4.5\" fill=\"" + kDataColour + "\" fill-opacity=\"0.75\"/>\n";
+}
+
+// Open, with an arrow to the right: the life goes on beyond N.
+std::string RunoutMarker(double x, double y, std::string_view cssClass) {
+    std::string s = "<g class=\"";
+    s.append(cssClass).append("\"><circle cx=\"");
+    AppendPixel(s, x);
+    s += "\" cy=\"";
+    AppendPixel(s, y);
+    s += "\" r=\"4.5\" fill=\"white\"/><path d=\"M";
+    AppendPixel(s, x + 5.0);
+    s += " ";
+    AppendPixel(s, y);
+    return s + "h12m-4 -3.5l4 3.5l-4 3.5\" fill=\"none\"/></g>\n";
 }
 
 std::string Markers(std::span<const TestRecord> table, const LogAxis& xAxis, const LogAxis& yAxis) {

@@ -309,9 +309,10 @@ std::string LevelSection(const RunAnalysis& a) {
     for (const StressLevel& level : a.data.levels) {
         const std::string observed =
             (level.medianBeyond ? "> " : "") + Quantity(level.observedMedian);
-        s += "  " + Right(Quantity(level.Sa), 10) +
-             FormatText("  %6d  %8d  %8d  ", level.tests, level.failures, level.runouts) +
-             Right(observed, 17) + "  " + Right(Quantity(FittedLife(a, level.Sa, 0.5)), 16) + "\n";
+        s += "  " + Right(Quantity(level.Sa), 10) + "  " + Right(std::to_string(level.tests), 6) +
+             "  " + Right(std::to_string(level.failures), 8) + "  " +
+             Right(std::to_string(level.runouts), 8) + "  " + Right(observed, 17) + "  " +
+             Right(Quantity(FittedLife(a, level.Sa, 0.5)), 16) + "\n";
     }
     return s;
 }

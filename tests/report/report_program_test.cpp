@@ -2,6 +2,7 @@
 // exit status and the diagram it writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -180,6 +181,24 @@ TEST(ReportProgram, ShowsHostileBytesEscaped) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(std::system(("xmllint --noout " + svg).c_str()), 0) << ReadFile(svg);
     EXPECT_NE(run.out.find("bell\\x07 <&> \\xC3(\\xFF\\x1B.txt"), std::string::npos) << run.out;
+}
+
+// 200,000 tests at as many stress levels: the report grew with the square of the levels and took
+// over a minute; now it takes about two seconds of processor time.
+TEST(ReportProgram, HandlesManyDistinctStressLevelsQuickly) {
+    std::string data;
+    for (int i = 0; i < 200000; ++i) {
+        const double Sa = 100.0 + 1e-3 * i;
+        data += FormatText("%.3f %.6g %d\n", Sa, 1e13 * std::pow(Sa, -4.0) * (1.0 + (i % 7) / 10.0),
+                           i % 3 == 0 ? 0 : 1);
+    }
+    const std::string path = testing::WriteTempFile("levels.txt", data);
+    const std::string result =
+        testing::WriteTempFile("levels_result.txt", ResultFile({0, -4.0, 13.0, 5.0}, 100.0));
+    const ReportRun run = RunReport({path, result, "-o", path + ".svg"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("stress levels  200000"), std::string::npos);
+    EXPECT_LT(run.cpuSeconds, 20.0);
 }
 
 // The diagram goes to a temporary file that is renamed over the target once complete.

@@ -7,10 +7,11 @@
 namespace sncurve::testing {
 
 struct ReportRun {
-    int status = -1;  // exit status; -1 when it did not exit normally
-    std::string out;  // standard output
-    std::string err;  // standard error
-    double seconds = 0.0;
+    int status = -1;          // exit status; -1 when it did not exit normally
+    std::string out;          // standard output
+    std::string err;          // standard error
+    double seconds = 0.0;     // wall-clock time
+    double cpuSeconds = 0.0;  // user and system time
 };
 
 // Runs sncurve-report with `args`. With maxFileBytes at or above 0 the files
