@@ -33,10 +33,14 @@ std::vector<Tick> LogTicks(const LogAxis& axis) {
     int decades = 0;
     for (int k = first; k <= last; ++k) decades += inRange(std::pow(10.0, k)) ? 1 : 0;
     if (decades >= 2) {
+        // With only two decades labelled, 2 and 5 times each are labelled too, for readings
+        // between them.
+        const bool fewDecades = decades == 2;
         for (int k = first; k <= last; ++k) {
             for (int m = 1; m <= 9; ++m) {
                 const double value = m * std::pow(10.0, k);
-                if (inRange(value)) ticks.push_back({value, m == 1, m == 1});
+                const bool labelled = m == 1 || (fewDecades && (m == 2 || m == 5));
+                if (inRange(value)) ticks.push_back({value, m == 1, labelled});
             }
         }
         return ticks;

@@ -27,7 +27,8 @@ struct Tick {
     bool labelled;
 };
 
-// Over two or more decades: ticks at 1..9 times each decade, labelled at the decades. Over less:
+// Over two or more decades: ticks at 1..9 times each decade, labelled at the decades (and at 2
+// and 5 times them when there are only two). Over less:
 // the roundest values first (decades, then 2 and 5, the other digits, halves, even tenths, odd
 // tenths), each kept when it is far enough in pixels from those kept before, all labelled.
 std::vector<Tick> LogTicks(const LogAxis& axis);

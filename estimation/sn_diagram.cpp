@@ -30,19 +30,19 @@ constexpr const char* kDataColour = "#1f4e9c";
 constexpr const char* kCurveColour = "#b2182b";
 constexpr const char* kDotted = "2 3";
 
-// A tick label: plain digits from 0.01 to 1000, a power of ten with a raised
-// exponent beyond.
+// A tick label: plain digits from 0.01 to 1000, beyond that a power of ten with a raised
+// exponent, times its mantissa where that is not 1.
 std::string TickLabel(double value, double x, double y, const char* anchor) {
-    const int k = static_cast<int>(std::lround(std::log10(value)));
-    const bool power = std::abs(value - std::pow(10.0, k)) < 1e-9 * value && (k > 3 || k < -2);
-    if (power) {
-        return FormatText(
-            "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\">10<tspan dy=\"-7\" "
-            "font-size=\"10\">%d</tspan></text>\n",
-            x, y, anchor, k);
+    const int k = static_cast<int>(std::floor(std::log10(value) + 1e-9));
+    if (k <= 3 && k >= -2) {
+        return FormatText("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\">%g</text>\n", x, y,
+                          anchor, value);
     }
-    return FormatText("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\">%g</text>\n", x, y, anchor,
-                      value);
+    const std::string mantissa = FormatText("%.3g", value / std::pow(10.0, k));
+    return FormatText(
+        "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\">%s10<tspan dy=\"-7\" "
+        "font-size=\"10\">%d</tspan></text>\n",
+        x, y, anchor, mantissa == "1" ? "" : (mantissa + "\u00D7").c_str(), k);
 }
 
 std::string Grid(const LogAxis& xAxis, const LogAxis& yAxis, const std::string& stressUnit) {
