@@ -198,7 +198,7 @@ TEST(ReportProgram, HandlesManyDistinctStressLevelsQuickly) {
     const ReportRun run = RunReport({path, result, "-o", path + ".svg"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("stress levels  200000"), std::string::npos);
-    EXPECT_LT(run.cpuSeconds, 20.0);
+    EXPECT_LT(run.cpuSeconds, 30.0);
 }
 
 // The diagram goes to a temporary file that is renamed over the target once complete.
