@@ -8,8 +8,12 @@ namespace sncurve {
 
 std::string ResultFileName(const std::string& inputPath, int itMax) {
     constexpr std::size_t kReplaced = 4;
+    const std::size_t slash = inputPath.find_last_of('/');
+    const std::size_t fileNameLength =
+        slash == std::string::npos ? inputPath.size() : inputPath.size() - slash - 1;
     std::string name = inputPath;
-    if (name.size() >= kReplaced) name.resize(name.size() - kReplaced);
+    // The cut stays inside the file name, so the result lands in the data's folder.
+    if (fileNameLength >= kReplaced) name.resize(name.size() - kReplaced);
     name += "_MinCompare_itMax";
     name += std::to_string(itMax);
     name += ".txt";

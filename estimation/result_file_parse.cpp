@@ -88,7 +88,7 @@ class Parser {
   public:
     explicit Parser(const std::string& text) : lines_(SplitLines(text)) {}
 
-    ResultFileContents Parse() {
+    Result<ResultFileContents, std::string> Parse() {
         ResultFileContents c;
         for (int r = 1; r <= settings::kRepetitions && message_.empty(); ++r) {
             if (r > 1) ExpectEmpty();
@@ -103,8 +103,7 @@ class Parser {
         ExpectBlock(bestCost, bestPoint);
         if (message_.empty()) CheckEnd();
         if (message_.empty()) CheckBest(c, bestCost, bestPoint);
-        c.ok = message_.empty();
-        c.message = message_;
+        if (!message_.empty()) return Failure{message_};
         return c;
     }
 
@@ -197,21 +196,16 @@ class Parser {
 
 }  // namespace
 
-ResultFileContents ParseResultFile(const std::string& text) {
+Result<ResultFileContents, std::string> ParseResultFile(const std::string& text) {
     return Parser(text).Parse();
 }
 
-ResultFileContents ReadResultFile(const std::string& path) {
-    ResultFileContents c;
+Result<ResultFileContents, std::string> ReadResultFile(const std::string& path) {
     const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
-    if (!in) {
-        c.message = FormatText("the file cannot be opened (%s)", std::strerror(errno));
-        return c;
-    }
+    if (!in) return Failure{std::string("the file cannot be opened")};
     struct stat info {};
     if (::fstat(::fileno(in.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
-        c.message = "it is a directory";
-        return c;
+        return Failure{std::string("it is a directory")};
     }
     // Read a byte at a time against the limits, so that an endless or huge input
     // (a device, a log file named by mistake) is refused after a few kilobytes.
@@ -220,24 +214,22 @@ ResultFileContents ReadResultFile(const std::string& path) {
     std::size_t lineLength = 0;
     for (int ch = std::getc(in.get()); ch != EOF; ch = std::getc(in.get())) {
         if (text.size() == kMaxResultFileBytes) {
-            c.message =
+            return Failure{
                 FormatText("the file is longer than %zu KB; a result file has 43 short lines",
-                           kMaxResultFileBytes / 1024);
-            return c;
+                           kMaxResultFileBytes / 1024)};
         }
         if (ch == '\n') {
             ++line;
             lineLength = 0;
         } else if (++lineLength > kMaxResultLineBytes) {
-            c.message = FormatText("line %zu is longer than %zu KB; a result file has short lines",
-                                   line, kMaxResultLineBytes / 1024);
-            return c;
+            return Failure{
+                FormatText("line %zu is longer than %zu KB; a result file has short lines", line,
+                           kMaxResultLineBytes / 1024)};
         }
         text.push_back(static_cast<char>(ch));
     }
     if (std::ferror(in.get())) {
-        c.message = FormatText("the file cannot be read (%s)", std::strerror(errno));
-        return c;
+        return Failure{FormatText("the file cannot be read (%s)", std::strerror(errno))};
     }
     return ParseResultFile(text);
 }

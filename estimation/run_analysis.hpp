@@ -101,8 +101,8 @@ enum class AnalysisError {
     kNoFailures,  // every test is a run-out: the likelihood grows without end as the lives grow
 };
 
-// Refines the best repetition of `run` on the records and derives the statistics of the report.
-// `run` must have been parsed successfully.
+// Refines the best repetition of `run` (a parsed result file) on the records and derives the
+// statistics of the report.
 Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
                                               const ResultFileContents& run);
 

@@ -54,10 +54,10 @@ int main(int argc, char** argv) {
     if (const std::string bad = CheckPositiveRecords(table); !bad.empty()) {
         return Fail(options.dataPath + ": " + bad);
     }
-    const ResultFileContents run = ReadResultFile(options.resultPath);
-    if (!run.ok) {
+    const Result<ResultFileContents, std::string> run = ReadResultFile(options.resultPath);
+    if (!run) {
         return Fail(options.resultPath +
-                    " is not a readable result file of sncurve: " + run.message);
+                    " is not a readable result file of sncurve: " + run.Error());
     }
 
     // The diagram must not replace an input, and an output that cannot be written is reported
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         return Fail("cannot create the diagram file " + options.svgPath);
     }
 
-    const auto analysed = AnalyseRun(table, run);
+    const auto analysed = AnalyseRun(table, *run);
     if (!analysed) return Fail(DescribeAnalysisError(analysed.Error(), options.dataPath));
     const RunAnalysis& analysis = *analysed;
     std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)

@@ -22,7 +22,6 @@ struct Repetition {
 // The contents of a result file with these ten repetitions, `best` the one it names.
 ResultFileContents RunOf(const std::vector<Repetition>& repetitions, int best) {
     ResultFileContents c;
-    c.ok = true;
     c.best = best;
     for (std::size_t r = 1; r <= repetitions.size(); ++r) {
         c.results.repBestCost[r] = repetitions[r - 1].cost;

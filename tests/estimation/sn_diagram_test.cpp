@@ -11,6 +11,7 @@
 
 #include "estimation/svg_text.hpp"
 #include "tests/support/report_fixtures.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -25,7 +26,6 @@ int Count(const std::string& text, const std::string& what) {
 // The analysis of a run whose ten repetitions all ended at `point`.
 RunAnalysis Analysed(const DataTable& table, const ParamVector& point) {
     ResultFileContents run;
-    run.ok = true;
     run.best = 1;
     for (std::size_t r = 1; r <= 10; ++r) run.results.repBestPoint[r] = point;
     return AnalyseRun(table, run).Value();
@@ -174,10 +174,13 @@ TEST(DrawSnDiagram, IsWellFormedXml) {
     // One record, one level: the axes still get a range and ticks. Names and units with XML
     // specials, control bytes and broken UTF-8 are escaped.
     const DataTable single = {{100, 1e5, 1}};
+    const testing::TempDir dir("sncurve_diagram");
     for (const DataTable& table : {kTable, single}) {
-        const std::string path = testing::WriteTempFile(
-            "diagram.svg", DrawSnDiagram(table, Analysed(table, kStart),
-                                         {{0.1, 0.5, 0.9}, "<x>\x01\xFF'\"&", "N/mm\xB2 \x1B"}));
+        const std::string path =
+            dir.Write("diagram.svg",
+                      DrawSnDiagram(table, Analysed(table, kStart),
+                                    {{0.1, 0.5, 0.9}, "<x>\x01\xFF'\"&", "N/mm\xB2 \x1B"}))
+                .string();
         EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0) << path;
     }
 }

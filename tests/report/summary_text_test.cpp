@@ -13,7 +13,6 @@ namespace {
 // The contents of a result file whose ten repetitions hold these points at these costs.
 ResultFileContents RunOf(const std::vector<ParamVector>& points, const std::vector<double>& costs) {
     ResultFileContents c;
-    c.ok = true;
     c.best = 1;
     for (std::size_t r = 1; r <= 10; ++r) {
         c.results.repBestPoint[r] = points[(r - 1) % points.size()];
