@@ -114,7 +114,9 @@ ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOp
                        ? InputDescriptor(input, options.inputOnPipe)
                        : ::open(options.inputFile.c_str(), O_RDONLY | O_CLOEXEC);
     int out[2];
-    if (in < 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+    int err[2] = {-1, -1};
+    if (in < 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
+        (options.separateErrors && ::pipe2(err, O_CLOEXEC) != 0)) {
         ADD_FAILURE() << "cannot prepare the program's standard input and output";
         if (in >= 0) ::close(in);
         return run;
@@ -126,6 +128,7 @@ ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOp
     if (pid == 0) {
         if (::dup2(in, 0) < 0 || ::dup2(out[1], 1) < 0) ::_exit(127);
         if (options.captureErrors && ::dup2(out[1], 2) < 0) ::_exit(127);
+        if (options.separateErrors && ::dup2(err[1], 2) < 0) ::_exit(127);
         if (options.maxFileBytes >= 0) {
             const rlimit limit{static_cast<rlim_t>(options.maxFileBytes),
                                static_cast<rlim_t>(options.maxFileBytes)};
@@ -140,20 +143,34 @@ ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOp
     }
     ::close(in);
     ::close(out[1]);
+    if (err[1] >= 0) ::close(err[1]);
     if (pid < 0) {
         ADD_FAILURE() << "cannot start the program";
         ::close(out[0]);
+        if (err[0] >= 0) ::close(err[0]);
         return run;
     }
+    // Both pipes are drained together, so that a program filling one cannot stall on it; a
+    // negative descriptor is one already at its end, which poll skips.
     char buffer[4096];
-    pollfd ready{out[0], POLLIN, 0};
-    while (Clock::now() < deadline && ::poll(&ready, 1, 100) >= 0) {
-        if (ready.revents == 0) continue;
-        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        run.output.append(buffer, static_cast<std::size_t>(got));
+    pollfd ready[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* sinks[2] = {&run.output, &run.errors};
+    while (Clock::now() < deadline && (ready[0].fd >= 0 || ready[1].fd >= 0) &&
+           ::poll(ready, 2, 100) >= 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (ready[i].fd < 0 || ready[i].revents == 0) continue;
+            const ssize_t got = ::read(ready[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(got));
+            } else {
+                ::close(ready[i].fd);
+                ready[i].fd = -1;
+            }
+        }
     }
-    ::close(out[0]);
+    for (const pollfd& end : ready) {
+        if (end.fd >= 0) ::close(end.fd);
+    }
     int status = 0;
     rusage usage{};
     while (::wait4(pid, &status, WNOHANG, &usage) == 0) {

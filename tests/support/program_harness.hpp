@@ -72,6 +72,8 @@ struct RunOptions {
     fs::path inputFile = {};
     // Standard error goes to the output as well.
     bool captureErrors = false;
+    // Standard error goes to ProgramRun::errors, apart from the output.
+    bool separateErrors = false;
 };
 
 struct ProgramRun {
@@ -79,6 +81,7 @@ struct ProgramRun {
     int exitStatus = -1;      // when it exited; -1 otherwise
     int signal = 0;           // when a signal ended it
     std::string output;       // its standard output (and error, when captured)
+    std::string errors;       // its standard error, when kept apart
     double seconds = 0.0;     // wall-clock time
     double cpuSeconds = 0.0;  // user and system time
     long peakMemoryKb = 0;    // largest resident set
