@@ -5,16 +5,27 @@
 #include "app/console_text.hpp"
 #include "app/iteration_count.hpp"
 #include "app/key_wait.hpp"
+#include "app/progress_line.hpp"
 #include "estimation/driver.hpp"
 #include "estimation/replacing_file.hpp"
 #include "estimation/result_file.hpp"
+#include "estimation/settings.hpp"
 
 namespace sncurve {
+namespace {
+
+// The repetitions on the default threads, with a progress line at a terminal.
+EstimationResults EstimateWithProgress(std::span<const TestRecord> table, int itMax,
+                                       const LeastSquaresFit& fit) {
+    EstimationProgress progress;
+    const ProgressLine line(progress.repetitionsDone, settings::kRepetitions, ErrorTerminal());
+    return RunEstimation(table, itMax, fit, EstimationThreads(), &progress);
+}
+
+}  // namespace
 
 int EstimateAndReport(const DataTable& table, const std::string& inputPath, std::FILE* in) {
-    RepetitionWorkspace work;
-    PrepareWorkspace(work);
-    const LeastSquaresFit fit = FitStart(table, work);
+    const LeastSquaresFit fit = FitStart(table);
 
     std::printf("%s", text::kPromptIterations);
     std::fflush(stdout);
@@ -29,7 +40,7 @@ int EstimateAndReport(const DataTable& table, const std::string& inputPath, std:
         std::printf(text::kOpenFailure, resultName.c_str());
         return 1;
     }
-    const EstimationResults results = RunEstimation(table, *itMax, fit, work);
+    const EstimationResults results = EstimateWithProgress(table, *itMax, fit);
 
     std::optional<ReplacingFile> resultFile = ReplacingFile::Open(resultName);
     if (!resultFile) {

@@ -1,35 +1,43 @@
 #include "app/iteration_count.hpp"
 
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
 #include <string>
 
+#include "app/console_input.hpp"
+
 namespace sncurve {
+namespace {
+
+// The characters isspace takes as whitespace.
+constexpr std::string_view kWhitespace = " \t\n\v\f\r";
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::optional<int> ParseIterationCount(std::string_view answer) {
+    const std::size_t begin = answer.find_first_not_of(kWhitespace);
+    if (begin == std::string_view::npos) return std::nullopt;
+    std::string_view number =
+        answer.substr(begin, answer.find_last_not_of(kWhitespace) + 1 - begin);
+    const bool negative = number.front() == '-';
+    // from_chars takes a minus sign but no plus sign.
+    const std::string_view digits = number.substr(number.front() == '+' || negative ? 1 : 0);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+    if (!negative) number = digits;
+    int value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    return value;
+}
 
 std::optional<int> ReadIterationCount(std::FILE* in) {
-    int c = std::getc(in);
-    while (c != EOF && std::isspace(c)) c = std::getc(in);
-    std::string number;
-    if (c == '+' || c == '-') {
-        number.push_back(static_cast<char>(c));
-        c = std::getc(in);
-    }
-    bool hasDigit = false;
-    while (c != EOF && std::isdigit(c)) {
-        number.push_back(static_cast<char>(c));
-        hasDigit = true;
-        c = std::getc(in);
-    }
-    if (c != EOF) std::ungetc(c, in);
-    if (!hasDigit) return std::nullopt;
-    // Parsed here rather than by scanf, whose "%d" leaves an out-of-range
-    // value undefined.
-    errno = 0;
-    const long value = std::strtol(number.c_str(), nullptr, 10);
-    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
-    return static_cast<int>(value);
+    const Result<std::string, InputFailure> answer = ReadAnswerLine(in, kMaxIterationAnswerLength);
+    if (!answer) return std::nullopt;
+    return ParseIterationCount(*answer);
 }
 
 }  // namespace sncurve

@@ -1,7 +1,6 @@
 #include "app/wmain.hpp"
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "app/console_input.hpp"
@@ -27,11 +26,12 @@ int wmain() {
     std::printf("%s", text::kPromptInputFile);
     std::fflush(stdout);
 
-    const std::optional<std::string> inputPath = ReadWord(stdin);
-    if (!inputPath) return EndWithMessage(text::kNoInputName, 1);
-    if (inputPath->size() > text::kMaxInputNameLength) {
-        return EndWithMessage(
-            FormatText(text::kInputNameTooLong, inputPath->size(), text::kMaxInputNameLength), 1);
+    const Result<std::string, InputFailure> inputPath = ReadWord(stdin, text::kMaxInputNameLength);
+    if (!inputPath) {
+        if (inputPath.Error() == InputFailure::kEndOfInput) {
+            return EndWithMessage(text::kNoInputName, 1);
+        }
+        return EndWithMessage(FormatText(text::kInputNameTooLong, text::kMaxInputNameLength), 1);
     }
 
     const LoadResult data = LoadTestData(*inputPath);

@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/progress_line.hpp"
 #include "bench/bench_data.hpp"
 #include "estimation/driver.hpp"
+#include "estimation/settings.hpp"
 
 namespace sncurve::bench {
 
@@ -18,10 +23,16 @@ namespace {
 // The whole estimation after loading: least-squares start and the ten
 // repetitions, as the program runs them.
 void RunWhole(const DataTable& data, int itMax, int threads) {
-    RepetitionWorkspace work;
-    PrepareWorkspace(work);
-    const LeastSquaresFit fit = FitStart(data, work);
-    benchmark::DoNotOptimize(RunEstimation(data, itMax, fit, work, threads));
+    const LeastSquaresFit fit = FitStart(data);
+    benchmark::DoNotOptimize(RunEstimation(data, itMax, fit, threads));
+}
+
+// The same with the program's progress count and line, drawn on `sink`.
+void RunWholeWithProgress(const DataTable& data, int itMax, int threads, std::FILE* sink) {
+    const LeastSquaresFit fit = FitStart(data);
+    EstimationProgress progress;
+    const ProgressLine line(progress.repetitionsDone, settings::kRepetitions, sink);
+    benchmark::DoNotOptimize(RunEstimation(data, itMax, fit, threads, &progress));
 }
 
 void RegisterRun(const std::string& name, DataTable data, int itMax, int threads) {
@@ -34,36 +45,67 @@ void RegisterRun(const std::string& name, DataTable data, int itMax, int threads
         ->UseRealTime();
 }
 
-double SecondsOf(const DataTable& data, int itMax, int threads) {
+double SecondsOf(const std::function<void()>& run) {
     const auto start = std::chrono::steady_clock::now();
-    RunWhole(data, itMax, threads);
+    run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each iteration times a single-threaded and a parallel run back to back, in
-// turns which goes first, and the counter parallel_over_serial is the median of
-// the pairs' ratios. On a shared machine the speed drifts over seconds, so two
-// runs timed side by side compare better than medians taken minutes apart.
+// The median of the ratios second / first over one pair of runs per
+// iteration, timed back to back in turns which goes first. On a shared machine the speed drifts
+// over seconds, so two runs timed side by side compare better than medians
+// taken minutes apart.
+double MedianPairRatio(benchmark::State& state, const std::function<void()>& first,
+                       const std::function<void()>& second) {
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const bool inOrder = ratios.size() % 2 == 0;
+        const double a = SecondsOf(inOrder ? first : second);
+        const double b = SecondsOf(inOrder ? second : first);
+        ratios.push_back(inOrder ? b / a : a / b);
+    }
+    if (ratios.empty()) return 0.0;
+    const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+    std::nth_element(ratios.begin(), middle, ratios.end());
+    return *middle;
+}
+
+// The counter parallel_over_serial: single-threaded against parallel runs.
 void RegisterPairedRun(DataTable data, int itMax) {
-    benchmark::RegisterBenchmark(
-        "WholeRun/paired",
-        [data = std::move(data), itMax](benchmark::State& state) {
-            const int threads = EstimationThreads();
-            std::vector<double> ratios;
-            for (auto _ : state) {
-                const bool serialFirst = ratios.size() % 2 == 0;
-                const double first = SecondsOf(data, itMax, serialFirst ? 1 : threads);
-                const double second = SecondsOf(data, itMax, serialFirst ? threads : 1);
-                ratios.push_back(serialFirst ? second / first : first / second);
-            }
-            const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
-            std::nth_element(ratios.begin(), middle, ratios.end());
-            state.counters["parallel_over_serial"] = ratios.empty() ? 0.0 : *middle;
-            state.counters["threads"] = threads;
-        })
+    benchmark::RegisterBenchmark("WholeRun/paired",
+                                 [data = std::move(data), itMax](benchmark::State& state) {
+                                     const int threads = EstimationThreads();
+                                     state.counters["parallel_over_serial"] = MedianPairRatio(
+                                         state, [&] { RunWhole(data, itMax, 1); },
+                                         [&] { RunWhole(data, itMax, threads); });
+                                     state.counters["threads"] = threads;
+                                 })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->MinTime(1.0);
+}
+
+// The counter progress_over_plain: the program's runs with and without the
+// progress count and line, the line drawn on the null device. Long enough
+// runs that the line is redrawn several times in each.
+void RegisterProgressPairedRun(DataTable data, int itMax) {
+    benchmark::RegisterBenchmark(
+        "WholeRun/progress_paired",
+        [data = std::move(data), itMax](benchmark::State& state) {
+            const std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink(std::fopen("/dev/null", "w"),
+                                                                       &std::fclose);
+            if (!sink) {
+                state.SkipWithError("cannot open /dev/null");
+                return;
+            }
+            const int threads = EstimationThreads();
+            state.counters["progress_over_plain"] = MedianPairRatio(
+                state, [&] { RunWhole(data, itMax, threads); },
+                [&] { RunWholeWithProgress(data, itMax, threads, sink.get()); });
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(15);
 }
 
 }  // namespace
@@ -72,6 +114,7 @@ void RegisterWholeRunBenchmarks() {
     RegisterRun("WholeRun/serial", ExampleData(), 200, 1);
     RegisterRun("WholeRun/parallel", ExampleData(), 200, EstimationThreads());
     RegisterPairedRun(ExampleData(), 200);
+    RegisterProgressPairedRun(ExampleData(), 2000);
 }
 
 void RegisterScalingBenchmarks() {

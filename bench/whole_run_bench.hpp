@@ -3,7 +3,9 @@
 namespace sncurve::bench {
 
 // Registers WholeRun/serial and WholeRun/parallel: the ten repetitions with
-// itMax 200 on the example data, on one thread and on the default threads.
+// itMax 200 on the example data, on one thread and on the default threads;
+// WholeRun/paired, their ratio; and WholeRun/progress_paired, the ratio of
+// runs (itMax 2000) with the progress line to runs without.
 void RegisterWholeRunBenchmarks();
 
 // Registers the scaling runs (default threads, one run each):

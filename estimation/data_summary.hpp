@@ -14,7 +14,11 @@ struct StressLevel {
     int tests = 0;
     int failures = 0;
     int runouts = 0;
-    double observedMedian = 0.0;  // median N of the failures; NaN without failures
+    // The median life, from the Kaplan-Meier estimate that counts each run-out as surviving to
+    // its N. When medianBeyond, the median lies above observedMedian, which is then the N from
+    // where the survival stays at one half or above to the end of the tests at this level.
+    double observedMedian = 0.0;
+    bool medianBeyond = false;
 };
 
 // Counts and ranges of a data table.

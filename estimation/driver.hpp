@@ -1,31 +1,18 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <span>
-#include <vector>
 
 #include "estimation/estimation_results.hpp"
 #include "model/data_table.hpp"
 #include "model/param_vector.hpp"
 #include "model/prepared_data.hpp"
 #include "model/start_point.hpp"
-#include "numeric/matrix.hpp"
 #include "numeric/ran1.hpp"
 #include "optimizer/dasa_class_modif.hpp"
 
 namespace sncurve {
-
-// Everything one repetition works in. Each repetition restarts the generator
-// from its own negative seed and receives a fresh optimizer, so a repetition's
-// result does not depend on what this workspace held before; several
-// workspaces could run repetitions side by side with the same results.
-struct RepetitionWorkspace {
-    Ran1State generator;           // the repetition's random sequence
-    int seed = 0;                  // the generator's seed variable
-    DASA_Class_Modif optimizer;    // receives a fresh optimizer per repetition
-    ParamVector startVector;       // 1-based by parameter: start point
-    Matrix candidates;             // [ant 1..nAnts][parameter 1..nParams]
-    std::vector<double> antCosts;  // 1-based by ant: cost of its candidate
-};
 
 // The least-squares start that every repetition builds on.
 struct LeastSquaresFit {
@@ -37,12 +24,14 @@ struct LeastSquaresFit {
 // estimation.
 DASA_Class_Modif MakeOptimizer();
 
-// Assigns a fresh optimizer to work.optimizer and sizes the workspace's tables
-// from its ant and parameter counts.
-void PrepareWorkspace(RepetitionWorkspace& work);
+// The least-squares start of the records.
+LeastSquaresFit FitStart(std::span<const TestRecord> table);
 
-// The least-squares start of the records, computed into work.startVector.
-LeastSquaresFit FitStart(std::span<const TestRecord> table, RepetitionWorkspace& work);
+// The start point of repetition r (1..settings::kRepetitions): the
+// least-squares start as it is for r = 1, even outside the bounds; for r >= 2
+// a random point around it, brought into the bounds, from the first three
+// numbers of `generator` through `seed`.
+ParamVector RepetitionStart(int r, const LeastSquaresFit& fit, Ran1State& generator, int& seed);
 
 // The best cost and point of one repetition.
 struct RepetitionBest {
@@ -51,27 +40,39 @@ struct RepetitionBest {
 };
 
 // Runs repetition r (1..settings::kRepetitions) with itMax iterations over
-// the prepared records in a prepared workspace. With itMax below 1 no
-// iteration runs and the result is the start point and its cost.
-RepetitionBest RunRepetition(const PreparedData& data, int itMax, int r, const LeastSquaresFit& fit,
-                             RepetitionWorkspace& work);
+// the prepared records: a generator restarted from the repetition's seed, its
+// start point and a fresh optimizer. With itMax below 1 no iteration runs and
+// the result is the start point and its cost.
+RepetitionBest RunRepetition(const PreparedData& data, int itMax, int r,
+                             const LeastSquaresFit& fit);
 
 // The same over the records of table, prepared for this repetition.
 RepetitionBest RunRepetition(std::span<const TestRecord> table, int itMax, int r,
-                             const LeastSquaresFit& fit, RepetitionWorkspace& work);
+                             const LeastSquaresFit& fit);
 
 // Threads the estimation runs on by default: the hardware threads, at most
 // one per repetition, at least 1.
 int EstimationThreads();
 
+// Calls repetition(r) once for every r = 1..settings::kRepetitions on
+// `threads` threads, the calling thread among them; each thread takes the next
+// repetition not yet taken. When a call throws, no further repetition starts,
+// and after every thread has ended the first exception caught is rethrown
+// here. A thread that cannot be started leaves its share to the others.
+void ForEachRepetition(int threads, const std::function<void(int r)>& repetition);
+
+// Follows a running estimation from another thread.
+struct EstimationProgress {
+    std::atomic<int> repetitionsDone{0};  // finished repetitions, 0..settings::kRepetitions
+};
+
 // Runs repetitions 1..settings::kRepetitions over the records on `threads`
-// threads and gathers each result in the slot of its repetition. With one
-// thread they run in order in `work`; with more, the calling thread uses
-// `work` and every other thread a workspace of its own. Each repetition
-// restarts its own generator and optimizer, so the results are the same
-// whatever the number of threads.
+// threads and gathers each result in the slot of its repetition. Each
+// repetition restarts its own generator and optimizer, so the results are the
+// same whatever the number of threads. With `progress`, every finished
+// repetition adds 1 to its count.
 EstimationResults RunEstimation(std::span<const TestRecord> table, int itMax,
-                                const LeastSquaresFit& fit, RepetitionWorkspace& work,
-                                int threads = EstimationThreads());
+                                const LeastSquaresFit& fit, int threads = EstimationThreads(),
+                                EstimationProgress* progress = nullptr);
 
 }  // namespace sncurve

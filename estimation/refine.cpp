@@ -1,23 +1,11 @@
 #include "estimation/refine.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 
+#include "estimation/box_place.hpp"
 #include "estimation/parameter_box.hpp"
 
 namespace sncurve {
-namespace {
-
-// A parameter counts as on its bound when it lies within this distance
-// relative to the bound's magnitude (at least 1).
-constexpr double kBoundTolerance = 1e-9;
-
-bool OnBound(double value, double bound) {
-    return std::abs(value - bound) <= kBoundTolerance * std::max(1.0, std::abs(bound));
-}
-
-}  // namespace
 
 Refinement RefineEstimate(const CensoredSample& sample, const Parameters& start) {
     static const ParameterBox box = EstimationBox();

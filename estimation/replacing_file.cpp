@@ -1,16 +1,14 @@
 #include "estimation/replacing_file.hpp"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
 #include <utility>
+
+#include "estimation/ending_signals.hpp"
 
 namespace sncurve {
 namespace {
@@ -44,66 +42,6 @@ bool ProbeTarget(const std::string& target, mode_t& mode) {
     return regular;
 }
 
-// The temporary file that exists at the moment, removed by RemoveAndRaise when a signal ends the
-// process before the file is renamed or removed. The program has one at a time. A fixed buffer,
-// since the handler may not allocate.
-std::array<char, PATH_MAX> gPendingTemporary{};
-volatile sig_atomic_t gHasPending = 0;
-
-constexpr std::array<int, 4> kEndingSignals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
-std::array<struct sigaction, kEndingSignals.size()> gPreviousActions{};
-
-extern "C" void RemoveAndRaise(int signalNumber) {
-    if (gHasPending != 0) ::unlink(gPendingTemporary.data());
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        if (kEndingSignals[i] == signalNumber)
-            ::sigaction(signalNumber, &gPreviousActions[i], nullptr);
-    }
-    ::raise(signalNumber);
-}
-
-sigset_t EndingSignalSet() {
-    sigset_t set;
-    ::sigemptyset(&set);
-    for (const int signalNumber : kEndingSignals) ::sigaddset(&set, signalNumber);
-    return set;
-}
-
-// Creates the temporary file from `pattern` (mkostemp) with the ending signals blocked, and
-// registers it for removal by them; a signal that arrives meanwhile is handled once the file is
-// registered. -1 when it cannot be created.
-int CreateRegisteredTemporary(std::string& pattern) {
-    if (pattern.size() >= gPendingTemporary.size()) return -1;
-    const sigset_t ending = EndingSignalSet();
-    sigset_t previousMask;
-    ::sigprocmask(SIG_BLOCK, &ending, &previousMask);
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd >= 0) {
-        std::memcpy(gPendingTemporary.data(), pattern.c_str(), pattern.size() + 1);
-        gHasPending = 1;
-        struct sigaction remove {};
-        remove.sa_handler = RemoveAndRaise;
-        ::sigemptyset(&remove.sa_mask);
-        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-            ::sigaction(kEndingSignals[i], &remove, &gPreviousActions[i]);
-            // A signal the program was started to ignore stays ignored.
-            if (gPreviousActions[i].sa_handler == SIG_IGN) {
-                ::sigaction(kEndingSignals[i], &gPreviousActions[i], nullptr);
-            }
-        }
-    }
-    ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
-    return fd;
-}
-
-// Called once the temporary file is renamed or removed: the signals act as before.
-void UnregisterTemporary() {
-    gHasPending = 0;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        ::sigaction(kEndingSignals[i], &gPreviousActions[i], nullptr);
-    }
-}
-
 // The directory part of a path, with its trailing slash; empty for a bare name.
 std::string DirectoryOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -112,49 +50,63 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(std::string target, std::string temporary, std::FILE* stream)
-    : target_(std::move(target)), temporary_(std::move(temporary)), stream_(stream) {}
+// The temporary file while it exists, with the guard that removes it when a signal ends the
+// process. On the heap, so that the name the guard's cleanup reads stays where it is when the
+// ReplacingFile moves.
+struct ReplacingFile::Pending {
+    explicit Pending(std::string name) : temporary(std::move(name)) {}
 
-// The moved-from file forgets the temporary, so only one of the two removes it.
-ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
-    : target_(std::move(other.target_)),
-      temporary_(std::exchange(other.temporary_, std::string())),
-      stream_(std::move(other.stream_)) {}
+    // The guard's cleanup; `context` is the Pending.
+    static void Remove(const void* context) {
+        ::unlink(static_cast<const Pending*>(context)->temporary.c_str());
+    }
+
+    const std::string temporary;
+    const EndingSignalGuard guard{Remove, this};
+};
+
+ReplacingFile::ReplacingFile(std::string target, std::unique_ptr<Pending> pending,
+                             std::FILE* stream)
+    : target_(std::move(target)), pending_(std::move(pending)), stream_(stream) {}
+
+ReplacingFile::ReplacingFile(ReplacingFile&&) noexcept = default;
 
 std::optional<ReplacingFile> ReplacingFile::Open(const std::string& target) {
     mode_t mode = 0;
     if (!ProbeTarget(target, mode)) return std::nullopt;
     // A short fixed name, so that the temporary fits wherever the target does.
     std::string temporary = DirectoryOf(target) + ".sncurve-XXXXXX";
-    const int fd = CreateRegisteredTemporary(temporary);
-    if (fd < 0) return std::nullopt;
+    std::unique_ptr<Pending> pending;
+    int fd = -1;
+    {
+        // The file and its guard come into being together: no signal ends the process between.
+        const EndingSignalsBlocked blocked;
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        pending = std::make_unique<Pending>(std::move(temporary));
+    }
     std::FILE* stream = nullptr;
     if (::fchmod(fd, mode) != 0 || (stream = ::fdopen(fd, "w")) == nullptr) {
         ::close(fd);
-        ::unlink(temporary.c_str());
-        UnregisterTemporary();
+        ::unlink(pending->temporary.c_str());
         return std::nullopt;
     }
-    return ReplacingFile(target, std::move(temporary), stream);
+    return ReplacingFile(target, std::move(pending), stream);
 }
 
 ReplacingFile::~ReplacingFile() {
     stream_.reset();
-    if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
-        UnregisterTemporary();
-    }
+    if (pending_) ::unlink(pending_->temporary.c_str());
 }
 
 bool ReplacingFile::Commit() {
     std::FILE* stream = stream_.release();
-    if (stream == nullptr) return false;
+    if (stream == nullptr || !pending_) return false;
     bool ok = std::fflush(stream) == 0 && std::ferror(stream) == 0;
     ok = ::fsync(::fileno(stream)) == 0 && ok;
     ok = std::fclose(stream) == 0 && ok;
-    if (!ok || ::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
-    temporary_.clear();
-    UnregisterTemporary();
+    if (!ok || ::rename(pending_->temporary.c_str(), target_.c_str()) != 0) return false;
+    pending_.reset();
     return true;
 }
 

@@ -9,7 +9,10 @@ namespace sncurve {
 
 // A text file written under a temporary name in the directory of its target
 // and renamed over the target only once it is complete, so that a failed or
-// interrupted run leaves any earlier file of the target's name as it was.
+// interrupted run leaves any earlier file of the target's name as it was. While
+// the temporary file exists, a signal that ends the process removes it, and a
+// write beyond the file-size limit fails (Commit reports it) instead of ending
+// the process.
 class ReplacingFile {
   public:
     // Checks that the target can be created or overwritten and opens the
@@ -20,7 +23,7 @@ class ReplacingFile {
     // check its output first without leaving a temporary file if it is stopped.
     static bool CanOpen(const std::string& target) { return Open(target).has_value(); }
 
-    ReplacingFile(ReplacingFile&& other) noexcept;
+    ReplacingFile(ReplacingFile&&) noexcept;
     ReplacingFile& operator=(ReplacingFile&&) = delete;
     // Removes the temporary file unless Commit succeeded.
     ~ReplacingFile();
@@ -37,10 +40,12 @@ class ReplacingFile {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
 
-    ReplacingFile(std::string target, std::string temporary, std::FILE* stream);
+    struct Pending;
+
+    ReplacingFile(std::string target, std::unique_ptr<Pending> pending, std::FILE* stream);
 
     std::string target_;
-    std::string temporary_;  // empty once renamed or removed
+    std::unique_ptr<Pending> pending_;  // empty once renamed or removed, and when moved from
     std::unique_ptr<std::FILE, Closer> stream_;
 };
 

@@ -3,13 +3,18 @@
 #include <cstddef>
 
 #include "estimation/settings.hpp"
+#include "optimizer/cost_order.hpp"
 
 namespace sncurve {
 
 std::string ResultFileName(const std::string& inputPath, int itMax) {
     constexpr std::size_t kReplaced = 4;
+    const std::size_t slash = inputPath.find_last_of('/');
+    const std::size_t fileNameLength =
+        slash == std::string::npos ? inputPath.size() : inputPath.size() - slash - 1;
     std::string name = inputPath;
-    if (name.size() >= kReplaced) name.resize(name.size() - kReplaced);
+    // The cut stays inside the file name, so the result lands in the data's folder.
+    if (fileNameLength >= kReplaced) name.resize(name.size() - kReplaced);
     name += "_MinCompare_itMax";
     name += std::to_string(itMax);
     name += ".txt";
@@ -34,8 +39,9 @@ int WriteResults(std::FILE* out, const EstimationResults& results) {
     double bestCost = results.repBestCost[1];
     for (int r = 2; r <= settings::kRepetitions; ++r) {
         const auto slot = static_cast<std::size_t>(r);
-        // Strict, so a tie keeps the lower repetition and a NaN never moves it.
-        if (bestCost > results.repBestCost[slot]) {
+        // Strict, so a tie keeps the lower repetition; a NaN is dearer than
+        // any number, so it neither wins nor keeps its place against one.
+        if (IsCheaper(results.repBestCost[slot], bestCost)) {
             best = slot;
             bestCost = results.repBestCost[slot];
         }

@@ -1,9 +1,13 @@
 #include "estimation/result_file_parse.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -12,6 +16,14 @@
 
 namespace sncurve {
 namespace {
+
+// A result file has 43 lines of some 50 bytes; a file or a line far beyond that is not one.
+constexpr std::size_t kMaxResultFileBytes = 64 * 1024;
+constexpr std::size_t kMaxResultLineBytes = 4 * 1024;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 // The lines of a text, each without its line end; an unterminated last line
 // is kept so that its absence of a line feed can be reported.
@@ -76,7 +88,7 @@ class Parser {
   public:
     explicit Parser(const std::string& text) : lines_(SplitLines(text)) {}
 
-    ResultFileContents Parse() {
+    Result<ResultFileContents, std::string> Parse() {
         ResultFileContents c;
         for (int r = 1; r <= settings::kRepetitions && message_.empty(); ++r) {
             if (r > 1) ExpectEmpty();
@@ -91,8 +103,7 @@ class Parser {
         ExpectBlock(bestCost, bestPoint);
         if (message_.empty()) CheckEnd();
         if (message_.empty()) CheckBest(c, bestCost, bestPoint);
-        c.ok = message_.empty();
-        c.message = message_;
+        if (!message_.empty()) return Failure{message_};
         return c;
     }
 
@@ -185,20 +196,42 @@ class Parser {
 
 }  // namespace
 
-ResultFileContents ParseResultFile(const std::string& text) {
+Result<ResultFileContents, std::string> ParseResultFile(const std::string& text) {
     return Parser(text).Parse();
 }
 
-ResultFileContents ReadResultFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ResultFileContents c;
-        c.message = "the file cannot be opened";
-        return c;
+Result<ResultFileContents, std::string> ReadResultFile(const std::string& path) {
+    const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+    if (!in) return Failure{std::string("the file cannot be opened")};
+    struct stat info {};
+    if (::fstat(::fileno(in.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return Failure{std::string("it is a directory")};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseResultFile(text.str());
+    // Read a byte at a time against the limits, so that an endless or huge input
+    // (a device, a log file named by mistake) is refused after a few kilobytes.
+    std::string text;
+    std::size_t line = 1;
+    std::size_t lineLength = 0;
+    for (int ch = std::getc(in.get()); ch != EOF; ch = std::getc(in.get())) {
+        if (text.size() == kMaxResultFileBytes) {
+            return Failure{
+                FormatText("the file is longer than %zu KB; a result file has 43 short lines",
+                           kMaxResultFileBytes / 1024)};
+        }
+        if (ch == '\n') {
+            ++line;
+            lineLength = 0;
+        } else if (++lineLength > kMaxResultLineBytes) {
+            return Failure{
+                FormatText("line %zu is longer than %zu KB; a result file has short lines", line,
+                           kMaxResultLineBytes / 1024)};
+        }
+        text.push_back(static_cast<char>(ch));
+    }
+    if (std::ferror(in.get())) {
+        return Failure{FormatText("the file cannot be read (%s)", std::strerror(errno))};
+    }
+    return ParseResultFile(text);
 }
 
 }  // namespace sncurve

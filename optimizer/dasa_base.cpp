@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "numeric/check.hpp"
 #include "numeric/round.hpp"
 #include "optimizer/cauchy_weight.hpp"
+#include "optimizer/cost_order.hpp"
 
 namespace sncurve {
 namespace {
@@ -23,186 +25,233 @@ std::size_t Slot(int v) {
 
 DASA_Base::DASA_Base(std::span<const double> lowerBounds, std::span<const double> upperBounds,
                      std::span<const double> precisions, double stepBase, double evaporationFactor,
-                     double scaleIncreaseFactor, double scaleDecreaseFactor)
-    : iteration(0),
-      nAnts(kAnts),
-      base(stepBase),
-      evaporation(evaporationFactor),
-      scaleIncrease(scaleIncreaseFactor),
-      scaleDecrease(scaleDecreaseFactor),
-      scale(kInitScale),
-      scaleReduction(kInitScaleReduction),
-      initScale(kInitScale),
-      initScaleReduction(kInitScaleReduction),
-      nParams(kParams) {
-    const std::size_t params = Slot(nParams) + 1;
-    const std::size_t ants = Slot(nAnts) + 1;
-    topExp.assign(params, 0);
-    lowExp.assign(params, 0);
-    nLevels.assign(params, 0);
-    center.assign(params, 0.0);
-    lower.assign(params, 0.0);
-    upper.assign(params, 0.0);
-    precision.assign(params, 0.0);
-    spacing.assign(params, 0.0);
-    bestPath.assign(params, 0);
-    startPoint.assign(params, 0.0);
-    bestPoint.assign(params, 0.0);
-    paths.assign(ants, std::vector<int>(params, 0));
-    solutions.assign(ants, std::vector<double>(params, 0.0));
-    costs.assign(ants, 0.0);
+                     double scaleIncreaseFactor, double scaleDecreaseFactor) {
+    DasaState& s = state_;
+    s.iteration = 0;
+    s.nAnts = kAnts;
+    s.base = stepBase;
+    s.evaporation = evaporationFactor;
+    s.scaleIncrease = scaleIncreaseFactor;
+    s.scaleDecrease = scaleDecreaseFactor;
+    s.scale = kInitScale;
+    s.scaleReduction = kInitScaleReduction;
+    s.initScale = kInitScale;
+    s.initScaleReduction = kInitScaleReduction;
+    s.nParams = kParams;
+
+    const std::size_t params = Slot(s.nParams) + 1;
+    const std::size_t ants = Slot(s.nAnts) + 1;
+    SNCURVE_CHECK(lowerBounds.size() >= params && upperBounds.size() >= params &&
+                  precisions.size() >= params);
+    s.topExp.assign(params, 0);
+    s.lowExp.assign(params, 0);
+    s.nLevels.assign(params, 0);
+    s.center.assign(params, 0.0);
+    s.lower.assign(params, 0.0);
+    s.upper.assign(params, 0.0);
+    s.precision.assign(params, 0.0);
+    s.spacing.assign(params, 0.0);
+    s.bestPath.assign(params, 0);
+    s.startPoint.assign(params, 0.0);
+    s.bestPoint.assign(params, 0.0);
+    s.paths.assign(ants, std::vector<int>(params, 0));
+    s.solutions.assign(ants, std::vector<double>(params, 0.0));
+    s.costs.assign(ants, 0.0);
 
     for (std::size_t i = 1; i < params; ++i) {
-        lower[i] = lowerBounds[i];
-        upper[i] = upperBounds[i];
-        precision[i] = precisions[i];
+        s.lower[i] = lowerBounds[i];
+        s.upper[i] = upperBounds[i];
+        s.precision[i] = precisions[i];
     }
     for (std::size_t i = 1; i < params; ++i) {
-        lowExp[i] = Round(std::log(precision[i]) / std::log(base));
-        topExp[i] = Round(std::log(upper[i] - lower[i]) / std::log(base));
-        nLevels[i] = topExp[i] - lowExp[i] + 1;
-        center[i] = nLevels[i] + 1;
+        s.lowExp[i] = Round(std::log(s.precision[i]) / std::log(s.base));
+        s.topExp[i] = Round(std::log(s.upper[i] - s.lower[i]) / std::log(s.base));
+        s.nLevels[i] = s.topExp[i] - s.lowExp[i] + 1;
+        s.center[i] = s.nLevels[i] + 1;
     }
     // Row 0 of steps and pheromone is sized from this entry; it holds no data.
-    nLevels[0] = 1;
+    s.nLevels[0] = 1;
 
-    steps.resize(params);
-    pheromone.resize(params);
+    s.steps.resize(params);
+    s.pheromone.resize(params);
     for (std::size_t i = 0; i < params; ++i) {
-        steps[i].assign(2 * Slot(nLevels[i]) + 2, 0.0);
-        pheromone[i].assign(2 * Slot(nLevels[i]) + 2, 0.0);
+        s.steps[i].assign(2 * Slot(s.nLevels[i]) + 2, 0.0);
+        s.pheromone[i].assign(2 * Slot(s.nLevels[i]) + 2, 0.0);
     }
     for (std::size_t j = 0; j < ants; ++j) {
         for (std::size_t i = 1; i < params; ++i) {
-            paths[j][i] = MiddleIndex(i);
+            s.paths[j][i] = MiddleIndex(i);
         }
     }
     for (std::size_t i = 1; i < params; ++i) {
-        bestPath[i] = MiddleIndex(i);
+        s.bestPath[i] = MiddleIndex(i);
     }
 
-    DASA_Base::BuildSteps();
-    DASA_Base::InitPheromone();
+    BuildSteps();
+    InitPheromone();
+}
+
+DasaBest DASA_Base::Minimise(const DasaCost& cost, std::span<const double> start, int itMax,
+                             Ran1State& generator, int& seed) {
+    return Search(cost, start, itMax, [&] { GenerateSolutions(generator, seed); });
+}
+
+DasaBest DASA_Base::Minimise(const DasaCost& cost, std::span<const double> start, int itMax,
+                             int& seed) {
+    return Search(cost, start, itMax, [&] { GenerateSolutions(seed); });
+}
+
+DasaBest DASA_Base::Search(const DasaCost& cost, std::span<const double> start, int itMax,
+                           const std::function<void()>& generate) {
+    DasaState& s = state_;
+    SNCURVE_CHECK(start.size() > Slot(s.nParams));
+    for (std::size_t i = 1; i <= Slot(s.nParams); ++i) {
+        s.startPoint[i] = start[i];
+        s.bestPoint[i] = start[i];
+    }
+    s.startCost = cost(s.startPoint);
+    s.bestCost = s.startCost;
+    for (int it = 1; it <= itMax; ++it) {
+        generate();
+        for (std::size_t a = 1; a <= Slot(s.nAnts); ++a) {
+            s.costs[a] = cost(s.solutions[a]);
+        }
+        SelectBest();
+    }
+    // With no cheaper candidate, or no iteration at all, the start point is
+    // the result.
+    return DasaBest{s.bestCost, s.bestPoint};
 }
 
 void DASA_Base::BuildSteps() {
-    for (std::size_t i = 1; i <= Slot(nParams); ++i) {
-        const int k = nLevels[i];
+    DasaState& s = state_;
+    for (std::size_t i = 1; i <= Slot(s.nParams); ++i) {
+        const int k = s.nLevels[i];
         const std::size_t middle = Slot(k) + 1;
-        steps[i][middle] = 0.0;
+        s.steps[i][middle] = 0.0;
         for (int j = 1; j <= k; ++j) {
-            const double magnitude = std::pow(base, lowExp[i] + j - 1);
-            steps[i][middle - Slot(j)] = -magnitude;
-            steps[i][middle + Slot(j)] = magnitude;
+            const double magnitude = std::pow(s.base, s.lowExp[i] + j - 1);
+            s.steps[i][middle - Slot(j)] = -magnitude;
+            s.steps[i][middle + Slot(j)] = magnitude;
         }
     }
 }
 
 void DASA_Base::InitPheromone() {
+    DasaState& s = state_;
     // The initial width is used as it is: the width limit belongs to the
     // adaptations only.
-    const double width = initScale - initScaleReduction;
-    scale = initScale;
-    scaleReduction = initScaleReduction;
-    for (std::size_t i = 1; i <= Slot(nParams); ++i) {
-        const int k = nLevels[i];
-        spacing[i] = kAxisLength / (2 * k);
+    const double width = s.initScale - s.initScaleReduction;
+    s.scale = s.initScale;
+    s.scaleReduction = s.initScaleReduction;
+    for (std::size_t i = 1; i <= Slot(s.nParams); ++i) {
+        const int k = s.nLevels[i];
+        s.spacing[i] = kAxisLength / (2 * k);
         for (int t = -k; t <= k; ++t) {
-            pheromone[i][Slot(k + 1 + t)] = CauchyWeight(t * spacing[i], width);
+            s.pheromone[i][Slot(k + 1 + t)] = CauchyWeight(t * s.spacing[i], width);
         }
-        center[i] = k + 1;
+        s.center[i] = k + 1;
     }
 }
 
 void DASA_Base::Intensify() {
-    scale = (1 + scaleIncrease) * scale;
-    scaleReduction = evaporation * scale;
+    DasaState& s = state_;
+    s.scale = (1 + s.scaleIncrease) * s.scale;
+    s.scaleReduction = s.evaporation * s.scale;
     const double width = AdaptedWidth();
     CenterOnBestPath();
     SetPheromoneWeights(width);
 }
 
 void DASA_Base::Relax() {
-    scale = (1 - scaleDecrease) * scale;
-    scaleReduction = (1 - evaporation) * scaleReduction;
+    DasaState& s = state_;
+    s.scale = (1 - s.scaleDecrease) * s.scale;
+    s.scaleReduction = (1 - s.evaporation) * s.scaleReduction;
     const double width = AdaptedWidth();
     DrawCentersToMiddle();
     SetPheromoneWeights(width);
 }
 
 bool DASA_Base::SelectBest() {
+    DasaState& s = state_;
     // The iteration best is kept as an ant number: paths and solutions do not
-    // change during the call, so its row is the working copy.
+    // change during the call, so its row is the working copy. Strict, so the
+    // lowest ant wins a tie and a later NaN never wins; a NaN at ant 1 stays
+    // the iteration best, as it always has: the result files depend on it.
     std::size_t best = 1;
-    for (std::size_t a = 2; a <= Slot(nAnts); ++a) {
-        // Strict: the lowest ant wins a tie, and a NaN cost never wins.
-        if (costs[a] < costs[best]) {
+    for (std::size_t a = 2; a <= Slot(s.nAnts); ++a) {
+        if (s.costs[a] < s.costs[best]) {
             best = a;
         }
     }
+    // Against the best so far a NaN is dearer than any number, so a NaN start
+    // cost gives way to the first iteration best that is a number.
     bool improved = false;
-    if (costs[best] < bestCost) {
-        for (std::size_t i = 1; i <= Slot(nParams); ++i) {
-            bestPath[i] = paths[best][i];
-            bestPoint[i] = solutions[best][i];
+    if (IsCheaper(s.costs[best], s.bestCost)) {
+        for (std::size_t i = 1; i <= Slot(s.nParams); ++i) {
+            s.bestPath[i] = s.paths[best][i];
+            s.bestPoint[i] = s.solutions[best][i];
         }
-        bestCost = costs[best];
+        s.bestCost = s.costs[best];
         Intensify();
         improved = true;
     } else {
         Relax();
     }
-    ++iteration;
+    ++s.iteration;
     return improved;
 }
 
 int DASA_Base::MiddleIndex(std::size_t i) const {
-    return nLevels[i] + 1;
+    return state_.nLevels[i] + 1;
 }
 
 double DASA_Base::AdaptedWidth() const {
-    return LimitWidth(scale - scaleReduction);
+    return LimitWidth(state_.scale - state_.scaleReduction);
 }
 
 double DASA_Base::WeightAt(std::size_t i, std::size_t j, double width) const {
-    const double x = (static_cast<double>(j) - center[i]) * spacing[i];
+    const double x = (static_cast<double>(j) - state_.center[i]) * state_.spacing[i];
     return CauchyWeight(x, width);
 }
 
 void DASA_Base::SetPheromoneWeights(double width) {
-    for (std::size_t i = 1; i <= Slot(nParams); ++i) {
-        for (std::size_t j = 1; j <= 2 * Slot(nLevels[i]) + 1; ++j) {
-            pheromone[i][j] = WeightAt(i, j, width);
+    DasaState& s = state_;
+    for (std::size_t i = 1; i <= Slot(s.nParams); ++i) {
+        for (std::size_t j = 1; j <= 2 * Slot(s.nLevels[i]) + 1; ++j) {
+            s.pheromone[i][j] = WeightAt(i, j, width);
         }
     }
 }
 
 void DASA_Base::CenterOnBestPath() {
-    for (std::size_t i = 1; i <= Slot(nParams); ++i) {
-        center[i] = bestPath[i];
+    DasaState& s = state_;
+    for (std::size_t i = 1; i <= Slot(s.nParams); ++i) {
+        s.center[i] = s.bestPath[i];
     }
 }
 
 void DASA_Base::DrawCentersToMiddle() {
-    for (std::size_t i = 1; i <= Slot(nParams); ++i) {
+    DasaState& s = state_;
+    for (std::size_t i = 1; i <= Slot(s.nParams); ++i) {
         const int m = MiddleIndex(i);
-        const int b = bestPath[i];
+        const int b = s.bestPath[i];
         double distance = 0.0;
         if (b > m) {
-            distance = center[i] - m;
+            distance = s.center[i] - m;
         } else if (b < m) {
-            distance = m - center[i];
+            distance = m - s.center[i];
         }
         if (distance < 0) {
             distance = 0.0;
         }
-        distance = (1 - evaporation) * distance;
+        distance = (1 - s.evaporation) * distance;
         if (b > m) {
-            center[i] = m + distance;
+            s.center[i] = m + distance;
         } else if (b < m) {
-            center[i] = m - distance;
+            s.center[i] = m - distance;
         } else {
-            center[i] = m;
+            s.center[i] = m;
         }
     }
 }

@@ -1,29 +1,35 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
-#include "numeric/matrix.hpp"
+#include "optimizer/dasa_state.hpp"
 
 namespace sncurve {
 
 class Ran1State;
 
+// Cost of a candidate point (1-based, entries 1..nParams). Lower is better; a
+// NaN counts as dearer than any number.
+using DasaCost = std::function<double(const std::vector<double>& point)>;
+
+// The cheapest point a run found, 1-based by parameter, and its cost.
+struct DasaBest {
+    double cost = 0.0;
+    std::vector<double> point;
+};
+
 // Ant-stigmergy optimizer over a vector of parameters, 1-based. Each
 // parameter's range is discretised into signed steps that are powers of
 // `base`; one pheromone distribution per parameter over those steps decides
-// which step an ant adds to the best point. The members are public because the
-// driver writes the start and best point and the costs, and reads the counts.
-//
-// Tables are 1-based: by parameter nParams+1 entries, by ant nAnts+1 rows; slot
-// 0 holds no data. Step index d of parameter i (k = nLevels[i]) runs 1..2k+1;
-// k+1 is the middle index, whose step is 0.
+// which step an ant adds to the best point. Minimise runs the whole search;
+// the steps of an iteration and the state are open to the variants, which
+// replace the adaptations Intensify and Relax. This class adapts by replacing
+// each pheromone table with the Cauchy weights around the new centres.
 class DASA_Base {
   public:
-    // An empty optimizer (no tables) that only serves as an assignment target.
-    DASA_Base() = default;
-
     // Discretises lower..upper of every parameter with steps from the power of
     // `stepBase` nearest to precision up to the one nearest to the range; the
     // bound tables are 1-based, entries 1..3 are read. Requires stepBase > 1,
@@ -31,68 +37,61 @@ class DASA_Base {
     DASA_Base(std::span<const double> lowerBounds, std::span<const double> upperBounds,
               std::span<const double> precisions, double stepBase, double evaporationFactor,
               double scaleIncreaseFactor, double scaleDecreaseFactor);
+    virtual ~DASA_Base() = default;
 
-    // Copies take every member; assigning to a subclass object keeps its class.
+    // No assignment: through a reference to the base it would give one
+    // variant's state to an object that keeps adapting as another.
+    DASA_Base& operator=(const DASA_Base&) = delete;
+    DASA_Base& operator=(DASA_Base&&) = delete;
+
+    // Searches from `start` (1-based, entries 1..nParams read) for itMax
+    // iterations, drawing from `generator` through `seed`, and returns the
+    // best point that SelectBest kept, or the start point when none was
+    // cheaper than it. `cost` is called once for the start point and then once
+    // per ant in ant order in every iteration. With itMax below 1 the result is
+    // the start point and its cost. A fresh optimizer per search makes
+    // searches independent of one another.
+    DasaBest Minimise(const DasaCost& cost, std::span<const double> start, int itMax,
+                      Ran1State& generator, int& seed);
+    // The same, drawing from the process-wide generator.
+    DasaBest Minimise(const DasaCost& cost, std::span<const double> start, int itMax, int& seed);
+
+    // The state after construction or the last step, for inspection.
+    const DasaState& State() const { return state_; }
+
+  protected:
+    // Copies only as whole objects of a variant: a DASA_Base cut out of a
+    // variant would lose its adaptations.
     DASA_Base(const DASA_Base&) = default;
     DASA_Base(DASA_Base&&) = default;
-    DASA_Base& operator=(const DASA_Base&) = default;
-    DASA_Base& operator=(DASA_Base&&) = default;
 
-    // Fills `steps`: 0 at the middle index, +-base^(lowExp + j - 1) at k+1+-j.
-    virtual void BuildSteps();
-    // Restores scale, scale reduction, spacing, centres and the plain Cauchy
-    // weights of width initScale - initScaleReduction.
-    virtual void InitPheromone();
+    // Lets every ant choose one step index per parameter and writes its
+    // candidate (bestPoint plus a multiple 1..base-1 of the steps, clipped to
+    // the bounds) into solutions. True when the pheromone was reset.
+    bool GenerateSolutions(Ran1State& generator, int& seed);
+    // The same, drawing from the process-wide generator.
+    bool GenerateSolutions(int& seed);
+
+    // Takes over the iteration's best ant (the first of the strictly smallest
+    // cost; ant 1 while its cost is NaN) when it is cheaper than bestCost, a
+    // NaN dearer than any number, and intensifies, else relaxes; counts the
+    // iteration. True on improvement.
+    bool SelectBest();
+
     // Adaptation after an iteration that improved bestCost: centres on bestPath.
     virtual void Intensify();
     // Adaptation after an iteration without improvement: centres drift back.
     virtual void Relax();
-    virtual ~DASA_Base() = default;
 
-    // Lets every ant choose one step index per parameter and writes its
-    // candidate (bestPoint plus a multiple 1..base-1 of the steps, clipped to
-    // the bounds) into `solutions` and into `candidates`, a caller-owned table
-    // of nAnts+1 rows of nParams+1 entries (row 0 and column 0 not written).
-    // Draws from the process-wide generator. True when the pheromone was reset.
-    bool GenerateSolutions(int& seed, Matrix& candidates);
-    // The same, drawing from a caller-owned generator.
-    bool GenerateSolutions(Ran1State& generator, int& seed, Matrix& candidates);
+    // Fills `steps`: 0 at the middle index, +-base^(lowExp + j - 1) at k+1+-j.
+    void BuildSteps();
+    // Restores scale, scale reduction, spacing, centres and the plain Cauchy
+    // weights of width initScale - initScaleReduction.
+    void InitPheromone();
 
-    // Takes over the cheapest ant when it is strictly cheaper than bestCost and
-    // intensifies, else relaxes; counts the iteration. True on improvement.
-    bool SelectBest();
+    // The state, for the adaptations of the variants.
+    DasaState& MutableState() { return state_; }
 
-    int iteration = 0;                // completed SelectBest calls
-    int nAnts = 0;                    // ants per iteration
-    double base = 0.0;                // every step magnitude is a power of base
-    double evaporation = 0.0;         // decay factor of the adaptations
-    double scaleIncrease = 0.0;       // relative growth of scale on improvement
-    double scaleDecrease = 0.0;       // relative shrinking of scale otherwise
-    double scale = 0.0;               // scale term of the width scale - scaleReduction
-    double scaleReduction = 0.0;      // amount subtracted from scale to give the width
-    double initScale = 0.0;           // scale after construction and every reset
-    double initScaleReduction = 0.0;  // scaleReduction likewise
-    int nParams = 0;                  // parameters of a candidate
-    std::vector<int> topExp;          // 1-based by parameter: exponent of the largest step
-    std::vector<int> lowExp;          // 1-based by parameter: exponent of the smallest step
-    std::vector<int> nLevels;         // 1-based by parameter: k, step magnitudes per sign; [0] = 1
-    std::vector<double> center;     // 1-based by parameter: centre on the index axis (index units)
-    std::vector<double> lower;      // 1-based by parameter: lower bound
-    std::vector<double> upper;      // 1-based by parameter: upper bound
-    std::vector<double> precision;  // 1-based by parameter: smallest step wanted
-    std::vector<std::vector<double>> steps;      // [parameter][index 1..2k+1]: signed step
-    std::vector<std::vector<double>> pheromone;  // [parameter][index 1..2k+1]: choice weight
-    std::vector<double> spacing;                 // 1-based by parameter: 8 / (2k)
-    std::vector<std::vector<int>> paths;         // [ant][parameter]: chosen step index
-    Matrix solutions;                            // [ant][parameter]: candidate point
-    std::vector<double> costs;                   // 1-based by ant: cost of its candidate
-    std::vector<double> startPoint;              // start point of the repetition
-    double startCost = 0.0;                      // cost of startPoint
-    std::vector<int> bestPath;                   // 1-based by parameter: best step indices
-    std::vector<double> bestPoint;               // best point so far
-    double bestCost = 0.0;                       // cost of bestPoint
-
-  protected:
     // Middle index k+1 of parameter i, the index whose step is 0.
     int MiddleIndex(std::size_t i) const;
     // Width of an adaptation: scale - scaleReduction within the width limit.
@@ -107,6 +106,13 @@ class DASA_Base {
     // on the side of the best path's index; a centre on the other side goes to
     // the middle index.
     void DrawCentersToMiddle();
+
+  private:
+    // The search of Minimise with `generate` as the first step of an iteration.
+    DasaBest Search(const DasaCost& cost, std::span<const double> start, int itMax,
+                    const std::function<void()>& generate);
+
+    DasaState state_;
 };
 
 }  // namespace sncurve

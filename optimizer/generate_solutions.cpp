@@ -15,11 +15,11 @@ std::size_t Slot(int v) {
 
 // cum[i][d]: probability of choosing an index 1..d for parameter i, from the
 // pheromone as it is now. 1-based like the pheromone; row 0 holds no data.
-std::vector<std::vector<double>> CumulativeTables(const DASA_Base& opt) {
-    std::vector<std::vector<double>> cum(Slot(opt.nParams) + 1);
-    for (std::size_t i = 1; i <= Slot(opt.nParams); ++i) {
-        const std::vector<double>& row = opt.pheromone[i];
-        const std::size_t last = 2 * Slot(opt.nLevels[i]) + 1;
+std::vector<std::vector<double>> CumulativeTables(const DasaState& state) {
+    std::vector<std::vector<double>> cum(Slot(state.nParams) + 1);
+    for (std::size_t i = 1; i <= Slot(state.nParams); ++i) {
+        const std::vector<double>& row = state.pheromone[i];
+        const std::size_t last = 2 * Slot(state.nLevels[i]) + 1;
         double sum = row[1];
         for (std::size_t d = 2; d <= last; ++d) {
             sum += row[d];
@@ -39,17 +39,17 @@ std::vector<std::vector<double>> CumulativeTables(const DASA_Base& opt) {
 // middle index of every parameter for longer than the pass allows; the
 // attempt counter runs over the whole pass, so later ants get fewer retries.
 template <typename Draw>
-bool ChoosePass(DASA_Base& opt, const std::vector<std::vector<double>>& cum, Draw& draw,
+bool ChoosePass(DasaState& state, const std::vector<std::vector<double>>& cum, Draw& draw,
                 int& seed) {
     int attempts = 0;
     int ant = 1;
-    while (ant <= opt.nAnts) {
+    while (ant <= state.nAnts) {
         ++attempts;
-        std::vector<int>& path = opt.paths[Slot(ant)];
+        std::vector<int>& path = state.paths[Slot(ant)];
         bool moved = false;
-        for (std::size_t i = 1; i <= Slot(opt.nParams); ++i) {
+        for (std::size_t i = 1; i <= Slot(state.nParams); ++i) {
             const double u = draw(seed);
-            const std::size_t last = 2 * Slot(opt.nLevels[i]) + 1;
+            const std::size_t last = 2 * Slot(state.nLevels[i]) + 1;
             // When rounding leaves cum[i][last] below u, no index qualifies
             // and the ant keeps the index it had.
             for (std::size_t d = 1; d <= last; ++d) {
@@ -58,7 +58,7 @@ bool ChoosePass(DASA_Base& opt, const std::vector<std::vector<double>>& cum, Dra
                     break;
                 }
             }
-            moved = moved || path[i] != opt.nLevels[i] + 1;
+            moved = moved || path[i] != state.nLevels[i] + 1;
         }
         if (moved) {
             ++ant;
@@ -69,30 +69,31 @@ bool ChoosePass(DASA_Base& opt, const std::vector<std::vector<double>>& cum, Dra
     return true;
 }
 
-template <typename Draw>
-bool Generate(DASA_Base& opt, Draw draw, int& seed, Matrix& candidates) {
+// The choosing passes, with `reset` restoring the pheromone after a failed
+// one, and the candidates.
+template <typename Draw, typename Reset>
+bool Generate(DasaState& state, Draw draw, int& seed, Reset reset) {
     // Built once: a reset below changes the pheromone but not these tables.
-    const std::vector<std::vector<double>> cum = CumulativeTables(opt);
+    const std::vector<std::vector<double>> cum = CumulativeTables(state);
 
     int resets = 0;
-    while (resets < kMaxResets && !ChoosePass(opt, cum, draw, seed)) {
-        opt.InitPheromone();
+    while (resets < kMaxResets && !ChoosePass(state, cum, draw, seed)) {
+        reset();
         ++resets;
     }
 
-    for (std::size_t j = 1; j <= Slot(opt.nAnts); ++j) {
+    for (std::size_t j = 1; j <= Slot(state.nAnts); ++j) {
         // One multiplier 1..base-1 per ant, drawn after all choosing is over.
-        const int m = Round(draw(seed) * (opt.base - 2) + 1);
-        for (std::size_t i = 1; i <= Slot(opt.nParams); ++i) {
-            double x = opt.bestPoint[i] + m * opt.steps[i][Slot(opt.paths[j][i])];
-            if (x < opt.lower[i]) {
-                x = opt.lower[i];
+        const int m = Round(draw(seed) * (state.base - 2) + 1);
+        for (std::size_t i = 1; i <= Slot(state.nParams); ++i) {
+            double x = state.bestPoint[i] + m * state.steps[i][Slot(state.paths[j][i])];
+            if (x < state.lower[i]) {
+                x = state.lower[i];
             }
-            if (x > opt.upper[i]) {
-                x = opt.upper[i];
+            if (x > state.upper[i]) {
+                x = state.upper[i];
             }
-            opt.solutions[j][i] = x;
-            candidates[j][i] = x;
+            state.solutions[j][i] = x;
         }
     }
     return resets > 0;
@@ -100,14 +101,15 @@ bool Generate(DASA_Base& opt, Draw draw, int& seed, Matrix& candidates) {
 
 }  // namespace
 
-bool DASA_Base::GenerateSolutions(int& seed, Matrix& candidates) {
+bool DASA_Base::GenerateSolutions(int& seed) {
     return Generate(
-        *this, [](int& s) { return Ran1(s); }, seed, candidates);
+        state_, [](int& s) { return Ran1(s); }, seed, [this] { InitPheromone(); });
 }
 
-bool DASA_Base::GenerateSolutions(Ran1State& generator, int& seed, Matrix& candidates) {
+bool DASA_Base::GenerateSolutions(Ran1State& generator, int& seed) {
     return Generate(
-        *this, [&generator](int& s) { return generator.Next(s); }, seed, candidates);
+        state_, [&generator](int& s) { return generator.Next(s); }, seed,
+        [this] { InitPheromone(); });
 }
 
 }  // namespace sncurve

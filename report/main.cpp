@@ -2,24 +2,33 @@
 // maximum-likelihood check of a run of sncurve.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "estimation/data_loader.hpp"
 #include "estimation/data_summary.hpp"
+#include "estimation/printable_text.hpp"
+#include "estimation/replacing_file.hpp"
 #include "estimation/result_file_parse.hpp"
 #include "estimation/run_analysis.hpp"
-#include "model/parameters.hpp"
+#include "estimation/same_file.hpp"
+#include "estimation/sn_diagram.hpp"
+#include "report/analysis_error_message.hpp"
 #include "report/load_error_message.hpp"
 #include "report/report_options.hpp"
-#include "report/sn_diagram.hpp"
 #include "report/summary_text.hpp"
 
 namespace {
 
+// A message on standard error. Names and excerpts come from files and the command line, so every
+// byte a terminal should not receive is shown as \xHH.
+void Say(const std::string& message) {
+    std::fprintf(stderr, "sncurve-report: %s\n", sncurve::PrintableText(message).c_str());
+}
+
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "sncurve-report: %s\n", message.c_str());
+    Say(message);
     return 1;
 }
 
@@ -34,7 +43,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.ok) {
-        return Fail(options.message + "\n\n" + std::string(kReportUsage));
+        Say(options.message);
+        std::fprintf(stderr, "\n%s", kReportUsage.data());
+        return 1;
     }
 
     const LoadResult loaded = LoadTestData(options.dataPath);
@@ -43,23 +54,42 @@ int main(int argc, char** argv) {
     if (const std::string bad = CheckPositiveRecords(table); !bad.empty()) {
         return Fail(options.dataPath + ": " + bad);
     }
-    const ResultFileContents run = ReadResultFile(options.resultPath);
-    if (!run.ok) {
+    const Result<ResultFileContents, std::string> run = ReadResultFile(options.resultPath);
+    if (!run) {
         return Fail(options.resultPath +
-                    " is not a readable result file of sncurve: " + run.message);
+                    " is not a readable result file of sncurve: " + run.Error());
     }
 
-    const RunAnalysis analysis = AnalyseRun(table, run);
+    // The diagram must not replace an input, and an output that cannot be written is reported
+    // before the work.
+    for (const std::string& input : {options.dataPath, options.resultPath}) {
+        if (IsSameFile(options.svgPath, input)) {
+            return Fail("the diagram " + options.svgPath + " would replace the input file " +
+                        input + "; choose another name with -o");
+        }
+    }
+    if (!ReplacingFile::CanOpen(options.svgPath)) {
+        return Fail("cannot create the diagram file " + options.svgPath);
+    }
+
+    const auto analysed = AnalyseRun(table, *run);
+    if (!analysed) return Fail(DescribeAnalysisError(analysed.Error(), options.dataPath));
+    const RunAnalysis& analysis = *analysed;
     std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)
                    .c_str(),
                stdout);
 
     const std::string source = std::filesystem::path(options.dataPath).filename().string();
-    std::ofstream svg(options.svgPath, std::ios::binary);
-    svg << DrawSnDiagram(table, ToParamVector(analysis.refined.estimate), options.probabilities,
-                         source);
-    svg.close();
-    if (!svg) return Fail("cannot write the diagram to " + options.svgPath);
-    std::printf("\nS-N diagram written to %s\n", options.svgPath.c_str());
+    // Written beside the target and renamed over it once complete: a full disk leaves an earlier
+    // diagram as it was.
+    std::optional<ReplacingFile> svg = ReplacingFile::Open(options.svgPath);
+    if (!svg) return Fail("cannot create the diagram file " + options.svgPath);
+    const std::string document =
+        DrawSnDiagram(table, analysis, {options.probabilities, source, options.stressUnit});
+    if (std::fputs(document.c_str(), svg->Stream()) == EOF || !svg->Commit()) {
+        return Fail("the diagram could not be written completely to " + options.svgPath +
+                    "; an earlier file of that name is unchanged");
+    }
+    Say("S-N diagram written to " + options.svgPath);
     return 0;
 }

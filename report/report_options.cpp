@@ -45,7 +45,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
             o.ok = true;
             return o;
         }
-        if (a == "-o" || a == "-p") {
+        if (a == "-o" || a == "-p" || a == "--unit") {
             if (i + 1 >= args.size()) {
                 o.message = "option " + a + " needs a value";
                 return o;
@@ -53,6 +53,8 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
             const std::string& value = args[++i];
             if (a == "-o") {
                 o.svgPath = value;
+            } else if (a == "--unit") {
+                o.stressUnit = value;
             } else if (!ParseProbabilities(value, o.probabilities)) {
                 o.message = "-p wants probabilities between 0 and 1, such as 0.1,0.5,0.9; got \"" +
                             value + "\"";

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "app/load_error_text.hpp"
 #include "estimation/data_loader.hpp"
 #include "estimation/text_format.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -29,22 +28,9 @@ std::string Message(const LoadResult& result) {
 }
 
 // A fresh directory for the fixtures of one test, removed afterwards.
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public testing::TempDirTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sncurve_loader_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Write(const std::string& name, const std::string& content) const {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
-    fs::path dir_;
+    LoaderTest() : TempDirTest("sncurve_loader") {}
 };
 
 void ExpectRecords(const LoadResult& result, const DataTable& expected) {
@@ -100,7 +86,7 @@ TEST_F(LoaderTest, ValidLayoutsAndTrailingRecordRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectRecords(LoadTestData(Write("data.txt", c.content)), c.expected);
+        ExpectRecords(LoadTestData(Write("data.txt", c.content).string()), c.expected);
     }
 }
 
@@ -150,7 +136,7 @@ TEST_F(LoaderTest, BadInputIsRefusedWithItsMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = Write("data.txt", c.content);
+        const std::string path = Write("data.txt", c.content).string();
         const LoadResult result = LoadTestData(path);
         EXPECT_FALSE(result);
         std::string expected = c.expected;

@@ -17,6 +17,7 @@
 #include "app/console_text.hpp"
 #include "estimation/text_format.hpp"
 #include "tests/support/program_harness.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -44,12 +45,7 @@ std::string Dialogue() {
 
 class EstimationProgramTest : public testing::TempDirTest {
   protected:
-    EstimationProgramTest() : TempDirTest("sncurve_estimation") {}
-    void SetUp() override {
-        TempDirTest::SetUp();
-        if (HasFatalFailure()) return;
-        Write("data.txt", kData);
-    }
+    EstimationProgramTest() : TempDirTest("sncurve_estimation") { Write("data.txt", kData); }
 
     // The program in dir_ with `input` on a pipe as its standard input. With
     // maxFileBytes >= 0 the files it writes may not grow beyond that size.
@@ -163,6 +159,7 @@ TEST_F(EstimationProgramTest, NamesTheResultAfterTheInputPathAndTheIterations) {
     Write("sub/alloy.dat", kData);
     Write("results", kData);
     Write("ab", kData);
+    Write("sub/ab", kData);
     struct Case {
         const char* input;
         const char* result;
@@ -171,6 +168,8 @@ TEST_F(EstimationProgramTest, NamesTheResultAfterTheInputPathAndTheIterations) {
         {"sub/alloy.dat\n40\n", "sub/alloy_MinCompare_itMax40.txt"},
         {"results\n500\n", "res_MinCompare_itMax500.txt"},
         {"ab\n5\n", "ab_MinCompare_itMax5.txt"},
+        // The cut never reaches into the folder: the result lands beside its data.
+        {"sub/ab\n5\n", "sub/ab_MinCompare_itMax5.txt"},
         {"data.txt\n0\n", "data_MinCompare_itMax0.txt"},
         {"data.txt\n-3\n", "data_MinCompare_itMax-3.txt"},
     };
@@ -246,15 +245,20 @@ TEST_F(EstimationProgramTest, AResultThatCannotBeCreatedEndsTheRunBeforeTheEstim
                              "data.txt", "data_MinCompare_itMax2000000000.txt", longName}));
 }
 
+// A file-size limit, as `ulimit -f` sets it (SIGXFSZ not ignored), fails the write like a full
+// disk: the message, status 1, the earlier result as it was and no temporary file.
 TEST_F(EstimationProgramTest, AFailedWriteKeepsTheEarlierResult) {
     Write("data_MinCompare_itMax20.txt", "an earlier result\n");
-    // Files may not grow beyond 100 bytes: the result file's write fails.
-    const ProgramRun run = RunProgram("data.txt\n20\n", 100);
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.output,
-              Dialogue() + FormatText(text::kWriteFailure, "data_MinCompare_itMax20.txt"));
-    EXPECT_EQ(ReadFile(dir_ / "data_MinCompare_itMax20.txt"), "an earlier result\n");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"data.txt", "data_MinCompare_itMax20.txt"}));
+    for (const long maxFileBytes : {100L, 0L}) {
+        SCOPED_TRACE(maxFileBytes);
+        const ProgramRun run = RunProgram("data.txt\n20\n", maxFileBytes);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.output,
+                  Dialogue() + FormatText(text::kWriteFailure, "data_MinCompare_itMax20.txt"));
+        EXPECT_EQ(ReadFile(dir_ / "data_MinCompare_itMax20.txt"), "an earlier result\n");
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"data.txt", "data_MinCompare_itMax20.txt"}));
+    }
 }
 
 // The answer's line ends the number and stays behind it: in the program's

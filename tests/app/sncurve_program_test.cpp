@@ -10,6 +10,7 @@
 #include "app/console_text.hpp"
 #include "estimation/text_format.hpp"
 #include "tests/support/program_harness.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -41,6 +42,8 @@ TEST_F(ProgramTest, InputNameAnswers) {
     const std::string longest(text::kMaxInputNameLength, 'a');
     const std::string tooLong(text::kMaxInputNameLength + 1, 'b');
     const std::string huge(1000000, 'c');
+    const std::string tooLongMessage =
+        FormatText(text::kInputNameTooLong, text::kMaxInputNameLength);
     struct Case {
         const char* name;
         std::string input;
@@ -51,10 +54,8 @@ TEST_F(ProgramTest, InputNameAnswers) {
         {"whitespace only", " \n\t\n", text::kNoInputName},
         {"longest name is used", " " + longest + "\n",
          FormatText(text::kOpenFailure, longest.c_str())},
-        {"one character too many", tooLong + "\n",
-         FormatText(text::kInputNameTooLong, tooLong.size(), text::kMaxInputNameLength)},
-        {"huge name", huge,
-         FormatText(text::kInputNameTooLong, huge.size(), text::kMaxInputNameLength)},
+        {"one character too many", tooLong + "\n", tooLongMessage},
+        {"huge name", huge, tooLongMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,6 +63,17 @@ TEST_F(ProgramTest, InputNameAnswers) {
         EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.output, Dialogue(c.message));
     }
+}
+
+// Endless input without whitespace: the name is refused at its first character past the limit,
+// instead of being read until memory runs out.
+TEST_F(ProgramTest, EndlessNameIsRefusedAtOnce) {
+    const ProgramRun run =
+        testing::RunProgram(dir_, "", {.limit = std::chrono::seconds(5), .inputFile = "/dev/zero"});
+    ASSERT_TRUE(run.ended) << "the program did not end";
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.output, Dialogue(FormatText(text::kInputNameTooLong, text::kMaxInputNameLength)));
+    EXPECT_LT(run.seconds, 1.0);
 }
 
 TEST_F(ProgramTest, BadInputFilesEndTheRun) {

@@ -21,6 +21,7 @@
 #include "estimation/replacing_file.hpp"
 #include "estimation/text_format.hpp"
 #include "tests/support/program_harness.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -47,13 +48,6 @@ std::string Data(const std::string& record9 = "250 2.0e6 0") {
 class TortureTest : public testing::TempDirTest {
   protected:
     TortureTest() : TempDirTest("sncurve_torture") {}
-    void TearDown() override {
-        // Undo a read-only mode so the folder can go.
-        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
-            if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_all);
-        }
-        TempDirTest::TearDown();
-    }
 
     // A fresh folder for one case.
     fs::path CaseDir(const std::string& name) const {
@@ -205,7 +199,7 @@ TEST_F(TortureTest, FileNamesAndIterationAnswers) {
                     (longest.substr(0, 251) + "_MinCompare_itMax3.txt").c_str())},
         // No file name may be that long, so the name goes through a folder: the file exists.
         {"256-character name", tooLong, Data(), tooLong + "\n3\n", 1,
-         FormatText(text::kInputNameTooLong, tooLong.size(), text::kMaxInputNameLength)},
+         FormatText(text::kInputNameTooLong, text::kMaxInputNameLength)},
         // "%s" takes the first word; the next word answers the iteration prompt.
         {"name with a space, number after it", "my", Data(), "my 3\n", 0, text::kPressAnyKey,
          "my_MinCompare_itMax3.txt"},

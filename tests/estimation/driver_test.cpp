@@ -1,13 +1,15 @@
 // The estimation driver on a small data table: the repetitions' starts, their
-// independence from one another, and equality with a run over the
-// process-wide generator.
+// independence from one another, equality with a run over the process-wide
+// generator, and repetitions whose costs are NaN.
 #include "estimation/driver.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
+#include "estimation/result_file.hpp"
 #include "estimation/settings.hpp"
 #include "model/cost.hpp"
 #include "tests/estimation/process_wide_run.hpp"
@@ -22,18 +24,6 @@ DataTable SmallTable() {
             {250, 2.0e6, 0}, {200, 4.0e6, 1}, {200, 9.0e6, 1}, {200, 1.0e7, 0}};
 }
 
-struct Prepared {
-    RepetitionWorkspace work;
-    LeastSquaresFit fit;
-};
-
-Prepared Prepare(const DataTable& table) {
-    Prepared p;
-    PrepareWorkspace(p.work);
-    p.fit = FitStart(table, p.work);
-    return p;
-}
-
 using testing::ProcessWideRun;
 
 void ExpectSameResults(const EstimationResults& a, const EstimationResults& b) {
@@ -44,25 +34,36 @@ void ExpectSameResults(const EstimationResults& a, const EstimationResults& b) {
     }
 }
 
+// The start point of repetition r and the generator after drawing it.
+struct Start {
+    ParamVector point;
+    Ran1State generator;
+    int seed;
+};
+
+Start StartOf(int r, const LeastSquaresFit& fit) {
+    Start s{{}, {}, settings::kSeeds[static_cast<std::size_t>(r)]};
+    s.point = RepetitionStart(r, fit, s.generator, s.seed);
+    return s;
+}
+
 TEST(Driver, OwnGeneratorsGiveTheNumbersOfTheProcessWideOne) {
     const DataTable table = SmallTable();
-    Prepared p = Prepare(table);
-    const EstimationResults own = RunEstimation(table, 40, p.fit, p.work);
+    const LeastSquaresFit fit = FitStart(table);
+    const EstimationResults own = RunEstimation(table, 40, fit);
     ExpectSameResults(own, ProcessWideRun(table, 40));
     // The search moved away from the starts, so the comparison covers the
     // candidate generation and not only the start points.
-    EXPECT_LT(own.repBestCost[1], Cost(table, p.fit.startVector));
+    EXPECT_LT(own.repBestCost[1], Cost(table, fit.startVector));
 }
 
 TEST(Driver, RepetitionsDependOnNothingBeforeThem) {
     const DataTable table = SmallTable();
-    Prepared p = Prepare(table);
-    const EstimationResults sequential = RunEstimation(table, 25, p.fit, p.work);
-    // Every repetition in a workspace of its own, last one first.
+    const EstimationResults sequential = RunEstimation(table, 25, FitStart(table));
+    // Every repetition on a start fitted afresh, last one first.
     EstimationResults reversed;
     for (int r = settings::kRepetitions; r >= 1; --r) {
-        Prepared own = Prepare(table);
-        RepetitionBest best = RunRepetition(table, 25, r, own.fit, own.work);
+        RepetitionBest best = RunRepetition(table, 25, r, FitStart(table));
         reversed.repBestCost[static_cast<std::size_t>(r)] = best.bestCost;
         reversed.repBestPoint[static_cast<std::size_t>(r)] = best.bestPoint;
     }
@@ -71,68 +72,110 @@ TEST(Driver, RepetitionsDependOnNothingBeforeThem) {
 
 TEST(Driver, RandomStartsDependOnlyOnTheSeedAndStayInBounds) {
     const DataTable table = SmallTable();
-    Prepared p = Prepare(table);
+    const LeastSquaresFit fit = FitStart(table);
     for (int r = 2; r <= settings::kRepetitions; ++r) {
         SCOPED_TRACE(r);
-        const RepetitionBest unsearched = RunRepetition(table, 0, r, p.fit, p.work);
-        const ParamVector start = p.work.optimizer.startPoint;
+        const ParamVector start = StartOf(r, fit).point;
+        const RepetitionBest unsearched = RunRepetition(table, 0, r, fit);
         // Without iterations the result is the start point and its cost.
         EXPECT_EQ(unsearched.bestPoint, start);
         EXPECT_EQ(unsearched.bestCost, Cost(table, start));
-        EXPECT_EQ(p.work.optimizer.startCost, unsearched.bestCost);
         for (std::size_t j = 1; j <= 3; ++j) {
             EXPECT_GE(start[j], settings::kLower[j]);
             EXPECT_LE(start[j], settings::kUpper[j]);
         }
         EXPECT_GE(start[3], 1.52500005);
         EXPECT_LE(start[3], 6.47499995);
-        EXPECT_LE(std::abs(start[1] - p.fit.line.slope), 2.4995);
-        EXPECT_LE(std::abs(start[2] - p.fit.line.intercept), 5.25);
-
-        RunRepetition(table, 7, r, p.fit, p.work);
-        EXPECT_EQ(p.work.optimizer.startPoint, start);
+        EXPECT_LE(std::abs(start[1] - fit.line.slope), 2.4995);
+        EXPECT_LE(std::abs(start[2] - fit.line.intercept), 5.25);
     }
 }
 
 TEST(Driver, FirstRepetitionStartsAtTheLeastSquaresStartEvenOutsideTheBounds) {
     // A slope of -100, below the lower bound -50 of a1.
     const DataTable steep = {{100, 1e200, 1}, {1000, 1e100, 1}};
-    Prepared p = Prepare(steep);
-    ASSERT_LT(p.fit.startVector[1], settings::kLower[1]);
-    const RepetitionBest best = RunRepetition(steep, 0, 1, p.fit, p.work);
-    EXPECT_EQ(best.bestPoint, p.fit.startVector);
-    EXPECT_EQ(p.work.optimizer.startPoint, p.fit.startVector);
+    const LeastSquaresFit fit = FitStart(steep);
+    ASSERT_LT(fit.startVector[1], settings::kLower[1]);
+    const RepetitionBest best = RunRepetition(steep, 0, 1, fit);
+    EXPECT_EQ(best.bestPoint, fit.startVector);
+    EXPECT_EQ(StartOf(1, fit).point, fit.startVector);
 
     // The random starts around it are brought into the bounds.
-    RunRepetition(steep, 0, 2, p.fit, p.work);
-    EXPECT_EQ(p.work.optimizer.startPoint[1], settings::kLower[1]);
+    EXPECT_EQ(StartOf(2, fit).point[1], settings::kLower[1]);
 }
 
 TEST(Driver, OneIterationKeepsTheCheaperOfStartAndBestCandidate) {
     const DataTable table = SmallTable();
-    Prepared p = Prepare(table);
+    const LeastSquaresFit fit = FitStart(table);
     int improved = 0;
     for (int r = 1; r <= settings::kRepetitions; ++r) {
         SCOPED_TRACE(r);
-        const RepetitionBest best = RunRepetition(table, 1, r, p.fit, p.work);
-        const DASA_Class_Modif& opt = p.work.optimizer;
+        const RepetitionBest best = RunRepetition(table, 1, r, fit);
+        // The same iteration once more, to look at the ants' costs.
+        Start start = StartOf(r, fit);
+        DASA_Class_Modif opt = MakeOptimizer();
+        opt.Minimise([&table](const ParamVector& p) { return Cost(table, p); }, start.point, 1,
+                     start.generator, start.seed);
+        const DasaState& s = opt.State();
         std::size_t cheapest = 1;
-        for (std::size_t a = 2; a <= static_cast<std::size_t>(opt.nAnts); ++a) {
-            if (p.work.antCosts[a] < p.work.antCosts[cheapest]) cheapest = a;
+        for (std::size_t a = 2; a <= static_cast<std::size_t>(s.nAnts); ++a) {
+            if (s.costs[a] < s.costs[cheapest]) cheapest = a;
         }
-        if (p.work.antCosts[cheapest] < opt.startCost) {
+        if (s.costs[cheapest] < s.startCost) {
             ++improved;
-            EXPECT_EQ(best.bestCost, p.work.antCosts[cheapest]);
+            EXPECT_EQ(best.bestCost, s.costs[cheapest]);
             for (std::size_t j = 1; j <= 3; ++j) {
-                EXPECT_EQ(best.bestPoint[j], p.work.candidates[cheapest][j]);
+                EXPECT_EQ(best.bestPoint[j], s.solutions[cheapest][j]);
             }
         } else {
-            EXPECT_EQ(best.bestCost, opt.startCost);
-            EXPECT_EQ(best.bestPoint, opt.startPoint);
+            EXPECT_EQ(best.bestCost, s.startCost);
+            EXPECT_EQ(best.bestPoint, s.startPoint);
         }
     }
     // Both branches matter; the data make at least one repetition improve.
     EXPECT_GT(improved, 0);
+}
+
+// Records whose likelihood is NaN at some points of the search space: lives
+// near the smallest double, and lives of 1e-300 and 1e300 cycles.
+const DataTable kTinyLives = {{200, 4.9e-324, 1}, {300, 1e-320, 1}, {400, 1e-310, 1}};
+const DataTable kExtremeLives = {{1e-300, 1e5, 1}, {1e300, 2e4, 1}, {1, 3e4, 1}};
+
+TEST(Driver, RepetitionsStartingAtANaNCostMoveToNumbers) {
+    for (const DataTable* table : {&kTinyLives, &kExtremeLives}) {
+        const LeastSquaresFit fit = FitStart(*table);
+        int nanStarts = 0;
+        for (int r = 1; r <= settings::kRepetitions; ++r) {
+            SCOPED_TRACE(r);
+            if (!std::isnan(RunRepetition(*table, 0, r, fit).bestCost)) continue;
+            ++nanStarts;
+            EXPECT_TRUE(std::isfinite(RunRepetition(*table, 50, r, fit).bestCost));
+        }
+        // The data reach the situation they stand for.
+        EXPECT_GT(nanStarts, 0);
+    }
+}
+
+TEST(Driver, BestRepetitionIsTheCheapestNumber) {
+    for (const int itMax : {0, 50}) {
+        SCOPED_TRACE(itMax);
+        const EstimationResults results = RunEstimation(kTinyLives, itMax, FitStart(kTinyLives));
+        std::FILE* sink = std::tmpfile();
+        ASSERT_NE(sink, nullptr);
+        const auto best = static_cast<std::size_t>(WriteResults(sink, results));
+        std::fclose(sink);
+        const double bestCost = results.repBestCost[best];
+        EXPECT_TRUE(std::isfinite(bestCost));
+        for (std::size_t r = 1; r <= settings::kRepetitions; ++r) {
+            if (!std::isnan(results.repBestCost[r])) {
+                EXPECT_LE(bestCost, results.repBestCost[r]) << r;
+            }
+        }
+        // Without iterations repetition 1 keeps the NaN cost of its start.
+        if (itMax == 0) {
+            EXPECT_TRUE(std::isnan(results.repBestCost[1]));
+        }
+    }
 }
 
 }  // namespace

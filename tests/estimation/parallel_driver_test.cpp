@@ -1,15 +1,21 @@
 // Repetitions on several threads: the results and the result file's bytes
 // equal those of one thread and those of the plain sequence over the
 // process-wide generator, on the example data and on data whose candidates
-// cost NaN or tie at the cost cap.
+// cost NaN or tie at the cost cap; and an exception in a repetition reaches
+// the caller after the threads have ended.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "estimation/data_loader.hpp"
 #include "estimation/driver.hpp"
@@ -64,10 +70,7 @@ EstimationResults ProcessWideRun(const Fixture& f, Seen& seen) {
 }
 
 EstimationResults Estimate(const Fixture& f, int threads) {
-    RepetitionWorkspace work;
-    PrepareWorkspace(work);
-    const LeastSquaresFit fit = FitStart(f.table, work);
-    return RunEstimation(f.table, f.itMax, fit, work, threads);
+    return RunEstimation(f.table, f.itMax, FitStart(f.table), threads);
 }
 
 // The bytes of the result file of these results.
@@ -140,6 +143,46 @@ TEST(ParallelDriver, NaNStartCostsPrintTheSameWhateverTheThreads) {
     ASSERT_TRUE(std::isnan(plain.repBestCost[1]));
     ExpectIdentical(Estimate(f, 1), plain);
     ExpectIdentical(Estimate(f, 2), plain);
+}
+
+TEST(ForEachRepetition, RunsEveryRepetitionOnceWhateverTheThreads) {
+    for (const int threads : {0, 1, 2, 3, 10, 50}) {
+        SCOPED_TRACE(threads);
+        std::array<std::atomic<int>, settings::kRepetitions + 1> calls{};
+        ForEachRepetition(threads, [&](int r) { ++calls[static_cast<std::size_t>(r)]; });
+        EXPECT_EQ(calls[0], 0);
+        for (std::size_t r = 1; r <= settings::kRepetitions; ++r) EXPECT_EQ(calls[r], 1) << r;
+    }
+}
+
+TEST(ForEachRepetition, AnExceptionReachesTheCallerAfterEveryThreadHasEnded) {
+    for (const int threads : {1, 2, 10}) {
+        SCOPED_TRACE(threads);
+        std::atomic<int> started{0};
+        std::atomic<int> running{0};
+        const auto repetition = [&](int r) {
+            ++started;
+            ++running;
+            if (r == 3) {
+                --running;
+                throw std::runtime_error("repetition 3 failed");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            --running;
+        };
+        try {
+            ForEachRepetition(threads, repetition);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "repetition 3 failed");
+        }
+        // No call was still running: the threads were joined first.
+        EXPECT_EQ(running, 0);
+        // On one thread nothing starts after the failing repetition.
+        if (threads == 1) {
+            EXPECT_EQ(started, 3);
+        }
+    }
 }
 
 }  // namespace

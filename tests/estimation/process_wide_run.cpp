@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "estimation/driver.hpp"
 #include "estimation/settings.hpp"
@@ -12,20 +13,15 @@
 namespace sncurve::testing {
 
 EstimationResults ProcessWideRun(std::span<const TestRecord> table, int itMax, Seen* seen) {
-    DASA_Class_Modif optimizer;
-    optimizer = MakeOptimizer();
-    ParamVector startVector(4, 0.0);
-    const LeastSquaresLine line = LeastSquaresStart(table, startVector);
-    const ParamVector leastSquaresStart = startVector;
-    Matrix candidates = MakeMatrix(optimizer.nAnts, optimizer.nParams);
+    ParamVector leastSquaresStart(4, 0.0);
+    const LeastSquaresLine line = LeastSquaresStart(table, leastSquaresStart);
     const std::array<double, 4> centre = {0.0, line.slope, line.intercept, kStartBeta};
-    const auto nAnts = static_cast<std::size_t>(optimizer.nAnts);
     EstimationResults results;
     int seed = 0;
     for (std::size_t r = 1; r <= settings::kRepetitions; ++r) {
         seed = settings::kSeeds[r];
-        optimizer = MakeOptimizer();
-        startVector = leastSquaresStart;
+        DASA_Class_Modif optimizer = MakeOptimizer();
+        ParamVector startVector = leastSquaresStart;
         if (r >= 2) {
             for (std::size_t j = 1; j <= 3; ++j) {
                 const double u = Ran1(seed);
@@ -34,29 +30,33 @@ EstimationResults ProcessWideRun(std::span<const TestRecord> table, int itMax, S
                 startVector[j] = std::min(startVector[j], settings::kUpper[j]);
             }
         }
-        optimizer.startPoint = startVector;
-        optimizer.bestPoint = startVector;
-        optimizer.startCost = optimizer.bestCost = Cost(table, startVector);
-        for (int it = 1; it <= itMax; ++it) {
-            optimizer.GenerateSolutions(seed, candidates);
-            double cheapest = INFINITY;
-            int atCheapest = 0;
-            for (std::size_t a = 1; a <= nAnts; ++a) {
-                const double cost = Cost(table, candidates[a]);
-                optimizer.costs[a] = cost;
-                if (cost < cheapest) {
-                    cheapest = cost;
-                    atCheapest = 1;
-                } else if (cost == cheapest) {
-                    ++atCheapest;
-                }
-                if (seen != nullptr) seen->nanCosts += std::isnan(cost);
+        // The search calls the cost for the start point first, then for ants
+        // 1..nAnts of every iteration in turn.
+        const int nAnts = optimizer.State().nAnts;
+        int calls = 0;
+        double cheapest = INFINITY;
+        int atCheapest = 0;
+        const auto cost = [&](const ParamVector& p) {
+            const double c = Cost(table, p);
+            if (calls++ == 0 || seen == nullptr) return c;
+            const int ant = (calls - 2) % nAnts + 1;
+            if (ant == 1) {
+                cheapest = INFINITY;
+                atCheapest = 0;
             }
-            if (seen != nullptr) seen->tiedMinima += atCheapest > 1;
-            optimizer.SelectBest();
-        }
-        results.repBestCost[r] = optimizer.bestCost;
-        results.repBestPoint[r] = optimizer.bestPoint;
+            if (c < cheapest) {
+                cheapest = c;
+                atCheapest = 1;
+            } else if (c == cheapest) {
+                ++atCheapest;
+            }
+            seen->nanCosts += std::isnan(c);
+            if (ant == nAnts) seen->tiedMinima += atCheapest > 1;
+            return c;
+        };
+        DasaBest best = optimizer.Minimise(cost, startVector, itMax, seed);
+        results.repBestCost[r] = best.cost;
+        results.repBestPoint[r] = std::move(best.point);
     }
     return results;
 }

@@ -14,8 +14,8 @@ struct Seen {
 };
 
 // The estimation of the records of `table` with itMax iterations as one plain
-// sequence: the process-wide generator through one seed variable, one optimizer
-// object assigned afresh per repetition, and the cost over the table as given.
+// sequence: the process-wide generator through one seed variable, a fresh
+// optimizer per repetition, and the cost over the table as given.
 // With `seen`, counts what the candidates' costs showed.
 EstimationResults ProcessWideRun(std::span<const TestRecord> table, int itMax,
                                  Seen* seen = nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "estimation/text_format.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
@@ -32,8 +33,9 @@ std::string ReplaceLine(const std::string& text, int line, const std::string& wi
 }
 
 TEST(ParseResultFile, ReadsEveryRepetitionAndTheBest) {
-    const ResultFileContents c = ParseResultFile(ResultText());
-    ASSERT_TRUE(c.ok) << c.message;
+    const auto parsed = ParseResultFile(ResultText());
+    ASSERT_TRUE(parsed) << parsed.Error();
+    const ResultFileContents& c = *parsed;
     EXPECT_EQ(c.best, 7);
     EXPECT_EQ(c.results.repBestCost[1], 2.990000e+02);
     EXPECT_EQ(c.results.repBestCost[7], 2.491254e+02);
@@ -50,9 +52,9 @@ TEST(ParseResultFile, AcceptsThreeDigitExponentsAndCrLf) {
     }
     std::string crlf;
     for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    const ResultFileContents c = ParseResultFile(crlf);
-    ASSERT_TRUE(c.ok) << c.message;
-    EXPECT_EQ(c.results.repBestCost[7], 2.491254e+02);
+    const auto c = ParseResultFile(crlf);
+    ASSERT_TRUE(c) << c.Error();
+    EXPECT_EQ(c->results.repBestCost[7], 2.491254e+02);
 }
 
 TEST(ParseResultFile, RejectsBrokenAndForeignFiles) {
@@ -79,16 +81,21 @@ TEST(ParseResultFile, RejectsBrokenAndForeignFiles) {
         {"blank line missing", ReplaceLine(good, 4, "x"), "line 4: expected an empty line"},
     };
     for (const Case& c : cases) {
-        const ResultFileContents r = ParseResultFile(c.text);
-        EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_NE(r.message.find(c.messagePart), std::string::npos) << c.what << ": " << r.message;
+        const auto r = ParseResultFile(c.text);
+        ASSERT_FALSE(r) << c.what;
+        EXPECT_NE(r.Error().find(c.messagePart), std::string::npos) << c.what << ": " << r.Error();
     }
 }
 
-TEST(ReadResultFile, ReportsAFileThatCannotBeOpened) {
-    const ResultFileContents c = ReadResultFile("/nonexistent/dir/result.txt");
-    EXPECT_FALSE(c.ok);
-    EXPECT_FALSE(c.message.empty());
+TEST(ReadResultFile, ReadsAFileAndReportsOneThatCannotBeOpened) {
+    const testing::TempDir dir("sncurve_result_read");
+    const auto read = ReadResultFile(dir.Write("r.txt", ResultText()).string());
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(read->best, 7);
+
+    const auto missing = ReadResultFile((dir / "missing.txt").string());
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Error(), "the file cannot be opened");
 }
 
 }  // namespace

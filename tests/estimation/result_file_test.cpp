@@ -9,20 +9,20 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "estimation/replacing_file.hpp"
 #include "tests/support/program_harness.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ResultFileName, ReplacesTheLastFourCharacters) {
+TEST(ResultFileName, ReplacesTheLastFourCharactersOfTheFileName) {
     struct Case {
         const char* input;
         int itMax;
@@ -35,6 +35,11 @@ TEST(ResultFileName, ReplacesTheLastFourCharacters) {
         {"abcd", 1, "_MinCompare_itMax1.txt"},
         {"ab", 5, "ab_MinCompare_itMax5.txt"},
         {"a.b", 5, "a.b_MinCompare_itMax5.txt"},
+        // The cut stays inside the file name: a short one beyond a folder is kept whole.
+        {"sub/ab", 5, "sub/ab_MinCompare_itMax5.txt"},
+        {"d/x.t", 5, "d/x.t_MinCompare_itMax5.txt"},
+        {"v1.2/ab", 5, "v1.2/ab_MinCompare_itMax5.txt"},
+        {"sub/abcd", 5, "sub/_MinCompare_itMax5.txt"},
         {"data.txt", 0, "data_MinCompare_itMax0.txt"},
         {"data.txt", -3, "data_MinCompare_itMax-3.txt"},
         {"data.txt", -2147483647 - 1, "data_MinCompare_itMax-2147483648.txt"},
@@ -118,7 +123,8 @@ TEST(WriteResults, BestRepetitionIsTheFirstOfTheStrictlySmallestCost) {
         {"only the last is smallest", {5, 5, 5, 5, 5, 5, 5, 5, 5, 4.999999999}, 10},
         {"a NaN never wins", {5, nan, 6, nan, 7, 8, 9, nan, 9, nan}, 1},
         {"a NaN leaves the best so far", {5, 4, nan, 4.5, nan, 6, 7, 8, 9, 9}, 2},
-        {"a NaN first is never replaced", {nan, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1},
+        {"a NaN first gives way to the smallest number", {nan, 3, 2, nan, 2, 5, 6, 7, 8, 9}, 3},
+        {"every cost NaN", {nan, nan, nan, nan, nan, nan, nan, nan, nan, nan}, 1},
         {"the cap and infinity lose", {1e15, inf, 1e15, 2, 1e15, 1e15, 1e15, 1e15, 1e15, 1e15}, 4},
         {"negative costs", {-1, -2, -3, -3, 0, 0, 0, 0, 0, -2.5}, 3},
     };
@@ -137,28 +143,15 @@ TEST(WriteResults, BestRepetitionIsTheFirstOfTheStrictlySmallestCost) {
     }
 }
 
-class ReplacingFileTest : public ::testing::Test {
+class ReplacingFileTest : public testing::TempDirTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sncurve_replace_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    ReplacingFileTest() : TempDirTest("sncurve_replace") {}
 
-    std::string Read(const fs::path& p) const {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     // Names in the directory, to see that no temporary file stays behind.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
-        return names;
-    }
-
-    fs::path dir_;
+    std::vector<std::string> Entries() const { return testing::Entries(dir_); }
 };
+
+using testing::ReadFile;
 
 TEST_F(ReplacingFileTest, CommitReplacesAnEarlierFile) {
     const fs::path target = dir_ / "r.txt";
@@ -168,10 +161,24 @@ TEST_F(ReplacingFileTest, CommitReplacesAnEarlierFile) {
         ASSERT_TRUE(file);
         std::fputs("new\n", file->Stream());
         // Until the commit the earlier file is untouched.
-        EXPECT_EQ(Read(target), "earlier results, longer than the new ones\n");
+        EXPECT_EQ(ReadFile(target), "earlier results, longer than the new ones\n");
         ASSERT_TRUE(file->Commit());
     }
-    EXPECT_EQ(Read(target), "new\n");
+    EXPECT_EQ(ReadFile(target), "new\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"r.txt"});
+}
+
+// The file moves out of Open and may move again: only its last owner removes or renames the
+// temporary file.
+TEST_F(ReplacingFileTest, AMovedFileIsCommittedByItsNewOwner) {
+    const fs::path target = dir_ / "r.txt";
+    std::optional<ReplacingFile> first = ReplacingFile::Open(target.string());
+    ASSERT_TRUE(first);
+    ReplacingFile second = std::move(*first);
+    first.reset();
+    std::fputs("moved\n", second.Stream());
+    ASSERT_TRUE(second.Commit());
+    EXPECT_EQ(ReadFile(target), "moved\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"r.txt"});
 }
 
@@ -184,7 +191,7 @@ TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
         ASSERT_TRUE(file);
         std::fputs("half written", file->Stream());
     }
-    EXPECT_EQ(Read(earlier), "kept\n");
+    EXPECT_EQ(ReadFile(earlier), "kept\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"earlier.txt"});
 }
 

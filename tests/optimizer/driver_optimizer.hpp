@@ -2,22 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string_view>
 
-#include "estimation/settings.hpp"
 #include "optimizer/dasa_base.hpp"
 
 namespace sncurve::test {
 
-// An optimizer built with the driver's bounds, precisions and factors.
+// The search space and factors the estimation gives the optimizer, 1-based by
+// parameter (a1, a0, BETA), copied so that these tests need the optimizer only.
+inline constexpr std::array<double, 4> kLower = {0.0, -50.0, -50.0, 0.500001};
+inline constexpr std::array<double, 4> kUpper = {0.0, -0.01, 1000.0, 50.0};
+inline constexpr std::array<double, 4> kPrecision = {0.0, 1e-4, 1e-4, 1e-4};
+inline constexpr double kBase = 10.0;
+inline constexpr double kEvaporation = 0.2;
+inline constexpr double kScaleIncrease = 0.02;
+inline constexpr double kScaleDecrease = 0.01;
+
+// An optimizer whose steps, adaptations and state the tests reach directly.
+template <typename Optimizer>
+class Probe : public Optimizer {
+  public:
+    using Optimizer::GenerateSolutions;
+    using Optimizer::InitPheromone;
+    using Optimizer::Intensify;
+    using Optimizer::MutableState;
+    using Optimizer::Optimizer;
+    using Optimizer::Relax;
+    using Optimizer::SelectBest;
+};
+
+// An optimizer built with the estimation's bounds, precisions and factors.
 template <typename Optimizer>
 Optimizer DriverOptimizer() {
-    return Optimizer(settings::kLower, settings::kUpper, settings::kPrecision, settings::kBase,
-                     settings::kEvaporation, settings::kScaleIncrease, settings::kScaleDecrease);
+    return Optimizer(kLower, kUpper, kPrecision, kBase, kEvaporation, kScaleIncrease,
+                     kScaleDecrease);
 }
 
 // Runs a sequence of adaptations, 'I' for Intensify and 'R' for Relax.
-inline void Adapt(DASA_Base& opt, std::string_view calls) {
+template <typename Optimizer>
+void Adapt(Probe<Optimizer>& opt, std::string_view calls) {
     for (const char c : calls) {
         if (c == 'I') {
             opt.Intensify();
@@ -28,7 +52,7 @@ inline void Adapt(DASA_Base& opt, std::string_view calls) {
 }
 
 // Every data member of a equals the one of b.
-inline void ExpectSameState(const DASA_Base& a, const DASA_Base& b) {
+inline void ExpectSameState(const DasaState& a, const DasaState& b) {
     EXPECT_EQ(a.iteration, b.iteration);
     EXPECT_EQ(a.nAnts, b.nAnts);
     EXPECT_EQ(a.base, b.base);

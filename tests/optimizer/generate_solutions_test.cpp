@@ -13,10 +13,7 @@ namespace sncurve {
 namespace {
 
 using test::DriverOptimizer;
-
-Matrix Candidates(double fill = 0.0) {
-    return Matrix(21, std::vector<double>(4, fill));
-}
+using ModifProbe = test::Probe<DASA_Class_Modif>;
 
 // A smooth cost with its minimum inside the bounds, so that runs move.
 double Cost(const std::vector<double>& p) {
@@ -39,7 +36,7 @@ double NthDraw(int seed, int n) {
 
 // Sets every row to weight 1 at the middle index and 0 elsewhere (optionally
 // 1 - middleWeight at the index above it).
-void ConcentrateOnMiddle(DASA_Base& opt, double middleWeight) {
+void ConcentrateOnMiddle(DasaState& opt, double middleWeight) {
     for (std::size_t i = 1; i <= 3; ++i) {
         const auto middle = static_cast<std::size_t>(opt.nLevels[i] + 1);
         std::vector<double>& row = opt.pheromone[i];
@@ -50,50 +47,49 @@ void ConcentrateOnMiddle(DASA_Base& opt, double middleWeight) {
 }
 
 TEST(GenerateSolutions, BothGeneratorsAndRepeatedRunsGiveTheSameCandidates) {
-    DASA_Class_Modif viaProcess = DriverOptimizer<DASA_Class_Modif>();
-    DASA_Class_Modif viaOwned = DriverOptimizer<DASA_Class_Modif>();
-    for (DASA_Base* opt :
-         {static_cast<DASA_Base*>(&viaProcess), static_cast<DASA_Base*>(&viaOwned)}) {
+    ModifProbe viaProcess = DriverOptimizer<ModifProbe>();
+    ModifProbe viaOwned = DriverOptimizer<ModifProbe>();
+    for (DasaState* opt : {&viaProcess.MutableState(), &viaOwned.MutableState()}) {
         opt->bestPoint = {0, -5, 100, 4};
         opt->bestCost = Cost(opt->bestPoint);
     }
     int seedProcess = -100;
     int seedOwned = -100;
     Ran1State owned;
-    Matrix a = Candidates();
-    Matrix b = Candidates();
+    const Matrix& a = viaProcess.State().solutions;
+    const Matrix& b = viaOwned.State().solutions;
     for (int it = 0; it < 200; ++it) {
-        const bool resetA = viaProcess.GenerateSolutions(seedProcess, a);
-        const bool resetB = viaOwned.GenerateSolutions(owned, seedOwned, b);
+        const bool resetA = viaProcess.GenerateSolutions(seedProcess);
+        const bool resetB = viaOwned.GenerateSolutions(owned, seedOwned);
         ASSERT_EQ(resetA, resetB) << it;
         ASSERT_EQ(a, b) << it;
         for (std::size_t j = 1; j <= 20; ++j) {
-            viaProcess.costs[j] = Cost(a[j]);
-            viaOwned.costs[j] = Cost(b[j]);
+            viaProcess.MutableState().costs[j] = Cost(a[j]);
+            viaOwned.MutableState().costs[j] = Cost(b[j]);
         }
         viaProcess.SelectBest();
         viaOwned.SelectBest();
     }
-    test::ExpectSameState(viaProcess, viaOwned);
-    EXPECT_LT(viaOwned.bestCost, Cost({0, -5, 100, 4}));
+    test::ExpectSameState(viaProcess.State(), viaOwned.State());
+    EXPECT_LT(viaOwned.State().bestCost, Cost({0, -5, 100, 4}));
 }
 
 TEST(GenerateSolutions, CandidatesAreTheBestPointPlusOneDigitTimesAStepWithinBounds) {
-    DASA_Class_Modif opt = DriverOptimizer<DASA_Class_Modif>();
+    ModifProbe probe = DriverOptimizer<ModifProbe>();
+    DasaState& opt = probe.MutableState();
     // Close to the bounds, so that large steps are clipped on both sides.
     opt.bestPoint = {0, -0.02, 999.0, 0.6};
     opt.bestCost = Cost(opt.bestPoint);
     Ran1State gen;
     int seed = -765;
-    Matrix candidates = Candidates();
+    const Matrix& candidates = opt.solutions;
     std::set<int> multipliers;
     int clippedLow = 0;
     int clippedHigh = 0;
     for (int it = 0; it < 300; ++it) {
         const std::vector<double> best = opt.bestPoint;
-        opt.GenerateSolutions(gen, seed, candidates);
+        probe.GenerateSolutions(gen, seed);
         for (std::size_t j = 1; j <= 20; ++j) {
-            ASSERT_EQ(opt.solutions[j], candidates[j]);
             std::vector<int> fitting;
             for (int m = 1; m <= 9; ++m) {
                 bool fits = true;
@@ -114,7 +110,7 @@ TEST(GenerateSolutions, CandidatesAreTheBestPointPlusOneDigitTimesAStepWithinBou
             }
             opt.costs[j] = Cost(candidates[j]);
         }
-        opt.SelectBest();
+        probe.SelectBest();
     }
     EXPECT_EQ(multipliers, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_GT(clippedLow, 0);
@@ -122,8 +118,10 @@ TEST(GenerateSolutions, CandidatesAreTheBestPointPlusOneDigitTimesAStepWithinBou
 }
 
 TEST(GenerateSolutions, StalledAntsUseAllResetsAndKeepDrawingFromTheOldTables) {
-    const DASA_Class_Modif fresh = DriverOptimizer<DASA_Class_Modif>();
-    DASA_Class_Modif opt = fresh;
+    const DASA_Class_Modif freshModif = DriverOptimizer<DASA_Class_Modif>();
+    const DasaState& fresh = freshModif.State();
+    ModifProbe probe = DriverOptimizer<ModifProbe>();
+    DasaState& opt = probe.MutableState();
     opt.bestPoint = {0, -1, 10, 2};
     ConcentrateOnMiddle(opt, 1.0);
     for (std::size_t j = 2; j <= 20; ++j) {
@@ -131,9 +129,10 @@ TEST(GenerateSolutions, StalledAntsUseAllResetsAndKeepDrawingFromTheOldTables) {
     }
     Ran1State gen;
     int seed = -100;
-    Matrix candidates = Candidates(-7.0);
+    for (std::vector<double>& row : opt.solutions) std::fill(row.begin(), row.end(), -7.0);
+    const Matrix& candidates = opt.solutions;
 
-    EXPECT_TRUE(opt.GenerateSolutions(gen, seed, candidates));
+    EXPECT_TRUE(probe.GenerateSolutions(gen, seed));
 
     // 50 passes in which ant 1 stalls twice (3 draws each), then 20 multipliers.
     EXPECT_EQ(gen.Next(seed), NthDraw(-100, 50 * 2 * 3 + 20 + 1));
@@ -158,18 +157,18 @@ TEST(GenerateSolutions, StalledAntsUseAllResetsAndKeepDrawingFromTheOldTables) {
 }
 
 TEST(GenerateSolutions, DrawBeyondTheCumulativeTableKeepsThePreviousIndex) {
-    DASA_Class_Modif opt = DriverOptimizer<DASA_Class_Modif>();
+    ModifProbe probe = DriverOptimizer<ModifProbe>();
+    DasaState& opt = probe.MutableState();
     opt.bestPoint = {0, -1, 10, 2};
     // A table that no draw can satisfy: every comparison with NaN fails.
     std::fill(opt.pheromone[2].begin() + 1, opt.pheromone[2].end(), std::nan(""));
     for (std::size_t j = 1; j <= 20; ++j) opt.paths[j][2] = 3;
     Ran1State gen;
     int seed = -123;
-    Matrix candidates = Candidates();
 
     // Index 3 is not the middle, so every ant is accepted at its first attempt
     // and no reset happens.
-    EXPECT_FALSE(opt.GenerateSolutions(gen, seed, candidates));
+    EXPECT_FALSE(probe.GenerateSolutions(gen, seed));
     EXPECT_EQ(gen.Next(seed), NthDraw(-123, 20 * 3 + 20 + 1));
     EXPECT_TRUE(std::isnan(opt.pheromone[2][9]));
     for (std::size_t j = 1; j <= 20; ++j) EXPECT_EQ(opt.paths[j][2], 3) << j;
@@ -183,7 +182,7 @@ struct Replay {
     Ran1State generator;
 };
 
-Replay ReplayChoosing(const DASA_Base& start, int seed) {
+Replay ReplayChoosing(const DasaState& start, int seed) {
     Replay r;
     r.paths = start.paths;
     int resets = 0;
@@ -220,8 +219,10 @@ TEST(GenerateSolutions, AttemptCounterRunsOverTheWholePass) {
     // and so draw fewer numbers.
     for (const int startSeed : {-765, -11, -1000}) {
         SCOPED_TRACE(startSeed);
-        const DASA_Class_Modif fresh = DriverOptimizer<DASA_Class_Modif>();
-        DASA_Class_Modif opt = fresh;
+        const DASA_Class_Modif freshModif = DriverOptimizer<DASA_Class_Modif>();
+        const DasaState& fresh = freshModif.State();
+        ModifProbe probe = DriverOptimizer<ModifProbe>();
+        DasaState& opt = probe.MutableState();
         ConcentrateOnMiddle(opt, 0.875);
         const Replay expected = ReplayChoosing(opt, startSeed);
         ASSERT_GT(expected.resets, 0);
@@ -229,8 +230,7 @@ TEST(GenerateSolutions, AttemptCounterRunsOverTheWholePass) {
 
         Ran1State gen;
         int seed = startSeed;
-        Matrix candidates = Candidates();
-        EXPECT_TRUE(opt.GenerateSolutions(gen, seed, candidates));
+        EXPECT_TRUE(probe.GenerateSolutions(gen, seed));
         EXPECT_EQ(opt.paths, expected.paths);
         Ran1State after = expected.generator;
         int s1 = 1;

@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,7 +48,27 @@ int InputDescriptor(const std::string& input, bool onPipe) {
     return fd;
 }
 
+// The argument vector of execv: the program, then its arguments, then a null pointer. The
+// strings must outlive it.
+std::vector<char*> ArgumentVector(const fs::path& program,
+                                  const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
 }  // namespace
+
+fs::path SncurveExecutable() {
+    return SNCURVE_EXE;
+}
+
+fs::path ReportExecutable() {
+    return SNCURVE_REPORT_EXE;
+}
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -91,20 +110,26 @@ bool SameSettings(const termios& a, const termios& b) {
 
 ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOptions& options) {
     ProgramRun run;
-    const int in = InputDescriptor(input, options.inputOnPipe);
+    const int in = options.inputFile.empty()
+                       ? InputDescriptor(input, options.inputOnPipe)
+                       : ::open(options.inputFile.c_str(), O_RDONLY | O_CLOEXEC);
     int out[2];
-    if (in < 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+    int err[2] = {-1, -1};
+    if (in < 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
+        (options.separateErrors && ::pipe2(err, O_CLOEXEC) != 0)) {
         ADD_FAILURE() << "cannot prepare the program's standard input and output";
         if (in >= 0) ::close(in);
         return run;
     }
+    const std::vector<char*> argv = ArgumentVector(options.program, options.arguments);
     const auto start = Clock::now();
     const auto deadline = start + options.limit;
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::dup2(in, 0) < 0 || ::dup2(out[1], 1) < 0) ::_exit(127);
+        if (options.captureErrors && ::dup2(out[1], 2) < 0) ::_exit(127);
+        if (options.separateErrors && ::dup2(err[1], 2) < 0) ::_exit(127);
         if (options.maxFileBytes >= 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{static_cast<rlim_t>(options.maxFileBytes),
                                static_cast<rlim_t>(options.maxFileBytes)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -113,25 +138,39 @@ ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOp
             (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(kCannotDropPrivileges);
         }
-        if (::chdir(dir.c_str()) == 0) ::execl(SNCURVE_EXE, SNCURVE_EXE, nullptr);
+        if (::chdir(dir.c_str()) == 0) ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(in);
     ::close(out[1]);
+    if (err[1] >= 0) ::close(err[1]);
     if (pid < 0) {
         ADD_FAILURE() << "cannot start the program";
         ::close(out[0]);
+        if (err[0] >= 0) ::close(err[0]);
         return run;
     }
+    // Both pipes are drained together, so that a program filling one cannot stall on it; a
+    // negative descriptor is one already at its end, which poll skips.
     char buffer[4096];
-    pollfd ready{out[0], POLLIN, 0};
-    while (Clock::now() < deadline && ::poll(&ready, 1, 100) >= 0) {
-        if (ready.revents == 0) continue;
-        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
-        if (got <= 0) break;
-        run.output.append(buffer, static_cast<std::size_t>(got));
+    pollfd ready[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* sinks[2] = {&run.output, &run.errors};
+    while (Clock::now() < deadline && (ready[0].fd >= 0 || ready[1].fd >= 0) &&
+           ::poll(ready, 2, 100) >= 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (ready[i].fd < 0 || ready[i].revents == 0) continue;
+            const ssize_t got = ::read(ready[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(got));
+            } else {
+                ::close(ready[i].fd);
+                ready[i].fd = -1;
+            }
+        }
     }
-    ::close(out[0]);
+    for (const pollfd& end : ready) {
+        if (end.fd >= 0) ::close(end.fd);
+    }
     int status = 0;
     rusage usage{};
     while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
@@ -152,7 +191,7 @@ ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOp
     return run;
 }
 
-TerminalRun::TerminalRun(const fs::path& dir) {
+TerminalRun::TerminalRun(const fs::path& dir, const fs::path& program) {
     if (::openpty(&master_, &terminal_, nullptr, nullptr, nullptr) != 0) return;
     if (::tcgetattr(terminal_, &before_) != 0) return;
     pid_ = ::fork();
@@ -161,7 +200,7 @@ TerminalRun::TerminalRun(const fs::path& dir) {
         ::ioctl(terminal_, TIOCSCTTY, 0);
         ::dup2(terminal_, 0), ::dup2(terminal_, 1), ::dup2(terminal_, 2);
         ::close(master_);
-        if (::chdir(dir.c_str()) == 0) ::execl(SNCURVE_EXE, SNCURVE_EXE, nullptr);
+        if (::chdir(dir.c_str()) == 0) ::execl(program.c_str(), program.c_str(), nullptr);
         ::_exit(127);
     }
 }
@@ -226,16 +265,6 @@ int TerminalRun::EndingSignal(std::chrono::seconds limit) {
 int TerminalRun::ExitStatus(std::chrono::seconds limit) {
     const int status = WaitStatus(limit);
     return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void TempDirTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / (prefix_ + "_XXXXXX")).string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-}
-
-void TempDirTest::TearDown() {
-    fs::remove_all(dir_);
 }
 
 }  // namespace sncurve::testing

@@ -1,6 +1,6 @@
 #pragma once
 
-// Runs the built program for the whole-program tests: with given standard input in a directory,
+// Runs a built program for the whole-program tests: with given standard input in a directory,
 // or on a pseudo-terminal of its own; and the file and process helpers those tests share.
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace sncurve::testing {
@@ -48,11 +47,18 @@ bool Eventually(Predicate state, std::chrono::seconds limit) {
     return true;
 }
 
+// The built executables of sncurve and sncurve-report.
+fs::path SncurveExecutable();
+fs::path ReportExecutable();
+
 // Exit status of the program when, running as root, it could not become the unprivileged user.
 constexpr int kCannotDropPrivileges = 126;
 
 // How RunProgram runs the program.
 struct RunOptions {
+    // The executable and its arguments.
+    fs::path program = SncurveExecutable();
+    std::vector<std::string> arguments = {};
     // The program is stopped when it has not ended after this time.
     std::chrono::seconds limit = std::chrono::seconds(30);
     // Standard input on a pipe instead of a file; the input must fit the pipe's buffer.
@@ -62,20 +68,28 @@ struct RunOptions {
     // When the tests run as root, the program runs as the unprivileged user nobody, whose writes
     // the permission bits stop.
     bool unprivileged = false;
+    // When not empty, standard input is this file (such as /dev/zero) instead of the input text.
+    fs::path inputFile = {};
+    // Standard error goes to the output as well.
+    bool captureErrors = false;
+    // Standard error goes to ProgramRun::errors, apart from the output.
+    bool separateErrors = false;
 };
 
 struct ProgramRun {
     bool ended = false;       // false: stopped at the time limit
     int exitStatus = -1;      // when it exited; -1 otherwise
     int signal = 0;           // when a signal ended it
-    std::string output;       // its standard output
+    std::string output;       // its standard output (and error, when captured)
+    std::string errors;       // its standard error, when kept apart
     double seconds = 0.0;     // wall-clock time
     double cpuSeconds = 0.0;  // user and system time
     long peakMemoryKb = 0;    // largest resident set
 };
 
 // Runs the program in `dir` with `input` as its standard input (by default a file, so a wait for
-// a key ends at its end) and its standard output on a pipe.
+// a key ends at its end) and its standard output on a pipe. A file limit is set as `ulimit -f`
+// sets it: a write beyond it raises SIGXFSZ unless the program ignores that signal.
 ProgramRun RunProgram(const fs::path& dir, const std::string& input,
                       const RunOptions& options = {});
 
@@ -83,7 +97,7 @@ ProgramRun RunProgram(const fs::path& dir, const std::string& input,
 // running at the end of the scope (a failed check) is stopped.
 class TerminalRun {
   public:
-    explicit TerminalRun(const fs::path& dir);
+    explicit TerminalRun(const fs::path& dir, const fs::path& program = SncurveExecutable());
     ~TerminalRun();
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;
@@ -119,25 +133,6 @@ class TerminalRun {
     pid_t pid_ = -1;
     termios before_{};
     std::string screen_;
-};
-
-// A test with a fresh temporary folder of its own, removed after the test.
-class TempDirTest : public ::testing::Test {
-  protected:
-    // The folder's name starts with `prefix`.
-    explicit TempDirTest(std::string prefix) : prefix_(std::move(prefix)) {}
-    void SetUp() override;
-    void TearDown() override;
-
-    // Writes a file in the folder.
-    void Write(const fs::path& name, const std::string& content) const {
-        WriteFile(dir_ / name, content);
-    }
-
-    fs::path dir_;
-
-  private:
-    std::string prefix_;
 };
 
 }  // namespace sncurve::testing

@@ -1,37 +1,13 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <system_error>
 
 #include "model/data_table.hpp"
 
 namespace sncurve::testing {
-
-// A per-process temporary directory, removed when the test program ends.
-inline const std::filesystem::path& TempDir() {
-    struct Dir {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("sncurve-report-test-" + std::to_string(::getpid()));
-        Dir() { std::filesystem::create_directories(path); }
-        ~Dir() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Dir dir;
-    return dir.path;
-}
-
-// Writes `contents` to the file `name` in TempDir() and returns its path.
-inline std::string WriteTempFile(const std::string& name, const std::string& contents) {
-    const auto path = TempDir() / name;
-    std::ofstream(path, std::ios::binary) << contents;
-    return path.string();
-}
 
 // The folder of the shared real data sets, shared/sn-data in the nearest
 // folder above the source folder that holds one (a worktree sits deeper than

@@ -1,0 +1,189 @@
+#include "estimation/sn_diagram.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "estimation/svg_text.hpp"
+#include "tests/support/report_fixtures.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace sncurve {
+namespace {
+
+int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// The analysis of a run whose ten repetitions all ended at `point`.
+RunAnalysis Analysed(const DataTable& table, const ParamVector& point) {
+    ResultFileContents run;
+    run.best = 1;
+    for (std::size_t r = 1; r <= 10; ++r) run.results.repBestPoint[r] = point;
+    return AnalyseRun(table, run).Value();
+}
+
+const DataTable kTable = {{145.9, 5733, 1}, {116.4, 15616, 1}, {100.1, 12076, 1}, {89.7, 120000, 0},
+                          {85.2, 13949, 1}, {80.8, 150000, 0}, {80.8, 150000, 0}};
+const ParamVector kStart = {0, -5.960024, 16.65076, 2.210483};
+
+// The four coordinates of every path of class `cssClass`.
+std::vector<std::vector<double>> Paths(const std::string& svg, const std::string& cssClass) {
+    const std::regex path("<path class=\"" + cssClass +
+                          "\" d=\"M([-0-9.]+) ([-0-9.]+)L([-0-9.]+) ([-0-9.]+)\"");
+    std::vector<std::vector<double>> found;
+    for (std::sregex_iterator it(svg.begin(), svg.end(), path), end; it != end; ++it) {
+        found.push_back(
+            {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    }
+    return found;
+}
+
+TEST(DrawSnDiagram, OneMarkerPerRecordAndOneLinePerProbability) {
+    const std::string svg =
+        DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.1, 0.5, 0.9}, "a&b.txt", ""});
+    EXPECT_EQ(Count(svg, "class=\"failure\""), 4);
+    EXPECT_EQ(Count(svg, "class=\"runout\""), 3);
+    EXPECT_EQ(Count(svg, "class=\"quantile\""), 3);
+    EXPECT_EQ(Count(svg, "data-p=\"0.1\""), 1);
+    EXPECT_NE(svg.find("a&amp;b.txt"), std::string::npos);
+    EXPECT_NE(svg.find("n = 7, 4 failures"), std::string::npos);
+}
+
+// Solid over the tested stresses only: the y axis reaches 12 % of the tested span beyond them on
+// either side, and there every line is dotted.
+TEST(DrawSnDiagram, DrawsTheLinesSolidOnlyOverTheTestedStresses) {
+    const std::string svg =
+        DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.1, 0.5, 0.9}, "x", ""});
+    constexpr double kTop = 104.0;
+    constexpr double kBottom = 536.0;
+    const double margin = (kBottom - kTop) * 0.12 / 1.24;
+    const auto tested = Paths(svg, "tested");
+    const auto beyond = Paths(svg, "extrapolated");
+    ASSERT_EQ(tested.size(), 3U);
+    ASSERT_EQ(beyond.size(), 6U);
+    for (const auto& t : tested) {
+        EXPECT_NEAR(t[1], kTop + margin, 0.01);
+        EXPECT_NEAR(t[3], kBottom - margin, 0.01);
+    }
+    for (std::size_t i = 0; i < beyond.size(); i += 2) {
+        EXPECT_NEAR(beyond[i][1], kTop, 0.01);
+        EXPECT_NEAR(beyond[i + 1][3], kBottom, 0.01);
+    }
+    const std::regex solidTag("<path class=\"tested\"[^>]*dasharray");
+    EXPECT_FALSE(std::regex_search(svg, solidTag));
+}
+
+// The legend names every kind of mark the diagram holds, and nothing else; it says what p is.
+TEST(DrawSnDiagram, TheLegendListsOnlyWhatIsDrawn) {
+    const DataTable failures = {{145.9, 5733, 1},
+                                {116.4, 15616, 1},
+                                {100.1, 12076, 1},
+                                {85.2, 13949, 1},
+                                {80.3, 211629, 1}};
+    const std::string without =
+        DrawSnDiagram(failures, Analysed(failures, kStart), {{0.1, 0.5}, "x", ""});
+    EXPECT_EQ(without.find("run-out"), std::string::npos);
+    EXPECT_EQ(without.find("legend-runout"), std::string::npos);
+    EXPECT_NE(without.find("median: failure probability 50 % (survival 50 %)"), std::string::npos);
+    EXPECT_NE(without.find(">failure probability 10 % (survival 90 %)<"), std::string::npos);
+    EXPECT_EQ(without.find("90 % (survival"), std::string::npos);
+
+    const std::string with = DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.5}, "x", ""});
+    EXPECT_NE(with.find("run-out"), std::string::npos);
+    EXPECT_EQ(Count(with, "failure probability"), 1);
+}
+
+// The title names the estimate and the verdict, marks a parameter on its bound, and the axis
+// carries the unit only when one is given.
+TEST(DrawSnDiagram, TitleAndAxisSayWhatIsDrawn) {
+    const RunAnalysis onBound = Analysed(testing::kWideScatter, {0, -2.0, 8.0, 4.0});
+    const std::string svg = DrawSnDiagram(testing::kWideScatter, onBound, {{0.5}, "x", "MPa"});
+    EXPECT_NE(svg.find("refined maximum-likelihood estimate: the run"), std::string::npos);
+    EXPECT_NE(svg.find("BETA = 0.500001 (on its lower bound)</tspan>"), std::string::npos);
+    EXPECT_EQ(svg.find("a1 = -2 (on"), std::string::npos);
+    EXPECT_NE(svg.find(">Stress amplitude Sa [MPa]<"), std::string::npos);
+
+    const std::string bare = DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.5}, "x", ""});
+    EXPECT_NE(bare.find(">Stress amplitude Sa<"), std::string::npos);
+    EXPECT_EQ(bare.find("on-bound"), std::string::npos);
+}
+
+// The boxes the labels of the quantile lines take, from their position, anchor and text.
+struct Box {
+    double left, right, top, bottom;
+};
+
+std::vector<Box> LabelBoxes(const std::string& svg) {
+    const std::size_t begin = svg.find("<g class=\"curve-labels\"");
+    const std::string group = svg.substr(begin, svg.find("</g>", begin) - begin);
+    const std::regex label(
+        "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"( text-anchor=\"middle\")? stroke=\"none\">"
+        "([^<]+)</text>");
+    std::vector<Box> boxes;
+    for (std::sregex_iterator it(group.begin(), group.end(), label), end; it != end; ++it) {
+        const double x = std::stod((*it)[1]);
+        const double y = std::stod((*it)[2]);
+        const double width = TextWidth((*it)[4].str(), 12.0);
+        const double left = (*it)[3].matched ? x - width / 2.0 : x;
+        boxes.push_back({left, left + width, y - 9.0, y + 3.0});
+    }
+    return boxes;
+}
+
+// Tests tightly around their line give a large BETA: the quantile lines run close together, and
+// their labels must still stand apart and within the width of the frame, whether the lines leave
+// the plot through its top or through its left side.
+TEST(DrawSnDiagram, LabelsOfCloseLinesDoNotCollide) {
+    const std::vector<double> probabilities = {0.01, 0.1, 0.5, 0.9, 0.99};
+    for (const double slope : {-2.0, -20.0}) {
+        SCOPED_TRACE(slope);
+        DataTable tight;
+        for (double Sa : {100.0, 120.0, 140.0}) {
+            const double N = 1e6 * std::pow(Sa / 100.0, slope);
+            for (double f : {0.96, 0.99, 1.0, 1.01, 1.03}) tight.push_back({Sa, N * f, 1});
+        }
+        const RunAnalysis a = Analysed(tight, {0, slope, 6.0 - 2.0 * slope, 10.0});
+        ASSERT_GT(a.parameters[2].value, 20.0);
+        const std::vector<Box> boxes =
+            LabelBoxes(DrawSnDiagram(tight, a, {probabilities, "x", ""}));
+        ASSERT_EQ(boxes.size(), probabilities.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_GE(boxes[i].left, 95.0);
+            EXPECT_LE(boxes[i].right, 830.0);
+            for (std::size_t j = 0; j < i; ++j) {
+                const bool apart =
+                    boxes[i].right <= boxes[j].left || boxes[j].right <= boxes[i].left ||
+                    boxes[i].bottom <= boxes[j].top || boxes[j].bottom <= boxes[i].top;
+                EXPECT_TRUE(apart) << i << " and " << j;
+            }
+        }
+    }
+}
+
+TEST(DrawSnDiagram, IsWellFormedXml) {
+    if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint absent";
+    // One record, one level: the axes still get a range and ticks. Names and units with XML
+    // specials, control bytes and broken UTF-8 are escaped.
+    const DataTable single = {{100, 1e5, 1}};
+    const testing::TempDir dir("sncurve_diagram");
+    for (const DataTable& table : {kTable, single}) {
+        const std::string path =
+            dir.Write("diagram.svg",
+                      DrawSnDiagram(table, Analysed(table, kStart),
+                                    {{0.1, 0.5, 0.9}, "<x>\x01\xFF'\"&", "N/mm\xB2 \x1B"}))
+                .string();
+        EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0) << path;
+    }
+}
+
+}  // namespace
+}  // namespace sncurve
