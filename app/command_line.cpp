@@ -1,0 +1,184 @@
+#include "app/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <filesystem>
+#include <optional>
+
+#include "app/argument_text.hpp"
+#include "estimation/result_file.hpp"
+#include "estimation/text_format.hpp"
+
+namespace sncurve {
+namespace {
+
+// A count written as decimal digits, from `least` to INT_MAX. Parsed here because CLI11 reads
+// "010" as octal and "0x10" as hexadecimal, and the count goes into the result file's name.
+std::optional<int> DecimalCount(const std::string& text, int least) {
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const long long value = std::stoll(text);
+    if (value < least || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+CLI::Validator CountCheck(int least) {
+    return CLI::Validator(
+        [least](std::string& value) {
+            return DecimalCount(value, least) ? std::string()
+                                              : FormatText(text::kBadCount, least, value.c_str());
+        },
+        "");
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The comma-separated names of a --columns list, blanks around them dropped; an empty name
+// stays, so that it can be refused.
+std::vector<std::string> ColumnNames(const std::string& list) {
+    std::vector<std::string> names(1);
+    for (const char c : list) {
+        if (c == ',') {
+            names.emplace_back();
+        } else {
+            names.back().push_back(c);
+        }
+    }
+    for (std::string& name : names) {
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+    }
+    return names;
+}
+
+// Whether two paths name the same file, as far as their text tells.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    return fs::absolute(a, ignored).lexically_normal() ==
+           fs::absolute(b, ignored).lexically_normal();
+}
+
+CommandLine UsageError(const std::string& message) {
+    CommandLine line;
+    line.action = CommandLine::Action::kUsageError;
+    line.text = FormatText(text::kUsageError, text::kProgramName, message.c_str()) + text::kUsage +
+                text::kSeeHelp;
+    return line;
+}
+
+// The faults of a parsed command line that no single option shows; empty when there is none.
+std::string CrossCheck(const ArgumentOptions& o) {
+    if (!o.data.columns.empty()) {
+        if (EffectiveFormat(o.dataPath, o.data) == DataFileFormat::kPlain) {
+            return FormatText(text::kColumnsNeedTable, o.dataPath.c_str());
+        }
+        for (std::size_t i = 0; i < o.data.columns.size(); ++i) {
+            for (std::size_t k = 0; k < i; ++k) {
+                if (Lower(o.data.columns[i]) == Lower(o.data.columns[k])) {
+                    return FormatText(text::kRepeatedColumn, o.data.columns[i].c_str());
+                }
+            }
+        }
+    }
+    if (SameFile(o.dataPath, o.resultPath)) {
+        return FormatText(text::kSameOutput, "DATA", "the result file", o.dataPath.c_str());
+    }
+    if (!o.jsonPath.empty() && o.jsonPath != "-") {
+        if (SameFile(o.jsonPath, o.resultPath)) {
+            return FormatText(text::kSameOutput, "--json", "the result file", o.jsonPath.c_str());
+        }
+        if (SameFile(o.jsonPath, o.dataPath)) {
+            return FormatText(text::kSameOutput, "--json", "DATA", o.jsonPath.c_str());
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    ArgumentOptions& o = line.options;
+    std::string iterations = std::to_string(kDefaultIterations);
+    std::string threads;
+    std::string format;
+    std::string probabilities;
+    std::string columns;
+
+    CLI::App cli(text::kHelpDescription, text::kProgramName);
+    cli.footer(text::kHelpFooter);
+    cli.set_help_flag("-h,--help", text::kHelpHelp);
+    cli.set_version_flag("--version", std::string(text::kProgramName) + " " SNCURVE_VERSION,
+                         text::kVersionHelp);
+    cli.add_option("DATA", o.dataPath, text::kDataHelp)->required()->type_name("FILE");
+    cli.add_option("-n,--iterations", iterations, text::kIterationsHelp)
+        ->type_name("N")
+        ->default_str(iterations)
+        ->check(CountCheck(0));
+    cli.add_option("-o,--output", o.resultPath, text::kOutputHelp)->type_name("FILE");
+    cli.add_option("--json", o.jsonPath, text::kJsonHelp)->type_name("FILE");
+    cli.add_option("--threads", threads, text::kThreadsHelp)->type_name("N")->check(CountCheck(1));
+    cli.add_flag("-q,--quiet", o.quiet, text::kQuietHelp);
+    cli.add_option("--format", format, text::kFormatHelp)
+        ->type_name("plain|csv|tsv")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return ParseDataFileFormat(value) ? std::string()
+                                                  : FormatText(text::kBadFormat, value.c_str());
+            },
+            ""));
+    cli.add_option("--columns", columns, text::kColumnsHelp)->type_name("SA,N,FLAG");
+    cli.add_option("-p,--probabilities", probabilities, text::kProbabilitiesHelp)
+        ->type_name("LIST")
+        ->default_str("0.1,0.5,0.9")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return ParseProbabilityList(value)
+                           ? std::string()
+                           : FormatText(text::kBadProbabilities, value.c_str());
+            },
+            ""));
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        line.action = CommandLine::Action::kPrint;
+        line.text = cli.help();
+        return line;
+    } catch (const CLI::CallForVersion& version) {
+        line.action = CommandLine::Action::kPrint;
+        line.text = std::string(version.what()) + "\n";
+        return line;
+    } catch (const CLI::ParseError& error) {
+        return UsageError(error.what());
+    }
+
+    o.iterations = *DecimalCount(iterations, 0);
+    if (!threads.empty()) o.threads = *DecimalCount(threads, 1);
+    if (!format.empty()) o.data.format = ParseDataFileFormat(format);
+    if (!probabilities.empty()) o.probabilities = *ParseProbabilityList(probabilities);
+    if (!columns.empty()) {
+        o.data.columns = ColumnNames(columns);
+        const bool emptyName = std::any_of(o.data.columns.begin(), o.data.columns.end(),
+                                           [](const std::string& name) { return name.empty(); });
+        if (o.data.columns.size() != 3 || emptyName) {
+            return UsageError(FormatText(text::kColumnCount, columns.c_str()));
+        }
+    }
+    if (o.resultPath.empty()) o.resultPath = ResultFileName(o.dataPath, o.iterations);
+    if (const std::string fault = CrossCheck(o); !fault.empty()) return UsageError(fault);
+    line.action = CommandLine::Action::kRun;
+    return line;
+}
+
+}  // namespace sncurve

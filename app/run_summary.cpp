@@ -1,0 +1,62 @@
+#include "app/run_summary.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+
+#include "app/argument_text.hpp"
+#include "app/command_line.hpp"
+#include "estimation/settings.hpp"
+#include "estimation/text_format.hpp"
+
+namespace sncurve {
+namespace {
+
+// 1-based like ParamVector, slot 0 unused.
+constexpr const char* kParamNames[] = {"", "a1", "a0", "BETA"};
+
+std::string ParameterLine(const RunAnalysis& a, std::size_t j) {
+    const double value = a.refined.point[j];
+    const ParameterUncertainty& u = a.uncertainty.of[j];
+    if (u.atBound) {
+        const bool lower = value - settings::kLower[j] < settings::kUpper[j] - value;
+        return FormatText(text::kSummaryParameterAtBound, kParamNames[j], value,
+                          lower ? "lower" : "upper");
+    }
+    if (!a.uncertainty.ok) return FormatText(text::kSummaryParameterNoError, kParamNames[j], value);
+    return FormatText(text::kSummaryParameter, kParamNames[j], value, u.standardError);
+}
+
+// The count to suggest for another run: twice this one, or the default after a run without
+// search.
+int LargerIterations(int iterations) {
+    if (iterations <= 0) return kDefaultIterations;
+    return static_cast<int>(std::min<long long>(2LL * iterations, INT_MAX));
+}
+
+}  // namespace
+
+std::string FormatRunSummary(const RunAnalysis& a, const RunFiles& files) {
+    const auto best = static_cast<std::size_t>(a.run.best);
+    std::string s = FormatText(text::kSummaryResult, files.resultPath.c_str());
+    s += FormatText(text::kSummaryData, a.data.n, a.data.failures, a.data.runouts,
+                    files.dataPath.c_str());
+    s += FormatText(text::kSummarySearch, settings::kRepetitions, files.iterations, a.run.best,
+                    a.run.results.repBestCost[best]);
+    s += text::kSummaryEstimateHeader;
+    for (std::size_t j = 1; j <= 3; ++j) s += ParameterLine(a, j);
+    s += FormatText(text::kSummaryLogLikelihood, a.logLikelihood);
+    if (a.converged) {
+        s += FormatText(text::kSummaryConverged, a.costDifference);
+    } else {
+        s += FormatText(text::kSummaryNotConverged, a.costDifference,
+                        LargerIterations(files.iterations));
+    }
+    if (!a.refined.ok) s += FormatText(text::kSummaryRefinementFailed, a.refined.message.c_str());
+    if (!files.jsonPath.empty() && files.jsonPath != "-") {
+        s += FormatText(text::kSummaryJson, files.jsonPath.c_str());
+    }
+    return s;
+}
+
+}  // namespace sncurve
