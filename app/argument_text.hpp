@@ -61,9 +61,8 @@ inline constexpr char kBadProbabilities[] =
 inline constexpr char kBadFormat[] = "expected plain, csv or tsv, got \"%s\"";
 inline constexpr char kColumnsNeedTable[] =
     "--columns: %s is read as a plain file, which has no named columns; use --format csv or tsv";
-inline constexpr char kColumnCount[] =
-    "--columns: expected three names separated by commas (Sa,N,flag), got \"%s\"";
-inline constexpr char kRepeatedColumn[] = "--columns: the column \"%s\" is named twice";
+inline constexpr char kBadColumns[] =
+    "--columns: expected three different names separated by commas (Sa,N,flag), got \"%s\"";
 inline constexpr char kSameOutput[] = "%s and %s name the same file %s";
 
 // A run error: the program's name, what went wrong (one line from those below).

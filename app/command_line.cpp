@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <optional>
@@ -35,29 +34,6 @@ CLI::Validator CountCheck(int least) {
         "");
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The comma-separated names of a --columns list, blanks around them dropped; an empty name
-// stays, so that it can be refused.
-std::vector<std::string> ColumnNames(const std::string& list) {
-    std::vector<std::string> names(1);
-    for (const char c : list) {
-        if (c == ',') {
-            names.emplace_back();
-        } else {
-            names.back().push_back(c);
-        }
-    }
-    for (std::string& name : names) {
-        name.erase(0, name.find_first_not_of(" \t"));
-        name.erase(name.find_last_not_of(" \t") + 1);
-    }
-    return names;
-}
-
 // Whether two paths name the same file, as far as their text tells.
 bool SameFile(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
@@ -76,17 +52,8 @@ CommandLine UsageError(const std::string& message) {
 
 // The faults of a parsed command line that no single option shows; empty when there is none.
 std::string CrossCheck(const ArgumentOptions& o) {
-    if (!o.data.columns.empty()) {
-        if (EffectiveFormat(o.dataPath, o.data) == DataFileFormat::kPlain) {
-            return FormatText(text::kColumnsNeedTable, o.dataPath.c_str());
-        }
-        for (std::size_t i = 0; i < o.data.columns.size(); ++i) {
-            for (std::size_t k = 0; k < i; ++k) {
-                if (Lower(o.data.columns[i]) == Lower(o.data.columns[k])) {
-                    return FormatText(text::kRepeatedColumn, o.data.columns[i].c_str());
-                }
-            }
-        }
+    if (!o.data.columns.empty() && EffectiveFormat(o.dataPath, o.data) == DataFileFormat::kPlain) {
+        return FormatText(text::kColumnsNeedTable, o.dataPath.c_str());
     }
     if (SameFile(o.dataPath, o.resultPath)) {
         return FormatText(text::kSameOutput, "DATA", "the result file", o.dataPath.c_str());
@@ -168,12 +135,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!format.empty()) o.data.format = ParseDataFileFormat(format);
     if (!probabilities.empty()) o.probabilities = *ParseProbabilityList(probabilities);
     if (!columns.empty()) {
-        o.data.columns = ColumnNames(columns);
-        const bool emptyName = std::any_of(o.data.columns.begin(), o.data.columns.end(),
-                                           [](const std::string& name) { return name.empty(); });
-        if (o.data.columns.size() != 3 || emptyName) {
-            return UsageError(FormatText(text::kColumnCount, columns.c_str()));
-        }
+        const std::optional<std::vector<std::string>> names = ParseColumnList(columns);
+        if (!names) return UsageError(FormatText(text::kBadColumns, columns.c_str()));
+        o.data.columns = *names;
     }
     if (o.resultPath.empty()) o.resultPath = ResultFileName(o.dataPath, o.iterations);
     if (const std::string fault = CrossCheck(o); !fault.empty()) return UsageError(fault);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 
 #include "estimation/table_data.hpp"
 
@@ -21,6 +22,28 @@ bool EndsWith(std::string_view name, std::string_view ending) {
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> ParseColumnList(const std::string& list) {
+    std::vector<std::string> names(1);
+    for (const char c : list) {
+        if (c == ',') {
+            names.emplace_back();
+        } else {
+            names.back().push_back(c);
+        }
+    }
+    if (names.size() != 3) return std::nullopt;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string& name = names[i];
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        if (name.empty()) return std::nullopt;
+        for (std::size_t k = 0; k < i; ++k) {
+            if (SameLetters(name, names[k])) return std::nullopt;
+        }
+    }
+    return names;
+}
 
 std::optional<DataFileFormat> ParseDataFileFormat(std::string_view name) {
     if (SameLetters(name, "plain")) return DataFileFormat::kPlain;

@@ -20,6 +20,11 @@ std::optional<DataFileFormat> ParseDataFileFormat(std::string_view name);
 // any other name a plain file.
 DataFileFormat FormatFromName(const std::string& path);
 
+// The three header names of a --columns list such as "Sa,N,flag" (Sa, N and flag in this order),
+// blanks around each dropped; empty unless there are three, none empty and no two equal apart
+// from case.
+std::optional<std::vector<std::string>> ParseColumnList(const std::string& list);
+
 // How to read a data file.
 struct DataFileOptions {
     std::optional<DataFileFormat> format;  // empty: from the file's name

@@ -3,13 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "estimation/data_loader.hpp"
+#include "estimation/data_file.hpp"
 #include "estimation/data_summary.hpp"
 #include "estimation/result_file_parse.hpp"
 #include "estimation/run_analysis.hpp"
+#include "estimation/run_document.hpp"
 #include "report/load_error_message.hpp"
 #include "report/report_options.hpp"
 #include "report/sn_diagram.hpp"
@@ -28,15 +30,18 @@ int main(int argc, char** argv) {
     using namespace sncurve;
     const ReportOptions options =
         ParseReportOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.help) {
-        std::fputs(kReportUsage.data(), stdout);
-        return 0;
-    }
-    if (!options.ok) {
-        return Fail(options.message + "\n\n" + std::string(kReportUsage));
+    switch (options.action) {
+        case ReportOptions::Action::kPrint:
+            std::fputs(options.text.c_str(), stdout);
+            return 0;
+        case ReportOptions::Action::kUsageError:
+            std::fputs(options.text.c_str(), stderr);
+            return 2;
+        case ReportOptions::Action::kRun:
+            break;
     }
 
-    const LoadResult loaded = LoadTestData(options.dataPath);
+    const LoadResult loaded = LoadDataFile(options.dataPath, options.data);
     if (!loaded) return Fail(DescribeLoadError(loaded.Error()));
     const TestData& data = *loaded;
     if (const std::string bad = CheckPositiveRecords(data.table, data.n); !bad.empty()) {
@@ -49,15 +54,31 @@ int main(int argc, char** argv) {
     }
 
     const RunAnalysis analysis = AnalyseRun(data.table, data.n, run);
+    // Standard output carries the JSON document when it goes there; the summary steps aside.
+    const bool jsonToStdout = options.jsonPath == "-";
+    std::FILE* const summaryOut = jsonToStdout ? stderr : stdout;
+    if (!options.jsonPath.empty()) {
+        const std::string json = RunDocumentText(RunDocument(
+            analysis, {options.dataPath, options.resultPath, std::nullopt}, options.probabilities));
+        if (jsonToStdout) {
+            std::fputs(json.c_str(), stdout);
+            std::fflush(stdout);
+        } else {
+            std::ofstream document(options.jsonPath, std::ios::binary);
+            document << json;
+            document.close();
+            if (!document) return Fail("cannot write the JSON document to " + options.jsonPath);
+        }
+    }
     std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)
                    .c_str(),
-               stdout);
+               summaryOut);
 
     const std::string source = std::filesystem::path(options.dataPath).filename().string();
     std::ofstream svg(options.svgPath, std::ios::binary);
     svg << DrawSnDiagram(data.table, data.n, analysis.refined.point, options.probabilities, source);
     svg.close();
     if (!svg) return Fail("cannot write the diagram to " + options.svgPath);
-    std::printf("\nS-N diagram written to %s\n", options.svgPath.c_str());
+    std::fprintf(summaryOut, "\nS-N diagram written to %s\n", options.svgPath.c_str());
     return 0;
 }
