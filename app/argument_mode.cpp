@@ -49,7 +49,7 @@ bool WriteWhole(const std::string& path, const std::string& text) {
 int Run(const ArgumentOptions& o) {
     const LoadResult loaded = LoadDataFile(o.dataPath, o.data);
     if (!loaded) return Fail(LoadErrorLine(loaded.Error()));
-    const TestData& data = *loaded;
+    const DataTable& table = *loaded;
 
     // Checked before the long search, so a wrong name is reported at once.
     const bool jsonToFile = !o.jsonPath.empty() && o.jsonPath != "-";
@@ -61,10 +61,9 @@ int Run(const ArgumentOptions& o) {
 
     RepetitionWorkspace work;
     PrepareWorkspace(work);
-    const LeastSquaresFit fit = FitStart(data.table, data.n, work);
-    const EstimationResults results =
-        RunEstimation(data.table, data.n, o.iterations, fit, work,
-                      o.threads > 0 ? o.threads : EstimationThreads());
+    const LeastSquaresFit fit = FitStart(table, work);
+    const EstimationResults results = RunEstimation(
+        table, o.iterations, fit, work, o.threads > 0 ? o.threads : EstimationThreads());
     const std::string resultText = ResultText(results);
     if (!WriteWhole(o.resultPath, resultText)) {
         return Fail(FormatText(text::kCannotWrite, o.resultPath.c_str()));
@@ -73,7 +72,7 @@ int Run(const ArgumentOptions& o) {
     // The analysis reads the result file's text, as sncurve-report does, so both agree.
     const ResultFileContents run = ParseResultFile(resultText);
     if (!run.ok) return Fail("Error: the result file cannot be analysed: " + run.message + ".");
-    const RunAnalysis analysis = AnalyseRun(data.table, data.n, run);
+    const RunAnalysis analysis = AnalyseRun(table, run);
 
     if (!o.jsonPath.empty()) {
         const std::string json = RunDocumentText(

@@ -11,10 +11,10 @@
 
 namespace sncurve {
 
-int EstimateAndReport(const DataTable& table, int n, const std::string& inputPath, std::FILE* in) {
+int EstimateAndReport(const DataTable& table, const std::string& inputPath, std::FILE* in) {
     RepetitionWorkspace work;
     PrepareWorkspace(work);
-    const LeastSquaresFit fit = FitStart(table, n, work);
+    const LeastSquaresFit fit = FitStart(table, work);
 
     std::printf("%s", text::kPromptIterations);
     std::fflush(stdout);
@@ -29,7 +29,7 @@ int EstimateAndReport(const DataTable& table, int n, const std::string& inputPat
         std::printf(text::kOpenFailure, resultName.c_str());
         return 1;
     }
-    const EstimationResults results = RunEstimation(table, n, *itMax, fit, work);
+    const EstimationResults results = RunEstimation(table, *itMax, fit, work);
 
     std::optional<ReplacingFile> resultFile = ReplacingFile::Open(resultName);
     if (!resultFile) {

@@ -12,6 +12,6 @@ namespace sncurve {
 // file beside the input file and the wait for a key. Returns the exit status:
 // 0 after a normal run, 1 when the answer is no int, or the result file cannot
 // be created or written (then an earlier result file of the name stays).
-int EstimateAndReport(const DataTable& table, int n, const std::string& inputPath, std::FILE* in);
+int EstimateAndReport(const DataTable& table, const std::string& inputPath, std::FILE* in);
 
 }  // namespace sncurve

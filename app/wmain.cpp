@@ -37,7 +37,7 @@ int wmain() {
     const LoadResult data = LoadTestData(*inputPath);
     if (!data) return EndWithMessage(LoadErrorText(data.Error()), 1);
 
-    return EstimateAndReport(data->table, data->n, *inputPath, stdin);
+    return EstimateAndReport(*data, *inputPath, stdin);
 }
 
 }  // namespace sncurve

@@ -9,31 +9,30 @@
 
 namespace sncurve::bench {
 
-const BenchData& ExampleData() {
-    static const BenchData data = [] {
+const DataTable& ExampleData() {
+    static const DataTable data = [] {
         LoadResult loaded = LoadTestData(SNCURVE_SOURCE_DIR "/examples/synthetic.txt");
         if (!loaded) {
             std::fputs("cannot load examples/synthetic.txt\n", stderr);
             std::exit(1);
         }
-        return BenchData{std::move(loaded->table), loaded->n};
+        return std::move(*loaded);
     }();
     return data;
 }
 
-BenchData SyntheticData(int count) {
+DataTable SyntheticData(int count) {
     constexpr double kStress[] = {100, 125, 160, 200, 250};
     constexpr double a1 = -4, a0 = 15, BETA = 3, runOut = 1e7;
     std::mt19937_64 engine(20240611);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    BenchData data{DataTable(1), count};
+    DataTable data;
     for (int i = 0; i < count; ++i) {
         const double Sa = kStress[i % 5];
         const double ETA = std::pow(10.0, a0 + a1 * std::log10(Sa));
         // Inverse of the Weibull distribution function.
         const double N = ETA * std::pow(-std::log(1 - uniform(engine)), 1 / BETA);
-        data.table.push_back(N < runOut ? TestRecord{0, Sa, std::round(N), 1}
-                                        : TestRecord{0, Sa, runOut, 0});
+        data.push_back(N < runOut ? TestRecord{Sa, std::round(N), 1} : TestRecord{Sa, runOut, 0});
     }
     return data;
 }

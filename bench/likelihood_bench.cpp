@@ -37,17 +37,17 @@ struct FloorSet {
     std::vector<FloorArgs> records;
 };
 
-FloorSet FloorArguments(const BenchData& plain, const PreparedData& data) {
+FloorSet FloorArguments(const DataTable& plain, const PreparedData& data) {
     FloorSet set;
     for (const double log10Sa : data.Levels()) set.levelExponents.push_back(a1 * log10Sa + a0);
     const std::vector<PreparedRecord>& records = data.Records();
-    for (std::size_t i = 1; i < records.size(); ++i) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
         const PreparedRecord& r = records[i];
         const double exponent = a1 * r.log10Sa + a0;
         const double ETA = std::pow(10.0, exponent);
         const double z = NormalisedLife(r.N, ETA);
         const double term = r.failure ? WeibullPdf(r.N, ETA, BETA) : 1 - WeibullCdf(r.N, ETA, BETA);
-        set.records.push_back(FloorArgs{plain.table[i][1], exponent, r.level == kOwnScale, z,
+        set.records.push_back(FloorArgs{plain[i].Sa, exponent, r.level == kOwnScale, z,
                                         -std::pow(z, BETA), term, r.failure});
     }
     return set;
@@ -93,17 +93,17 @@ void RegisterFloor(const std::string& name, const FloorSet& set, double (*pass)(
     });
 }
 
-void Register(const std::string& set, const BenchData& source) {
+void Register(const std::string& set, const DataTable& source) {
     // Copies owned by the benchmarks, which run after registration returns.
-    const BenchData plain = source;
-    const PreparedData prepared = PrepareData(plain.table, plain.n);
+    const DataTable plain = source;
+    const PreparedData prepared = PrepareData(plain);
 
     benchmark::RegisterBenchmark(
         ("LogLikelihood/plain/" + set).c_str(), [plain](benchmark::State& state) {
             for (auto _ : state) {
-                benchmark::DoNotOptimize(LogLikelihood(plain.table, a1, a0, BETA, plain.n));
+                benchmark::DoNotOptimize(LogLikelihood(plain, a1, a0, BETA));
             }
-            SetPerRecordCounter(state, plain.n);
+            SetPerRecordCounter(state, static_cast<int>(plain.size()));
         });
     benchmark::RegisterBenchmark(
         ("LogLikelihood/prepared/" + set).c_str(), [prepared](benchmark::State& state) {

@@ -17,14 +17,14 @@ namespace {
 
 // The whole estimation after loading: least-squares start and the ten
 // repetitions, as the program runs them.
-void RunWhole(const BenchData& data, int itMax, int threads) {
+void RunWhole(const DataTable& data, int itMax, int threads) {
     RepetitionWorkspace work;
     PrepareWorkspace(work);
-    const LeastSquaresFit fit = FitStart(data.table, data.n, work);
-    benchmark::DoNotOptimize(RunEstimation(data.table, data.n, itMax, fit, work, threads));
+    const LeastSquaresFit fit = FitStart(data, work);
+    benchmark::DoNotOptimize(RunEstimation(data, itMax, fit, work, threads));
 }
 
-void RegisterRun(const std::string& name, BenchData data, int itMax, int threads) {
+void RegisterRun(const std::string& name, DataTable data, int itMax, int threads) {
     benchmark::RegisterBenchmark(name.c_str(),
                                  [data = std::move(data), itMax, threads](benchmark::State& state) {
                                      for (auto _ : state) RunWhole(data, itMax, threads);
@@ -34,7 +34,7 @@ void RegisterRun(const std::string& name, BenchData data, int itMax, int threads
         ->UseRealTime();
 }
 
-double SecondsOf(const BenchData& data, int itMax, int threads) {
+double SecondsOf(const DataTable& data, int itMax, int threads) {
     const auto start = std::chrono::steady_clock::now();
     RunWhole(data, itMax, threads);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -44,7 +44,7 @@ double SecondsOf(const BenchData& data, int itMax, int threads) {
 // turns which goes first, and the counter parallel_over_serial is the median of
 // the pairs' ratios. On a shared machine the speed drifts over seconds, so two
 // runs timed side by side compare better than medians taken minutes apart.
-void RegisterPairedRun(BenchData data, int itMax) {
+void RegisterPairedRun(DataTable data, int itMax) {
     benchmark::RegisterBenchmark(
         "WholeRun/paired",
         [data = std::move(data), itMax](benchmark::State& state) {

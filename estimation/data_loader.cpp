@@ -110,16 +110,17 @@ bool IsAllZero(const ElInList& node) {
 }
 
 // The first record outside the model's domain; empty when every record fits.
-std::optional<LoadError> CheckDomain(const DataTable& table, int n, const std::string& path) {
-    for (int i = 1; i <= n; ++i) {
-        const TestRecord& row = table[static_cast<std::size_t>(i)];
-        const bool saFits = std::isfinite(row[1]) && row[1] > 0.0;
-        const bool nFits = std::isfinite(row[2]) && row[2] > 0.0;
-        if (!saFits || !nFits || !std::isfinite(row[3])) {
-            LoadError error = MakeError(LoadError::Kind::kOutOfDomain, path, i);
-            error.Sa = row[1];
-            error.N = row[2];
-            error.flag = row[3];
+std::optional<LoadError> CheckDomain(const DataTable& table, const std::string& path) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const TestRecord& row = table[i];
+        const bool saFits = std::isfinite(row.Sa) && row.Sa > 0.0;
+        const bool nFits = std::isfinite(row.N) && row.N > 0.0;
+        if (!saFits || !nFits || !std::isfinite(row.flag)) {
+            LoadError error =
+                MakeError(LoadError::Kind::kOutOfDomain, path, static_cast<int>(i) + 1);
+            error.Sa = row.Sa;
+            error.N = row.N;
+            error.flag = row.flag;
             return error;
         }
     }
@@ -173,23 +174,23 @@ LoadResult LoadTestData(std::FILE* in, const std::string& path) {
         chain.pop_back();
     }
 
-    TestData result;
-    result.n = chain.back().number;
-    result.table.assign(static_cast<std::size_t>(result.n) + 1, TestRecord{});
+    // The tail's number is the count of records; the chain is walked from its head along the
+    // links, each node released once copied.
+    const auto count = static_cast<std::size_t>(chain.back().number);
+    DataTable table;
+    table.reserve(count);
     const ElInList* node = &chain.front();
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(result.n); ++i) {
-        for (std::int32_t k = 1; k <= kRecordSize; ++k) {
-            result.table[i][static_cast<std::size_t>(k)] = node->Get(k);
-        }
+    for (std::size_t i = 0; i < count; ++i) {
+        table.push_back(TestRecord{node->Get(1), node->Get(2), node->Get(3)});
         const ElInList* next = node->link;
         chain.pop_front();
         node = next;
     }
 
-    if (std::optional<LoadError> outOfDomain = CheckDomain(result.table, result.n, path)) {
+    if (std::optional<LoadError> outOfDomain = CheckDomain(table, path)) {
         return Failure{std::move(*outOfDomain)};
     }
-    return result;
+    return table;
 }
 
 }  // namespace sncurve

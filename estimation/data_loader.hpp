@@ -44,13 +44,8 @@ struct LoadError {
     std::string accepted;    // kMissingColumn: the header names looked for, comma-separated
 };
 
-// The records of a test-data file: rows 1..n of table, row 0 unused.
-struct TestData {
-    DataTable table;
-    int n = 0;
-};
-
-using LoadResult = Result<TestData, LoadError>;
+// The records of a test-data file, at least one, in file order.
+using LoadResult = Result<DataTable, LoadError>;
 
 // Loads the file at `path`.
 LoadResult LoadTestData(const std::string& path);

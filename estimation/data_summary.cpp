@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "estimation/text_format.hpp"
-#include "model/likelihood.hpp"
+#include "numeric/check.hpp"
 
 namespace sncurve {
 namespace {
@@ -20,26 +20,22 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-bool IsFailure(const DataTable& table, int i) {
-    return std::abs(table[static_cast<std::size_t>(i)][3] - 1.0) < kFailureFlagTolerance;
-}
-
-DataSummary SummariseData(const DataTable& table, int n) {
+DataSummary SummariseData(std::span<const TestRecord> table) {
+    SNCURVE_CHECK(!table.empty());
     DataSummary s;
-    s.n = n;
-    s.minSa = s.maxSa = table[1][1];
-    s.minN = s.maxN = table[1][2];
+    s.n = static_cast<int>(table.size());
+    s.minSa = s.maxSa = table.front().Sa;
+    s.minN = s.maxN = table.front().N;
     std::vector<double> levelSa;
-    for (int i = 1; i <= n; ++i) {
-        const TestRecord& r = table[static_cast<std::size_t>(i)];
-        const bool failure = IsFailure(table, i);
+    for (const TestRecord& r : table) {
+        const bool failure = IsFailure(r);
         s.failures += failure ? 1 : 0;
         s.runouts += failure ? 0 : 1;
-        s.minSa = std::min(s.minSa, r[1]);
-        s.maxSa = std::max(s.maxSa, r[1]);
-        s.minN = std::min(s.minN, r[2]);
-        s.maxN = std::max(s.maxN, r[2]);
-        levelSa.push_back(r[1]);
+        s.minSa = std::min(s.minSa, r.Sa);
+        s.maxSa = std::max(s.maxSa, r.Sa);
+        s.minN = std::min(s.minN, r.N);
+        s.maxN = std::max(s.maxN, r.N);
+        levelSa.push_back(r.Sa);
     }
     std::sort(levelSa.begin(), levelSa.end(), std::greater<>());
     levelSa.erase(std::unique(levelSa.begin(), levelSa.end()), levelSa.end());
@@ -48,13 +44,12 @@ DataSummary SummariseData(const DataTable& table, int n) {
         StressLevel level;
         level.Sa = Sa;
         std::vector<double> failureLives;
-        for (int i = 1; i <= n; ++i) {
-            const TestRecord& r = table[static_cast<std::size_t>(i)];
-            if (r[1] != Sa) continue;
+        for (const TestRecord& r : table) {
+            if (r.Sa != Sa) continue;
             ++level.tests;
-            if (IsFailure(table, i)) {
+            if (IsFailure(r)) {
                 ++level.failures;
-                failureLives.push_back(r[2]);
+                failureLives.push_back(r.N);
             } else {
                 ++level.runouts;
             }
@@ -65,12 +60,12 @@ DataSummary SummariseData(const DataTable& table, int n) {
     return s;
 }
 
-std::string CheckPositiveRecords(const DataTable& table, int n) {
-    for (int i = 1; i <= n; ++i) {
-        const TestRecord& r = table[static_cast<std::size_t>(i)];
-        if (!(r[1] > 0.0 && std::isfinite(r[1]) && r[2] > 0.0 && std::isfinite(r[2]))) {
-            return FormatText("record %d (Sa = %g, N = %g): Sa and N must be positive numbers", i,
-                              r[1], r[2]);
+std::string CheckPositiveRecords(std::span<const TestRecord> table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const TestRecord& r = table[i];
+        if (!(r.Sa > 0.0 && std::isfinite(r.Sa) && r.N > 0.0 && std::isfinite(r.N))) {
+            return FormatText("record %zu (Sa = %g, N = %g): Sa and N must be positive numbers",
+                              i + 1, r.Sa, r.N);
         }
     }
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,12 @@ struct DataSummary {
     double maxN = 0.0;
 };
 
-// Whether record i of the table is a failure (flag 1), as the likelihood decides.
-bool IsFailure(const DataTable& table, int i);
+// Summarises at least one record; records of equal Sa form one level.
+DataSummary SummariseData(std::span<const TestRecord> table);
 
-// Summarises records 1..n (n >= 1); records of equal Sa form one level.
-DataSummary SummariseData(const DataTable& table, int n);
-
-// Empty when every Sa and N of records 1..n is a positive finite number, as
+// Empty when every Sa and N of the records is a positive finite number, as
 // logarithmic axes and the logarithms of the model need; else a message
-// naming the first record that is not.
-std::string CheckPositiveRecords(const DataTable& table, int n);
+// naming the first record that is not (1 for the first).
+std::string CheckPositiveRecords(std::span<const TestRecord> table);
 
 }  // namespace sncurve

@@ -28,8 +28,8 @@ void PrepareWorkspace(RepetitionWorkspace& work) {
     work.antCosts.assign(static_cast<std::size_t>(nAnts) + 1, 0.0);
 }
 
-LeastSquaresFit FitStart(const DataTable& table, int n, RepetitionWorkspace& work) {
-    const LeastSquaresLine line = LeastSquaresStart(table, n, work.startVector);
+LeastSquaresFit FitStart(std::span<const TestRecord> table, RepetitionWorkspace& work) {
+    const LeastSquaresLine line = LeastSquaresStart(table, work.startVector);
     return LeastSquaresFit{work.startVector, line};
 }
 
@@ -92,9 +92,9 @@ RepetitionBest RunRepetition(const PreparedData& data, int itMax, int r, const L
     return RepetitionBest{opt.bestCost, opt.bestPoint};
 }
 
-RepetitionBest RunRepetition(const DataTable& table, int n, int itMax, int r,
+RepetitionBest RunRepetition(std::span<const TestRecord> table, int itMax, int r,
                              const LeastSquaresFit& fit, RepetitionWorkspace& work) {
-    return RunRepetition(PrepareData(table, n), itMax, r, fit, work);
+    return RunRepetition(PrepareData(table), itMax, r, fit, work);
 }
 
 int EstimationThreads() {
@@ -102,10 +102,10 @@ int EstimationThreads() {
     return std::clamp(static_cast<int>(hardware), 1, settings::kRepetitions);
 }
 
-EstimationResults RunEstimation(const DataTable& table, int n, int itMax,
+EstimationResults RunEstimation(std::span<const TestRecord> table, int itMax,
                                 const LeastSquaresFit& fit, RepetitionWorkspace& work,
                                 int threads) {
-    const PreparedData data = PrepareData(table, n);
+    const PreparedData data = PrepareData(table);
     EstimationResults results;
     // Each worker takes the next repetition not yet taken and writes its own
     // slot only, so no two threads touch the same data.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "estimation/estimation_results.hpp"
@@ -40,8 +41,8 @@ DASA_Class_Modif MakeOptimizer();
 // from its ant and parameter counts.
 void PrepareWorkspace(RepetitionWorkspace& work);
 
-// The least-squares start of records 1..n, computed into work.startVector.
-LeastSquaresFit FitStart(const DataTable& table, int n, RepetitionWorkspace& work);
+// The least-squares start of the records, computed into work.startVector.
+LeastSquaresFit FitStart(std::span<const TestRecord> table, RepetitionWorkspace& work);
 
 // The best cost and point of one repetition.
 struct RepetitionBest {
@@ -55,21 +56,21 @@ struct RepetitionBest {
 RepetitionBest RunRepetition(const PreparedData& data, int itMax, int r, const LeastSquaresFit& fit,
                              RepetitionWorkspace& work);
 
-// The same over records 1..n of table, prepared for this repetition.
-RepetitionBest RunRepetition(const DataTable& table, int n, int itMax, int r,
+// The same over the records of table, prepared for this repetition.
+RepetitionBest RunRepetition(std::span<const TestRecord> table, int itMax, int r,
                              const LeastSquaresFit& fit, RepetitionWorkspace& work);
 
 // Threads the estimation runs on by default: the hardware threads, at most
 // one per repetition, at least 1.
 int EstimationThreads();
 
-// Runs repetitions 1..settings::kRepetitions over records 1..n on `threads`
+// Runs repetitions 1..settings::kRepetitions over the records on `threads`
 // threads and gathers each result in the slot of its repetition. With one
 // thread they run in order in `work`; with more, the calling thread uses
 // `work` and every other thread a workspace of its own. Each repetition
 // restarts its own generator and optimizer, so the results are the same
 // whatever the number of threads.
-EstimationResults RunEstimation(const DataTable& table, int n, int itMax,
+EstimationResults RunEstimation(std::span<const TestRecord> table, int itMax,
                                 const LeastSquaresFit& fit, RepetitionWorkspace& work,
                                 int threads = EstimationThreads());
 

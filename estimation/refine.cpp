@@ -21,13 +21,13 @@ bool OnBound(double value, double bound) {
 
 }  // namespace
 
-Refinement RefineEstimate(const DataTable& table, int n, const ParamVector& start) {
+Refinement RefineEstimate(std::span<const TestRecord> table, const ParamVector& start) {
     using settings::kLower;
     using settings::kUpper;
 
     const BoundedNewtonResult m = MinimiseBoundedNewton(
-        [&table, n](const ParamVector& p) { return EvaluateSmoothCost(table, n, p); }, start,
-        kLower, kUpper);
+        [table](const ParamVector& p) { return EvaluateSmoothCost(table, p); }, start, kLower,
+        kUpper);
 
     Refinement r;
     r.ok = m.converged;

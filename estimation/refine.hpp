@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "model/data_table.hpp"
@@ -17,11 +18,11 @@ struct Refinement {
     int evaluations = 0;            // evaluations of the cost with its gradient and Hessian
 };
 
-// Minimises the uncapped negative log-likelihood of records 1..n within the
+// Minimises the uncapped negative log-likelihood of the records within the
 // bounds of the estimation, starting from `start` (brought into the bounds
 // first), with a bounded Newton method on the analytic gradient and Hessian
 // (see report/bounded_newton.hpp). Deterministic: the same input gives the
 // same point.
-Refinement RefineEstimate(const DataTable& table, int n, const ParamVector& start);
+Refinement RefineEstimate(std::span<const TestRecord> table, const ParamVector& start);
 
 }  // namespace sncurve

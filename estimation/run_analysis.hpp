@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "estimation/data_summary.hpp"
@@ -37,8 +38,9 @@ struct RunAnalysis {
     double scatterRatio = 0.0;  // N_90 / N_10 at the refined BETA
 };
 
-// Refines the best repetition of `run` on records 1..n and derives the
-// statistics of the report. `run` must have been parsed successfully.
-RunAnalysis AnalyseRun(const DataTable& table, int n, const ResultFileContents& run);
+// Refines the best repetition of `run` on the records (at least one) and
+// derives the statistics of the report. `run` must have been parsed
+// successfully.
+RunAnalysis AnalyseRun(std::span<const TestRecord> table, const ResultFileContents& run);
 
 }  // namespace sncurve

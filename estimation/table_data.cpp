@@ -171,13 +171,9 @@ std::optional<double> WholeNumber(const std::string& field) {
     return value;
 }
 
-bool FitsModel(double Sa, double N, double flag) {
-    return std::isfinite(Sa) && Sa > 0.0 && std::isfinite(N) && N > 0.0 && std::isfinite(flag);
-}
-
-void AppendRecord(TestData& data, double Sa, double N, double flag) {
-    data.table.push_back({0.0, Sa, N, flag});
-    ++data.n;
+bool FitsModel(const TestRecord& r) {
+    return std::isfinite(r.Sa) && r.Sa > 0.0 && std::isfinite(r.N) && r.N > 0.0 &&
+           std::isfinite(r.flag);
 }
 
 // Hands out the lines of a text with their 1-based numbers, without line ends.
@@ -228,8 +224,7 @@ LoadResult ReadTableData(const std::string& text, const std::string& path, char 
         FindColumns(header.fields, headerNumber, columns, path);
     if (!index) return Failure{index.Error()};
 
-    TestData data;
-    data.table.assign(1, TestRecord{});
+    DataTable table;
     while (const std::optional<std::string_view> line = lines.NextContentLine()) {
         const SplitLine split = SplitFields(*line, delimiter);
         if (split.badQuoteColumn > 0) {
@@ -242,7 +237,7 @@ LoadResult ReadTableData(const std::string& text, const std::string& path, char 
             const std::size_t column = (*index)[q];
             const auto fieldError = [&](LoadError::Kind kind) {
                 LoadError error = MakeError(kind, path, lines.Number());
-                error.record = data.n + 1;
+                error.record = static_cast<int>(table.size()) + 1;
                 error.column = static_cast<int>(column) + 1;
                 error.columnName = header.fields[column];
                 error.quantity = kTableQuantities[q];
@@ -259,18 +254,19 @@ LoadResult ReadTableData(const std::string& text, const std::string& path, char 
             }
             values[q] = *value;
         }
-        if (!FitsModel(values[0], values[1], values[2])) {
+        const TestRecord record{values[0], values[1], values[2]};
+        if (!FitsModel(record)) {
             LoadError error = MakeError(LoadError::Kind::kOutOfDomain, path, lines.Number());
-            error.record = data.n + 1;
-            error.Sa = values[0];
-            error.N = values[1];
-            error.flag = values[2];
+            error.record = static_cast<int>(table.size()) + 1;
+            error.Sa = record.Sa;
+            error.N = record.N;
+            error.flag = record.flag;
             return Failure{std::move(error)};
         }
-        AppendRecord(data, values[0], values[1], values[2]);
+        table.push_back(record);
     }
-    if (data.n == 0) return Failure{MakeError(LoadError::Kind::kNoNumbers, path, 0)};
-    return data;
+    if (table.empty()) return Failure{MakeError(LoadError::Kind::kNoNumbers, path, 0)};
+    return table;
 }
 
 LoadResult LoadTableData(const std::string& path, char delimiter,

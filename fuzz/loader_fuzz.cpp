@@ -44,18 +44,16 @@ void CheckOutcome(const sncurve::LoadResult& loaded) {
         Require(loaded.Error().path == "fuzz-input", "a refusal must name the file");
         return;
     }
-    const sncurve::TestData& data = *loaded;
-    Require(data.n >= 1 && data.table.size() == static_cast<std::size_t>(data.n) + 1,
-            "a table must hold n >= 1 rows after the unused row 0");
-    for (std::size_t i = 1; i < data.table.size(); ++i) {
-        const sncurve::TestRecord& row = data.table[i];
-        Require(std::isfinite(row[1]) && row[1] > 0.0 && std::isfinite(row[2]) && row[2] > 0.0 &&
-                    std::isfinite(row[3]),
+    const sncurve::DataTable& table = *loaded;
+    Require(!table.empty(), "a table must hold at least one record");
+    for (const sncurve::TestRecord& row : table) {
+        Require(std::isfinite(row.Sa) && row.Sa > 0.0 && std::isfinite(row.N) && row.N > 0.0 &&
+                    std::isfinite(row.flag),
                 "a loaded record must have finite Sa > 0, N > 0 and a finite flag");
     }
 }
 
-bool SameTable(const sncurve::TestData& a, const sncurve::TestData& b);
+bool SameTable(const sncurve::DataTable& a, const sncurve::DataTable& b);
 
 bool SameOutcome(const sncurve::LoadResult& a, const sncurve::LoadResult& b) {
     if (a.HasValue() != b.HasValue()) return false;
@@ -68,15 +66,17 @@ bool SameOutcome(const sncurve::LoadResult& a, const sncurve::LoadResult& b) {
     return SameTable(*a, *b);
 }
 
-bool SameTable(const sncurve::TestData& a, const sncurve::TestData& b) {
-    if (a.n != b.n) return false;
-    for (std::size_t i = 1; i < a.table.size(); ++i) {
-        for (std::size_t k = 1; k <= 3; ++k) {
-            // Bitwise: -0 and 0 or two NaNs must not pass as equal by accident.
-            if (std::signbit(a.table[i][k]) != std::signbit(b.table[i][k]) ||
-                !(a.table[i][k] == b.table[i][k])) {
-                return false;
-            }
+// Bitwise: -0 and 0 or two NaNs must not pass as equal by accident.
+bool SameNumber(double a, double b) {
+    return std::signbit(a) == std::signbit(b) && a == b;
+}
+
+bool SameTable(const sncurve::DataTable& a, const sncurve::DataTable& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!SameNumber(a[i].Sa, b[i].Sa) || !SameNumber(a[i].N, b[i].N) ||
+            !SameNumber(a[i].flag, b[i].flag)) {
+            return false;
         }
     }
     return true;
@@ -99,13 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (!loaded) return 0;
-    const sncurve::TestData& data = *loaded;
+    const sncurve::DataTable& table = *loaded;
     sncurve::ParamVector start(4, 0.0);  // 1-based: [1] = a1, [2] = a0, [3] = BETA
-    sncurve::LeastSquaresStart(data.table, data.n, start);
+    sncurve::LeastSquaresStart(table, start);
     // The estimation evaluates the cost on prepared records; it must be the
     // plain cost bit for bit, whatever stress levels the data repeat.
-    const double cost = sncurve::Cost(data.table, data.n, start);
-    const double prepared = sncurve::Cost(sncurve::PrepareData(data.table, data.n), start);
+    const double cost = sncurve::Cost(table, start);
+    const double prepared = sncurve::Cost(sncurve::PrepareData(table), start);
     Require(std::bit_cast<std::uint64_t>(cost) == std::bit_cast<std::uint64_t>(prepared),
             "the cost on prepared records must equal the plain cost bit for bit");
     return 0;

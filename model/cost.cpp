@@ -16,8 +16,8 @@ double CostOfLogLikelihood(double LL) {
     return -LL;
 }
 
-double Cost(const DataTable& table, int n, const ParamVector& p) {
-    return CostOfLogLikelihood(LogLikelihood(table, p[1], p[2], p[3], n));
+double Cost(std::span<const TestRecord> table, const ParamVector& p) {
+    return CostOfLogLikelihood(LogLikelihood(table, p[1], p[2], p[3]));
 }
 
 double Cost(const PreparedData& data, const ParamVector& p) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "model/data_table.hpp"
 #include "model/param_vector.hpp"
 #include "model/prepared_data.hpp"
@@ -14,8 +16,8 @@ inline constexpr double kCostCap = 1e15;
 double CostOfLogLikelihood(double LL);
 
 // Cost of the parameters p[1] = a1, p[2] = a0, p[3] = BETA (any 1-based row of
-// at least 4 doubles) over records 1..n: the capped negative log-likelihood.
-double Cost(const DataTable& table, int n, const ParamVector& p);
+// at least 4 doubles) over the records: the capped negative log-likelihood.
+double Cost(std::span<const TestRecord> table, const ParamVector& p);
 
 // The same cost over prepared records, bit for bit; allocates nothing.
 double Cost(const PreparedData& data, const ParamVector& p);

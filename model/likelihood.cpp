@@ -8,18 +8,13 @@
 
 namespace sncurve {
 
-double LogLikelihood(const DataTable& table, double a1, double a0, double BETA, int n) {
-    const std::size_t records = n > 0 ? static_cast<std::size_t>(n) : 0;
+double LogLikelihood(std::span<const TestRecord> table, double a1, double a0, double BETA) {
     double sum = 0.0;
-    for (std::size_t i = 1; i <= records; ++i) {
-        const double Sa = table[i][1];
-        const double N = table[i][2];
-        const double flag = table[i][3];
-        const double ETA = std::pow(10.0, a1 * std::log10(Sa) + a0);
+    for (const TestRecord& record : table) {
+        const double ETA = std::pow(10.0, a1 * std::log10(record.Sa) + a0);
         // Survival as 1 - F, not exp(-z^BETA): the two differ in the last bits.
-        const double term = std::fabs(flag - 1) < kFailureFlagTolerance
-                                ? WeibullPdf(N, ETA, BETA)
-                                : 1 - WeibullCdf(N, ETA, BETA);
+        const double term = IsFailure(record) ? WeibullPdf(record.N, ETA, BETA)
+                                              : 1 - WeibullCdf(record.N, ETA, BETA);
         sum += std::log(term);
     }
     return sum;
@@ -61,15 +56,15 @@ double AddBlock(double sum, const PreparedRecord* first, std::size_t count, doub
 
 double LogLikelihood(const PreparedData& data, double a1, double a0, double BETA) {
     const std::vector<PreparedRecord>& records = data.Records();
-    if (records.size() < 2) return 0.0;
+    if (records.empty()) return 0.0;
     // One power of ten per shared stress level: equal arguments give the same
     // double as the record's own call would.
     double levelETA[kSharedLevels];
     const std::vector<double>& levels = data.Levels();
     for (std::size_t l = 0; l < levels.size(); ++l)
         levelETA[l] = std::pow(10.0, a1 * levels[l] + a0);
-    const std::size_t n = records.size() - 1;
-    const PreparedRecord* record = records.data() + 1;
+    const std::size_t n = records.size();
+    const PreparedRecord* record = records.data();
     double sum = 0.0;
     std::size_t i = 0;
     for (; i + kBlock <= n; i += kBlock)

@@ -5,12 +5,10 @@
 #include <cstddef>
 #include <utility>
 
-#include "model/likelihood.hpp"
-
 namespace sncurve {
 
 int PreparedData::Count() const {
-    return records_.empty() ? 0 : static_cast<int>(records_.size() - 1);
+    return static_cast<int>(records_.size());
 }
 
 namespace {
@@ -28,7 +26,7 @@ struct LevelUse {
 std::vector<double> ShareLevels(std::vector<PreparedRecord>& records) {
     // (log10 Sa, record), by value then record: a level's first entry is its first record.
     std::vector<std::pair<double, std::size_t>> keys;
-    for (std::size_t i = 1; i < records.size(); ++i) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
         if (!std::isnan(records[i].log10Sa)) keys.emplace_back(records[i].log10Sa, i);
     }
     std::sort(keys.begin(), keys.end());
@@ -57,15 +55,13 @@ std::vector<double> ShareLevels(std::vector<PreparedRecord>& records) {
 
 }  // namespace
 
-PreparedData PrepareData(const DataTable& table, int n) {
-    const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+PreparedData PrepareData(std::span<const TestRecord> table) {
     PreparedData data;
-    data.records_.resize(count + 1, PreparedRecord{0.0, 0.0, kOwnScale, false});
-    for (std::size_t i = 1; i <= count; ++i) {
-        const double flag = table[i][3];
+    data.records_.reserve(table.size());
+    for (const TestRecord& record : table) {
         // The failure test of the plain loop, evaluated once instead of per call.
-        data.records_[i] = PreparedRecord{std::log10(table[i][1]), table[i][2], kOwnScale,
-                                          std::fabs(flag - 1) < kFailureFlagTolerance};
+        data.records_.push_back(
+            PreparedRecord{std::log10(record.Sa), record.N, kOwnScale, IsFailure(record)});
     }
     data.levels_ = ShareLevels(data.records_);
     return data;

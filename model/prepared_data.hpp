@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/data_table.hpp"
@@ -21,16 +22,17 @@ struct PreparedRecord {
     double log10Sa;       // std::log10(Sa), the same double the plain loop computes per call
     double N;             // cycles
     std::uint32_t level;  // index of its shared stress level, or kOwnScale
-    bool failure;         // |flag - 1| < kFailureFlagTolerance
+    bool failure;         // IsFailure of the record
 };
 
-// Records 1..n of a DataTable, contiguous, and the stress levels they share.
+// The records of a data table, contiguous and in table order, and the stress
+// levels they share.
 class PreparedData {
   public:
-    // Number of records n (0 for an empty or unprepared table).
+    // Number of records (0 for an empty or unprepared table).
     int Count() const;
 
-    // 1-based: rows 1..n, row 0 unused.
+    // One per record of the table, in its order.
     const std::vector<PreparedRecord>& Records() const { return records_; }
 
     // log10 Sa of each shared level, at most kSharedLevels: the levels held by
@@ -38,13 +40,13 @@ class PreparedData {
     const std::vector<double>& Levels() const { return levels_; }
 
   private:
-    friend PreparedData PrepareData(const DataTable& table, int n);
+    friend PreparedData PrepareData(std::span<const TestRecord> table);
 
     std::vector<PreparedRecord> records_;
     std::vector<double> levels_;
 };
 
-// Prepares records 1..n of table (none when n < 1); table must hold rows 1..n.
-PreparedData PrepareData(const DataTable& table, int n);
+// Prepares the records of table.
+PreparedData PrepareData(std::span<const TestRecord> table);
 
 }  // namespace sncurve

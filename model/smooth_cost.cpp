@@ -4,21 +4,19 @@
 #include <cstddef>
 #include <numbers>
 
-#include "model/likelihood.hpp"
-
 namespace sncurve {
 
-SmoothCost EvaluateSmoothCost(const DataTable& table, int n, const ParamVector& p) {
+SmoothCost EvaluateSmoothCost(std::span<const TestRecord> table, const ParamVector& p) {
     const double a1 = p[1];
     const double a0 = p[2];
     const double BETA = p[3];
     const double ln10 = std::numbers::ln10;
 
     SmoothCost c;
-    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
-        const double Sa = table[i][1];
-        const double N = table[i][2];
-        const double delta = std::abs(table[i][3] - 1.0) < kFailureFlagTolerance ? 1.0 : 0.0;
+    for (const TestRecord& record : table) {
+        const double Sa = record.Sa;
+        const double N = record.N;
+        const double delta = IsFailure(record) ? 1.0 : 0.0;
         // u = ln z = ln N - ln ETA and w = z^BETA. A failure contributes
         // ln BETA - ln N + BETA u - w to the log-likelihood, a run-out -w.
         const double x = std::log10(Sa);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "model/data_table.hpp"
 #include "model/param_vector.hpp"
@@ -18,10 +19,10 @@ struct SmoothCost {
     ParamMatrix hessian{};
 };
 
-// Negative log-likelihood of records 1..n at p (a1, a0, BETA) without the
+// Negative log-likelihood of the records at p (a1, a0, BETA) without the
 // bounds on z, the density floor and the cost cap, so that it is smooth
 // everywhere: it equals Cost wherever none of those guards acts. Requires
 // Sa > 0 and N > 0 in every record.
-SmoothCost EvaluateSmoothCost(const DataTable& table, int n, const ParamVector& p);
+SmoothCost EvaluateSmoothCost(std::span<const TestRecord> table, const ParamVector& p);
 
 }  // namespace sncurve

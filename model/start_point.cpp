@@ -6,13 +6,12 @@
 
 namespace sncurve {
 
-LeastSquaresLine LeastSquaresStart(const DataTable& table, int n, ParamVector& startVector) {
-    const std::size_t records = n > 0 ? static_cast<std::size_t>(n) : 0;
-    std::vector<double> logSa(records);
-    std::vector<double> logN(records);
-    for (std::size_t i = 1; i <= records; ++i) {
-        logSa[i - 1] = std::log10(table[i][1]);
-        logN[i - 1] = std::log10(table[i][2]);
+LeastSquaresLine LeastSquaresStart(std::span<const TestRecord> table, ParamVector& startVector) {
+    std::vector<double> logSa(table.size());
+    std::vector<double> logN(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        logSa[i] = std::log10(table[i].Sa);
+        logN[i] = std::log10(table[i].N);
     }
     const LeastSquaresLine line = FitLine(logSa, logN);
     startVector[1] = line.slope;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "model/data_table.hpp"
 #include "model/param_vector.hpp"
 #include "numeric/least_squares.hpp"
@@ -10,9 +12,9 @@ namespace sncurve {
 // the random starts around it.
 inline constexpr double kStartBeta = 4.0;
 
-// Least-squares line through (log10 Sa, log10 N) of records 1..n, failures and
+// Least-squares line through (log10 Sa, log10 N) of the records, failures and
 // run-outs alike. Writes startVector[1..3] = (slope, intercept, kStartBeta) into a
 // ParamVector of at least 4 slots and returns the line.
-LeastSquaresLine LeastSquaresStart(const DataTable& table, int n, ParamVector& startVector);
+LeastSquaresLine LeastSquaresStart(std::span<const TestRecord> table, ParamVector& startVector);
 
 }  // namespace sncurve

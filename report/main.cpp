@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
 
     const LoadResult loaded = LoadDataFile(options.dataPath, options.data);
     if (!loaded) return Fail(DescribeLoadError(loaded.Error()));
-    const TestData& data = *loaded;
-    if (const std::string bad = CheckPositiveRecords(data.table, data.n); !bad.empty()) {
+    const DataTable& table = *loaded;
+    if (const std::string bad = CheckPositiveRecords(table); !bad.empty()) {
         return Fail(options.dataPath + ": " + bad);
     }
     const ResultFileContents run = ReadResultFile(options.resultPath);
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
                     " is not a readable result file of sncurve: " + run.message);
     }
 
-    const RunAnalysis analysis = AnalyseRun(data.table, data.n, run);
+    const RunAnalysis analysis = AnalyseRun(table, run);
     // Standard output carries the JSON document when it goes there; the summary steps aside.
     const bool jsonToStdout = options.jsonPath == "-";
     std::FILE* const summaryOut = jsonToStdout ? stderr : stdout;
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
 
     const std::string source = std::filesystem::path(options.dataPath).filename().string();
     std::ofstream svg(options.svgPath, std::ios::binary);
-    svg << DrawSnDiagram(data.table, data.n, analysis.refined.point, options.probabilities, source);
+    svg << DrawSnDiagram(table, analysis.refined.point, options.probabilities, source);
     svg.close();
     if (!svg) return Fail("cannot write the diagram to " + options.svgPath);
     std::fprintf(summaryOut, "\nS-N diagram written to %s\n", options.svgPath.c_str());

@@ -191,14 +191,13 @@ std::string RunoutMarker(double x, double y, const char* cssClass) {
         cssClass, x, y, x + 5.0, y);
 }
 
-std::string Markers(const DataTable& table, int n, const LogAxis& xAxis, const LogAxis& yAxis) {
+std::string Markers(std::span<const TestRecord> table, const LogAxis& xAxis, const LogAxis& yAxis) {
     std::string s =
         FormatText("<g class=\"records\" stroke=\"%s\" stroke-width=\"1.5\">\n", kDataColour);
-    for (int i = 1; i <= n; ++i) {
-        const TestRecord& r = table[static_cast<std::size_t>(i)];
-        const double x = xAxis.Pixel(std::log10(r[2]));
-        const double y = yAxis.Pixel(std::log10(r[1]));
-        s += IsFailure(table, i) ? FailureMarker(x, y) : RunoutMarker(x, y, "runout");
+    for (const TestRecord& r : table) {
+        const double x = xAxis.Pixel(std::log10(r.N));
+        const double y = yAxis.Pixel(std::log10(r.Sa));
+        s += IsFailure(r) ? FailureMarker(x, y) : RunoutMarker(x, y, "runout");
     }
     return s + "</g>\n";
 }
@@ -295,9 +294,9 @@ std::string Legend(const std::vector<double>& probabilities) {
 
 }  // namespace
 
-std::string DrawSnDiagram(const DataTable& table, int n, const ParamVector& p,
+std::string DrawSnDiagram(std::span<const TestRecord> table, const ParamVector& p,
                           const std::vector<double>& probabilities, const std::string& source) {
-    const DataSummary d = SummariseData(table, n);
+    const DataSummary d = SummariseData(table);
     // Room on the right for the run-out arrows and the legend.
     const LogAxis xAxis = MakeAxis(d.minN, d.maxN, 1.0, 0.08, 0.25, kLeft, kRight);
     const LogAxis yAxis = MakeAxis(d.minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
@@ -315,14 +314,14 @@ std::string DrawSnDiagram(const DataTable& table, int n, const ParamVector& p,
     s += FormatText(
         "<text class=\"title\" x=\"%.2f\" y=\"28\" text-anchor=\"middle\" font-size=\"16\" "
         "font-weight=\"bold\">S-N curve: a1 = %.7g, a0 = %.7g, BETA = %.7g, n = %d</text>\n",
-        kWidth / 2.0, p[1], p[2], p[3], n);
+        kWidth / 2.0, p[1], p[2], p[3], d.n);
     s += FormatText(
         "<text x=\"%.2f\" y=\"48\" text-anchor=\"middle\" font-size=\"12\" fill=\"#555\">"
         "%s; lines: N_p = 10^(a0 + a1 log10 Sa) (-ln(1 - p))^(1/BETA)</text>\n",
         kWidth / 2.0, EscapeXml(source).c_str());
     s += Grid(xAxis, yAxis);
     s += Curves(p, probabilities, xAxis, yAxis);
-    s += Markers(table, n, xAxis, yAxis);
+    s += Markers(table, xAxis, yAxis);
     s += Legend(probabilities);
     return s + "</svg>\n";
 }

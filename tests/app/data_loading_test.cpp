@@ -2,7 +2,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +20,6 @@ namespace sncurve {
 namespace {
 
 namespace fs = std::filesystem;
-using Record = std::array<double, 3>;  // Sa, N, flag
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -49,14 +47,14 @@ class LoaderTest : public ::testing::Test {
     fs::path dir_;
 };
 
-void ExpectRecords(const LoadResult& result, const std::vector<Record>& expected) {
+void ExpectRecords(const LoadResult& result, const DataTable& expected) {
     ASSERT_TRUE(result) << Message(result);
-    ASSERT_EQ(result->n, static_cast<int>(expected.size()));
-    ASSERT_EQ(result->table.size(), expected.size() + 1);
-    for (std::size_t i = 1; i <= expected.size(); ++i) {
-        for (std::size_t k = 1; k <= 3; ++k) {
-            EXPECT_EQ(result->table[i][k], expected[i - 1][k - 1]) << "row " << i << " col " << k;
-        }
+    ASSERT_EQ(result->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const TestRecord& got = (*result)[i];
+        EXPECT_EQ(got.Sa, expected[i].Sa) << "record " << i + 1;
+        EXPECT_EQ(got.N, expected[i].N) << "record " << i + 1;
+        EXPECT_EQ(got.flag, expected[i].flag) << "record " << i + 1;
     }
 }
 
@@ -64,7 +62,7 @@ TEST_F(LoaderTest, ValidLayoutsAndTrailingRecordRule) {
     struct Case {
         const char* name;
         std::string content;
-        std::vector<Record> expected;
+        DataTable expected;
     };
     const std::vector<Case> cases = {
         {"final LF",
@@ -196,13 +194,13 @@ TEST(LoaderExample, LoadsTheSyntheticDataSet) {
     const LoadResult result =
         LoadTestData((fs::path(root) / "examples" / "synthetic.txt").string());
     ASSERT_TRUE(result) << Message(result);
-    ASSERT_EQ(result->n, 30);
+    ASSERT_EQ(result->size(), 30U);
     int runOuts = 0;
-    for (int i = 1; i <= result->n; ++i) {
-        const TestRecord& row = result->table[static_cast<std::size_t>(i)];
-        if (row[3] != 1.0) {
+    for (std::size_t i = 0; i < result->size(); ++i) {
+        const TestRecord& row = (*result)[i];
+        if (row.flag != 1.0) {
             ++runOuts;
-            EXPECT_EQ(row[2], 1e7) << "row " << i;
+            EXPECT_EQ(row.N, 1e7) << "record " << i + 1;
         }
     }
     EXPECT_EQ(runOuts, 3);

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "tests/support/report_fixtures.hpp"
-
 namespace sncurve {
 namespace {
 
@@ -13,14 +11,9 @@ TEST(SummariseData, CountsLevelsAndMediansOfTheFailures) {
     // Level 200: failures 10, 30, 20 (median 20); level 100: failures 400 and
     // 100 (median 250) and a run-out that does not enter the median; level 150:
     // only a run-out (flag 2 counts as run-out too).
-    const DataTable table = testing::MakeTable({{200, 10, 1},
-                                                {100, 400, 1},
-                                                {200, 30, 1},
-                                                {150, 5000, 2},
-                                                {100, 5000, 0},
-                                                {200, 20, 1},
-                                                {100, 100, 1}});
-    const DataSummary s = SummariseData(table, 7);
+    const DataTable table = {{200, 10, 1},   {100, 400, 1}, {200, 30, 1}, {150, 5000, 2},
+                             {100, 5000, 0}, {200, 20, 1},  {100, 100, 1}};
+    const DataSummary s = SummariseData(table);
     EXPECT_EQ(s.failures, 5);
     EXPECT_EQ(s.runouts, 2);
     EXPECT_EQ(s.minSa, 100);
@@ -39,9 +32,9 @@ TEST(SummariseData, CountsLevelsAndMediansOfTheFailures) {
 }
 
 TEST(CheckPositiveRecords, NamesTheFirstRecordOffTheLogScale) {
-    EXPECT_EQ(CheckPositiveRecords(testing::MakeTable({{100, 1e5, 1}, {90, 2e5, 0}}), 2), "");
+    EXPECT_EQ(CheckPositiveRecords(DataTable{{100, 1e5, 1}, {90, 2e5, 0}}), "");
     const std::string message =
-        CheckPositiveRecords(testing::MakeTable({{100, 1e5, 1}, {90, 0, 1}, {-5, 1, 1}}), 3);
+        CheckPositiveRecords(DataTable{{100, 1e5, 1}, {90, 0, 1}, {-5, 1, 1}});
     EXPECT_NE(message.find("record 2"), std::string::npos) << message;
 }
 

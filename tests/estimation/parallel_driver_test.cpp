@@ -22,8 +22,7 @@ namespace {
 
 struct Fixture {
     std::string name;
-    DataTable table;  // rows 1..n, row 0 unused
-    int n;
+    DataTable table;
     int itMax;
 };
 
@@ -31,8 +30,8 @@ Fixture ExampleFixture() {
     const char* root = std::getenv("SNCURVE_SOURCE_DIR");
     LoadResult loaded = LoadTestData(std::string(root ? root : ".") + "/examples/synthetic.txt");
     EXPECT_TRUE(loaded);
-    if (!loaded) return {"example data", DataTable(1), 0, 60};
-    return {"example data", std::move(loaded->table), loaded->n, 60};
+    if (!loaded) return {"example data", DataTable{}, 60};
+    return {"example data", std::move(*loaded), 60};
 }
 
 // A failure of 1e300 cycles sits at the upper bound of z for every point of
@@ -40,14 +39,12 @@ Fixture ExampleFixture() {
 // floor below.
 Fixture NaNFixture() {
     return {"NaN costs",
-            {{0, 0, 0, 0},
-             {0, 200, 3e5, 1},
-             {0, 200, 5e5, 1},
-             {0, 150, 2e6, 1},
-             {0, 150, 1e300, 1},
-             {0, 100, 8e6, 1},
-             {0, 100, 1e7, 0}},
-            6,
+            {{200, 3e5, 1},
+             {200, 5e5, 1},
+             {150, 2e6, 1},
+             {150, 1e300, 1},
+             {100, 8e6, 1},
+             {100, 1e7, 0}},
             80};
 }
 
@@ -55,13 +52,7 @@ Fixture NaNFixture() {
 // many candidates cost the cap 1e15 and tie.
 Fixture TieFixture() {
     return {"ties at the cap",
-            {{0, 0, 0, 0},
-             {0, 300, 1e5, 1},
-             {0, 300, 2e5, 1},
-             {0, 200, 1e6, 1},
-             {0, 200, 1e14, 0},
-             {0, 100, 9e6, 1}},
-            5,
+            {{300, 1e5, 1}, {300, 2e5, 1}, {200, 1e6, 1}, {200, 1e14, 0}, {100, 9e6, 1}},
             80};
 }
 
@@ -69,14 +60,14 @@ using testing::Seen;
 
 // The plain sequence over the table as loaded.
 EstimationResults ProcessWideRun(const Fixture& f, Seen& seen) {
-    return testing::ProcessWideRun(f.table, f.n, f.itMax, &seen);
+    return testing::ProcessWideRun(f.table, f.itMax, &seen);
 }
 
 EstimationResults Estimate(const Fixture& f, int threads) {
     RepetitionWorkspace work;
     PrepareWorkspace(work);
-    const LeastSquaresFit fit = FitStart(f.table, f.n, work);
-    return RunEstimation(f.table, f.n, f.itMax, fit, work, threads);
+    const LeastSquaresFit fit = FitStart(f.table, work);
+    return RunEstimation(f.table, f.itMax, fit, work, threads);
 }
 
 // The bytes of the result file of these results.
@@ -143,7 +134,7 @@ TEST(ParallelDriver, EveryThreadCountGivesThePlainSequencesResults) {
 TEST(ParallelDriver, NaNStartCostsPrintTheSameWhateverTheThreads) {
     // Sa = -1 makes log10 Sa and so every cost NaN: each repetition reports
     // its start point with a NaN cost.
-    const Fixture f{"every cost NaN", {{0, 0, 0, 0}, {0, 100, 1e6, 1}, {0, -1, 2e6, 1}}, 2, 5};
+    const Fixture f{"every cost NaN", {{100, 1e6, 1}, {-1, 2e6, 1}}, 5};
     Seen seen;
     const EstimationResults plain = ProcessWideRun(f, seen);
     ASSERT_TRUE(std::isnan(plain.repBestCost[1]));

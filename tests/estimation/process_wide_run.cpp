@@ -11,11 +11,11 @@
 
 namespace sncurve::testing {
 
-EstimationResults ProcessWideRun(const DataTable& table, int n, int itMax, Seen* seen) {
+EstimationResults ProcessWideRun(std::span<const TestRecord> table, int itMax, Seen* seen) {
     DASA_Class_Modif optimizer;
     optimizer = MakeOptimizer();
     ParamVector startVector(4, 0.0);
-    const LeastSquaresLine line = LeastSquaresStart(table, n, startVector);
+    const LeastSquaresLine line = LeastSquaresStart(table, startVector);
     const ParamVector leastSquaresStart = startVector;
     Matrix candidates = MakeMatrix(optimizer.nAnts, optimizer.nParams);
     const std::array<double, 4> centre = {0.0, line.slope, line.intercept, kStartBeta};
@@ -36,13 +36,13 @@ EstimationResults ProcessWideRun(const DataTable& table, int n, int itMax, Seen*
         }
         optimizer.startPoint = startVector;
         optimizer.bestPoint = startVector;
-        optimizer.startCost = optimizer.bestCost = Cost(table, n, startVector);
+        optimizer.startCost = optimizer.bestCost = Cost(table, startVector);
         for (int it = 1; it <= itMax; ++it) {
             optimizer.GenerateSolutions(seed, candidates);
             double cheapest = INFINITY;
             int atCheapest = 0;
             for (std::size_t a = 1; a <= nAnts; ++a) {
-                const double cost = Cost(table, n, candidates[a]);
+                const double cost = Cost(table, candidates[a]);
                 optimizer.costs[a] = cost;
                 if (cost < cheapest) {
                     cheapest = cost;

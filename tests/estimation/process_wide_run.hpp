@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "estimation/estimation_results.hpp"
 #include "model/data_table.hpp"
 
@@ -11,10 +13,11 @@ struct Seen {
     int tiedMinima = 0;  // iterations whose cheapest cost two ants share
 };
 
-// The estimation of records 1..n of `table` with itMax iterations as one plain
+// The estimation of the records of `table` with itMax iterations as one plain
 // sequence: the process-wide generator through one seed variable, one optimizer
 // object assigned afresh per repetition, and the cost over the table as given.
 // With `seen`, counts what the candidates' costs showed.
-EstimationResults ProcessWideRun(const DataTable& table, int n, int itMax, Seen* seen = nullptr);
+EstimationResults ProcessWideRun(std::span<const TestRecord> table, int itMax,
+                                 Seen* seen = nullptr);
 
 }  // namespace sncurve::testing

@@ -37,30 +37,29 @@ TEST(RefineEstimate, ReachesReferenceFiguresFromAPoorStart) {
         SCOPED_TRACE(c.file);
         const LoadResult loaded = LoadTestData(dir + "/" + c.file);
         ASSERT_TRUE(loaded);
-        const TestData& data = *loaded;
-        const Refinement r = RefineEstimate(data.table, data.n, poorStart);
+        const DataTable& table = *loaded;
+        const Refinement r = RefineEstimate(table, poorStart);
         ASSERT_TRUE(r.ok) << r.message;
         ExpectRelative(r.point[1], c.a1, 1e-6, "a1");
         ExpectRelative(r.point[2], c.a0, 1e-6, "a0");
         ExpectRelative(r.point[3], c.BETA, 1e-6, "BETA");
-        ExpectRelative(Cost(data.table, data.n, r.point), c.cost, 1e-8, "cost");
+        ExpectRelative(Cost(table, r.point), c.cost, 1e-8, "cost");
         EXPECT_FALSE(r.atBound[1] || r.atBound[2] || r.atBound[3]);
     }
 }
 
 TEST(RefineEstimate, StopsOnTheShapeBoundWhenTheFreeMaximumLiesBelowIt) {
-    const DataTable table = testing::MakeTable(testing::kWideScatter);
-    const int n = static_cast<int>(testing::kWideScatter.size());
-    const Refinement r = RefineEstimate(table, n, ParamVector{0, -2.0, 8.0, 4.0});
+    const DataTable& table = testing::kWideScatter;
+    const Refinement r = RefineEstimate(table, ParamVector{0, -2.0, 8.0, 4.0});
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.point[3], settings::kLower[3]);
     EXPECT_TRUE(r.atBound[3]);
     EXPECT_FALSE(r.atBound[1] || r.atBound[2]);
     // The cost still falls towards smaller BETA: the bound, not a maximum, stops it.
-    EXPECT_GT(EvaluateSmoothCost(table, n, r.point).gradient[3], 0.0);
+    EXPECT_GT(EvaluateSmoothCost(table, r.point).gradient[3], 0.0);
 
     const Uncertainty u =
-        EstimateUncertainty(EvaluateSmoothCost(table, n, r.point).hessian, r.point, r.atBound);
+        EstimateUncertainty(EvaluateSmoothCost(table, r.point).hessian, r.point, r.atBound);
     ASSERT_TRUE(u.ok);
     EXPECT_TRUE(u.of[3].atBound);
     EXPECT_GT(u.of[1].standardError, 0.0);
@@ -69,8 +68,8 @@ TEST(RefineEstimate, StopsOnTheShapeBoundWhenTheFreeMaximumLiesBelowIt) {
 }
 
 TEST(RefineEstimate, BringsAStartOutsideTheBoundsIntoThem) {
-    const DataTable table = testing::MakeTable(testing::kWideScatter);
-    const Refinement r = RefineEstimate(table, 7, ParamVector{0, 5.0, -80.0, 70.0});
+    const DataTable& table = testing::kWideScatter;
+    const Refinement r = RefineEstimate(table, ParamVector{0, 5.0, -80.0, 70.0});
     for (std::size_t j = 1; j <= 3; ++j) {
         EXPECT_GE(r.point[j], settings::kLower[j]);
         EXPECT_LE(r.point[j], settings::kUpper[j]);
@@ -83,9 +82,8 @@ TEST(RefineEstimate, BringsAStartOutsideTheBoundsIntoThem) {
 // of orders of magnitude. From each the search reaches the point it reaches from the start
 // of the bounded case above, and the free part of the gradient vanishes there.
 TEST(RefineEstimate, ReachesTheMaximumWhereAPlainNewtonStepFails) {
-    const DataTable table = testing::MakeTable(testing::kWideScatter);
-    const int n = static_cast<int>(testing::kWideScatter.size());
-    const Refinement other = RefineEstimate(table, n, ParamVector{0, -2.0, 8.0, 4.0});
+    const DataTable& table = testing::kWideScatter;
+    const Refinement other = RefineEstimate(table, ParamVector{0, -2.0, 8.0, 4.0});
     ASSERT_TRUE(other.ok) << other.message;
     struct Case {
         const char* what;
@@ -99,14 +97,14 @@ TEST(RefineEstimate, ReachesTheMaximumWhereAPlainNewtonStepFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Not positive definite at the start: the uncertainty cannot invert it.
-        const SmoothCost atStart = EvaluateSmoothCost(table, n, c.start);
+        const SmoothCost atStart = EvaluateSmoothCost(table, c.start);
         ASSERT_FALSE(EstimateUncertainty(atStart.hessian, c.start, {}).ok);
 
-        const Refinement r = RefineEstimate(table, n, c.start);
+        const Refinement r = RefineEstimate(table, c.start);
         ASSERT_TRUE(r.ok) << r.message;
         for (std::size_t j = 1; j <= 3; ++j) ExpectRelative(r.point[j], other.point[j], 1e-9, "x");
         EXPECT_EQ(r.point[3], settings::kLower[3]);
-        const SmoothCost atEnd = EvaluateSmoothCost(table, n, r.point);
+        const SmoothCost atEnd = EvaluateSmoothCost(table, r.point);
         for (std::size_t j = 1; j <= 2; ++j) {
             EXPECT_LE(std::abs(atEnd.gradient[j]) * std::abs(r.point[j]), 1e-8 * atEnd.value);
         }
@@ -116,10 +114,10 @@ TEST(RefineEstimate, ReachesTheMaximumWhereAPlainNewtonStepFails) {
 // z^BETA overflows at the start: there is no cost to lower, and the search
 // says so instead of returning the start as a maximum.
 TEST(RefineEstimate, FailsWhenTheCostIsNotFiniteAtTheStart) {
-    const DataTable table = testing::MakeTable(testing::kWideScatter);
+    const DataTable& table = testing::kWideScatter;
     const ParamVector start = {0, -0.01, -50.0, 50.0};
-    ASSERT_FALSE(std::isfinite(EvaluateSmoothCost(table, 7, start).value));
-    const Refinement r = RefineEstimate(table, 7, start);
+    ASSERT_FALSE(std::isfinite(EvaluateSmoothCost(table, start).value));
+    const Refinement r = RefineEstimate(table, start);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find("not finite"), std::string::npos) << r.message;
     EXPECT_EQ(r.point, start);

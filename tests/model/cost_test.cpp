@@ -6,15 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <vector>
+#include <span>
 
 #include "model/likelihood.hpp"
-#include "tests/support/data_table_builder.hpp"
 
 namespace sncurve {
 namespace {
-
-using testing::Table;
 
 TEST(CostOfLogLikelihood, CapsMagnitudesAboveTheCapOnly) {
     const double above = std::nextafter(1e15, 2e15);
@@ -40,26 +37,28 @@ TEST(CostOfLogLikelihood, EveryNaNGivesTheSameQuietNaN) {
 }
 
 TEST(Cost, IsTheNegativeLogLikelihoodOfTheParameters) {
-    const DataTable table = Table({{0, 100, 1e6, 1}, {0, 100, 5e5, 0}, {0, 1000, 3e4, 1}});
+    const DataTable table = {{100, 1e6, 1}, {100, 5e5, 0}, {1000, 3e4, 1}};
     const ParamVector p = {99.0, -2.0, 10.0, 2.0};
-    EXPECT_EQ(Cost(table, 3, p), -LogLikelihood(table, -2, 10, 2, 3));
-    // Only records 1..n count.
-    EXPECT_EQ(Cost(table, 2, p), -LogLikelihood(table, -2, 10, 2, 2));
+    EXPECT_EQ(Cost(table, p), -LogLikelihood(table, -2, 10, 2));
+    // Only the records viewed count.
+    const std::span<const TestRecord> firstTwo = std::span(table).first(2);
+    EXPECT_EQ(Cost(firstTwo, p), -LogLikelihood(firstTwo, -2, 10, 2));
 }
 
 TEST(Cost, RunOutFarBeyondItsScaleHitsTheCap) {
     // The run-out at z = 1e3 has survival exactly 0, whatever the failure beside it.
-    const DataTable table = Table({{0, 100, 1e6, 1}, {0, 100, 1e9, 0}});
+    const DataTable table = {{100, 1e6, 1}, {100, 1e9, 0}};
     const ParamVector p = {0.0, -2.0, 10.0, 4.0};
-    EXPECT_EQ(Cost(table, 2, p), 1e15);
-    EXPECT_EQ(Cost(table, 1, p), -LogLikelihood(table, -2, 10, 4, 1));
+    EXPECT_EQ(Cost(table, p), 1e15);
+    const std::span<const TestRecord> failureOnly = std::span(table).first(1);
+    EXPECT_EQ(Cost(failureOnly, p), -LogLikelihood(failureOnly, -2, 10, 4));
 }
 
 TEST(Cost, OverflowingDensityGivesNaNNotTheCap) {
     // BETA = 50 with z at its bound 1e15: z^49 overflows and the density is NaN.
-    const DataTable table = Table({{0, 100, 1e6, 1}, {0, 100, 1e22, 1}});
+    const DataTable table = {{100, 1e6, 1}, {100, 1e22, 1}};
     const ParamVector p = {0.0, -2.0, 10.0, 50.0};
-    EXPECT_TRUE(std::isnan(Cost(table, 2, p)));
+    EXPECT_TRUE(std::isnan(Cost(table, p)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,13 @@
 namespace sncurve {
 namespace {
 
-// Records of the example data file as a 1-based table.
+// Records of the example data file.
 DataTable ExampleTable() {
     const char* root = std::getenv("SNCURVE_SOURCE_DIR");
     std::ifstream in(std::string(root ? root : ".") + "/examples/synthetic.txt");
-    DataTable table(1);
+    DataTable table;
     TestRecord record{};
-    while (in >> record[1] >> record[2] >> record[3]) table.push_back(record);
+    while (in >> record.Sa >> record.N >> record.flag) table.push_back(record);
     return table;
 }
 
@@ -33,18 +34,9 @@ DataTable ExampleTable() {
 DataTable EdgeTable() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return DataTable{
-        {0, 0, 0, 0},
-        {0, 100, 1e6, 1},
-        {0, 100, 5e5, 0},
-        {0, 250, 0, 1},
-        {0, 160, 2e6, std::nextafter(1.0, 0.0)},
-        {0, 160, 2e6, 1 + 1e-14},
-        {0, 200, 1e9, 2},
-        {0, 200, 1e22, 1},
-        {0, 125, 3e4, -1},
-        {0, 125, 3e4, nan},
-        {0, 0, 1e5, 1},
-        {0, 250, 1e3, 0},
+        {100, 1e6, 1},         {100, 5e5, 0}, {250, 0, 1},    {160, 2e6, std::nextafter(1.0, 0.0)},
+        {160, 2e6, 1 + 1e-14}, {200, 1e9, 2}, {200, 1e22, 1}, {125, 3e4, -1},
+        {125, 3e4, nan},       {0, 1e5, 1},   {250, 1e3, 0},
     };
 }
 
@@ -74,34 +66,34 @@ std::vector<ParamVector> ParameterVectors() {
 
 TEST(PrepareData, KeepsTheRecordsAndTheirFailureTest) {
     const DataTable table = EdgeTable();
-    const PreparedData data = PrepareData(table, 11);
+    const PreparedData data = PrepareData(table);
     ASSERT_EQ(data.Count(), 11);
-    const bool failure[] = {false, true, false, true,  true, false,
-                            false, true, false, false, true, false};
-    for (std::size_t i = 1; i <= 11; ++i) {
+    ASSERT_EQ(data.Records().size(), 11U);
+    const bool failure[] = {true, false, true, true, false, false, true, false, false, true, false};
+    for (std::size_t i = 0; i < 11; ++i) {
         const PreparedRecord& record = data.Records()[i];
-        EXPECT_EQ(Bits(record.log10Sa), Bits(std::log10(table[i][1]))) << "row " << i;
-        EXPECT_EQ(record.N, table[i][2]) << "row " << i;
-        EXPECT_EQ(record.failure, failure[i]) << "row " << i;
+        EXPECT_EQ(Bits(record.log10Sa), Bits(std::log10(table[i].Sa))) << "record " << i;
+        EXPECT_EQ(record.N, table[i].N) << "record " << i;
+        EXPECT_EQ(record.failure, failure[i]) << "record " << i;
     }
-    EXPECT_EQ(PrepareData(table, 4).Count(), 4);
-    EXPECT_EQ(PrepareData(table, 0).Count(), 0);
-    EXPECT_EQ(PrepareData(table, -2).Count(), 0);
-    EXPECT_EQ(LogLikelihood(PrepareData(table, 0), -2, 10, 4), 0.0);
+    const std::span<const TestRecord> records = table;
+    EXPECT_EQ(PrepareData(records.first(4)).Count(), 4);
+    EXPECT_EQ(PrepareData(records.first(0)).Count(), 0);
+    EXPECT_EQ(PrepareData(DataTable{}).Count(), 0);
+    EXPECT_EQ(LogLikelihood(PrepareData(records.first(0)), -2, 10, 4), 0.0);
 }
 
 // Records at the stress amplitudes given, in that order, all failures.
 DataTable StressTable(const std::vector<double>& Sa) {
-    DataTable table(1);
-    for (const double s : Sa) table.push_back({0, s, 1e6, 1});
+    DataTable table;
+    for (const double s : Sa) table.push_back({s, 1e6, 1});
     return table;
 }
 
-// The shared level of records 1..n, kOwnScale for a record with its own scale.
+// The shared level of each record, kOwnScale for a record with its own scale.
 std::vector<std::uint32_t> LevelsOf(const PreparedData& data) {
     std::vector<std::uint32_t> levels;
-    for (std::size_t i = 1; i < data.Records().size(); ++i)
-        levels.push_back(data.Records()[i].level);
+    for (const PreparedRecord& record : data.Records()) levels.push_back(record.level);
     return levels;
 }
 
@@ -109,7 +101,7 @@ TEST(PrepareData, SharesOneScalePerRepeatedStressLevel) {
     // Interleaved levels; a level of one record, a NaN logarithm (Sa < 0) and
     // a NaN next to a shared level keep their own scale.
     const PreparedData data =
-        PrepareData(StressTable({100, 200, 100, 300, 200, 100, -1, 400, -1, 1000, 1000}), 11);
+        PrepareData(StressTable({100, 200, 100, 300, 200, 100, -1, 400, -1, 1000, 1000}));
     EXPECT_EQ(data.Levels(), (std::vector<double>{2, std::log10(200.0), 3}));
     constexpr std::uint32_t own = kOwnScale;
     const std::vector<std::uint32_t> expected = {0, 1, 0, own, 1, 0, own, own, own, 2, 2};
@@ -123,15 +115,16 @@ TEST(PrepareData, SharesOneScalePerRepeatedStressLevel) {
             if (round < 2 || level > 60) Sa.push_back(level);
         }
     }
-    const PreparedData many = PrepareData(StressTable(Sa), static_cast<int>(Sa.size()));
+    const PreparedData many = PrepareData(StressTable(Sa));
     ASSERT_EQ(many.Levels().size(), kSharedLevels);
     for (std::size_t l = 0; l < kSharedLevels; ++l) {
         const double level = l < 10 ? 61.0 + static_cast<double>(l) : static_cast<double>(l - 9);
         EXPECT_EQ(many.Levels()[l], std::log10(level)) << "level " << l;
     }
-    for (std::size_t i = 1; i <= Sa.size(); ++i) {
-        EXPECT_EQ(many.Records()[i].level == kOwnScale, Sa[i - 1] > 54 && Sa[i - 1] <= 60)
-            << "row " << i;
+    ASSERT_EQ(many.Records().size(), Sa.size());
+    for (std::size_t i = 0; i < Sa.size(); ++i) {
+        EXPECT_EQ(many.Records()[i].level == kOwnScale, Sa[i] > 54 && Sa[i] <= 60)
+            << "record " << i;
     }
 }
 
@@ -145,22 +138,22 @@ TEST(PreparedCost, IsBitIdenticalToThePlainCost) {
     std::vector<double> Sa;
     for (int i = 0; i < 200; ++i) Sa.push_back(i % 31 == 7 ? 0.0 : 90 + i % 80);
     DataTable interleaved = StressTable(Sa);
-    for (std::size_t i = 1; i < interleaved.size(); ++i) {
-        interleaved[i][2] = static_cast<double>(1000 * i * i);
-        interleaved[i][3] = i % 4 == 0 ? 0 : 1;
+    for (std::size_t i = 0; i < interleaved.size(); ++i) {
+        const std::size_t row = i + 1;  // the lives and flags count rows from 1
+        interleaved[i].N = static_cast<double>(1000 * row * row);
+        interleaved[i].flag = row % 4 == 0 ? 0 : 1;
     }
     const Case cases[] = {{"example data", ExampleTable()},
                           {"edge records", EdgeTable()},
                           {"interleaved levels", interleaved}};
     for (const Case& c : cases) {
-        const int n = static_cast<int>(c.table.size()) - 1;
-        ASSERT_GT(n, 10) << c.name;
-        const PreparedData data = PrepareData(c.table, n);
+        ASSERT_GT(c.table.size(), 10U) << c.name;
+        const PreparedData data = PrepareData(c.table);
         int capped = 0;
         int nans = 0;
         for (const ParamVector& p : ParameterVectors()) {
-            const double plainLL = LogLikelihood(c.table, p[1], p[2], p[3], n);
-            const double plain = Cost(c.table, n, p);
+            const double plainLL = LogLikelihood(c.table, p[1], p[2], p[3]);
+            const double plain = Cost(c.table, p);
             const double preparedLL = LogLikelihood(data, p[1], p[2], p[3]);
             // A NaN log-likelihood may carry either sign; the cost makes it one NaN.
             if (!std::isnan(plainLL) || !std::isnan(preparedLL)) {

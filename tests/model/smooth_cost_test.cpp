@@ -5,24 +5,18 @@
 #include <cmath>
 
 #include "model/cost.hpp"
-#include "tests/support/report_fixtures.hpp"
 
 namespace sncurve {
 namespace {
 
-const DataTable kTable = testing::MakeTable({{145.9, 5733, 1},
-                                             {116.4, 15616, 1},
-                                             {100.1, 12076, 1},
-                                             {89.7, 120000, 0},
-                                             {85.2, 13949, 1},
-                                             {80.8, 150000, 0}});
-const int kN = 6;
+const DataTable kTable = {{145.9, 5733, 1},  {116.4, 15616, 1}, {100.1, 12076, 1},
+                          {89.7, 120000, 0}, {85.2, 13949, 1},  {80.8, 150000, 0}};
 
 TEST(SmoothCost, EqualsTheCostWhereNoGuardActs) {
     for (const ParamVector& p :
          {ParamVector{0, -5.96, 16.65, 2.21}, ParamVector{0, -4.0, 13.0, 1.3}}) {
-        const double cost = Cost(kTable, kN, p);
-        EXPECT_NEAR(EvaluateSmoothCost(kTable, kN, p).value, cost, 1e-12 * std::abs(cost));
+        const double cost = Cost(kTable, p);
+        EXPECT_NEAR(EvaluateSmoothCost(kTable, p).value, cost, 1e-12 * std::abs(cost));
     }
 }
 
@@ -32,15 +26,15 @@ TEST(SmoothCost, DerivativesMatchCentralDifferences) {
     const ParamVector points[] = {
         {0, -5.96, 16.65, 2.21}, {0, -4.0, 13.0, 1.3}, {0, -7.0, 19.0, 3.5}};
     for (const ParamVector& p : points) {
-        const SmoothCost c = EvaluateSmoothCost(kTable, kN, p);
+        const SmoothCost c = EvaluateSmoothCost(kTable, p);
         for (std::size_t j = 1; j <= 3; ++j) {
             const double h = 1e-6 * std::max(1.0, std::abs(p[j]));
             ParamVector up = p;
             ParamVector down = p;
             up[j] += h;
             down[j] -= h;
-            const SmoothCost cu = EvaluateSmoothCost(kTable, kN, up);
-            const SmoothCost cd = EvaluateSmoothCost(kTable, kN, down);
+            const SmoothCost cu = EvaluateSmoothCost(kTable, up);
+            const SmoothCost cd = EvaluateSmoothCost(kTable, down);
             const double gradient = (cu.value - cd.value) / (2.0 * h);
             EXPECT_NEAR(c.gradient[j], gradient, 1e-5 * std::max(1.0, std::abs(gradient)))
                 << "d/dp" << j << " at BETA " << p[3];

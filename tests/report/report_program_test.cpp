@@ -32,7 +32,7 @@ ProgramRun RunReport(const std::string& args) {
     return run;
 }
 
-const std::vector<std::array<double, 3>> kRecords = {
+const DataTable kRecords = {
     {145.9, 5733, 1}, {116.4, 15616, 1}, {100.1, 12076, 1}, {99.8, 43331, 1},  {89.7, 120000, 0},
     {87.2, 56723, 1}, {85.2, 13949, 1},  {80.8, 150000, 0}, {80.3, 211629, 1}, {120.4, 9750, 1},
 };
@@ -50,13 +50,12 @@ std::string ResultFile(const ParamVector& best, double cost) {
 
 std::string DataText() {
     std::string text;
-    for (const auto& r : kRecords) text += FormatText("%g %g %g\n", r[0], r[1], r[2]);
+    for (const TestRecord& r : kRecords) text += FormatText("%g %g %g\n", r.Sa, r.N, r.flag);
     return text;
 }
 
 TEST(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
-    const DataTable table = testing::MakeTable(kRecords);
-    const Refinement optimum = RefineEstimate(table, 10, ParamVector{0, -2.0, 8.0, 4.0});
+    const Refinement optimum = RefineEstimate(kRecords, ParamVector{0, -2.0, 8.0, 4.0});
     ASSERT_TRUE(optimum.ok);
     const std::string data = testing::WriteTempFile("data.txt", DataText());
     struct Case {

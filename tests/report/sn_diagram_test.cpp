@@ -17,17 +17,12 @@ int Count(const std::string& text, const std::string& what) {
     return count;
 }
 
-const DataTable kTable = testing::MakeTable({{145.9, 5733, 1},
-                                             {116.4, 15616, 1},
-                                             {100.1, 12076, 1},
-                                             {89.7, 120000, 0},
-                                             {85.2, 13949, 1},
-                                             {80.8, 150000, 0},
-                                             {80.8, 150000, 0}});
+const DataTable kTable = {{145.9, 5733, 1}, {116.4, 15616, 1}, {100.1, 12076, 1}, {89.7, 120000, 0},
+                          {85.2, 13949, 1}, {80.8, 150000, 0}, {80.8, 150000, 0}};
 const ParamVector kParams = {0, -5.960024, 16.65076, 2.210483};
 
 TEST(DrawSnDiagram, OneMarkerPerRecordAndOneLinePerProbability) {
-    const std::string svg = DrawSnDiagram(kTable, 7, kParams, {0.1, 0.5, 0.9}, "a&b.txt");
+    const std::string svg = DrawSnDiagram(kTable, kParams, {0.1, 0.5, 0.9}, "a&b.txt");
     EXPECT_EQ(Count(svg, "class=\"failure\""), 4);
     EXPECT_EQ(Count(svg, "class=\"runout\""), 3);
     EXPECT_EQ(Count(svg, "class=\"quantile\""), 3);
@@ -40,7 +35,7 @@ TEST(DrawSnDiagram, OneMarkerPerRecordAndOneLinePerProbability) {
     EXPECT_NE(svg.find("a1 = -5.960024, a0 = 16.65076, BETA = 2.210483, n = 7"), std::string::npos);
     EXPECT_NE(svg.find("a&amp;b.txt"), std::string::npos);
 
-    const std::string two = DrawSnDiagram(kTable, 7, kParams, {0.05, 0.95}, "x");
+    const std::string two = DrawSnDiagram(kTable, kParams, {0.05, 0.95}, "x");
     EXPECT_EQ(Count(two, "class=\"quantile\""), 2);
     EXPECT_EQ(Count(two, "stroke-dasharray=\"7 4\"/>"), 3);  // two lines and their legend entry
 }
@@ -48,10 +43,10 @@ TEST(DrawSnDiagram, OneMarkerPerRecordAndOneLinePerProbability) {
 TEST(DrawSnDiagram, IsWellFormedXml) {
     if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint absent";
     // One record, one level: the axes still get a range and ticks.
-    const DataTable single = testing::MakeTable({{100, 1e5, 1}});
-    for (const auto& [table, n] : {std::pair{kTable, 7}, std::pair{single, 1}}) {
+    const DataTable single = {{100, 1e5, 1}};
+    for (const DataTable& table : {kTable, single}) {
         const std::string path = testing::WriteTempFile(
-            "diagram.svg", DrawSnDiagram(table, n, kParams, {0.1, 0.5, 0.9}, "<x>"));
+            "diagram.svg", DrawSnDiagram(table, kParams, {0.1, 0.5, 0.9}, "<x>"));
         EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0) << path;
     }
 }

@@ -2,23 +2,14 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "model/data_table.hpp"
 
 namespace sncurve::testing {
-
-// A DataTable (row 0 unused) from records {Sa, N, flag}.
-inline DataTable MakeTable(const std::vector<std::array<double, 3>>& records) {
-    DataTable table(1);
-    for (const auto& r : records) table.push_back({0.0, r[0], r[1], r[2]});
-    return table;
-}
 
 // A per-process temporary directory, removed when the test program ends.
 inline const std::filesystem::path& TempDir() {
@@ -52,7 +43,7 @@ inline std::string SharedDataDir() {
 
 // Seven tests whose lives scatter over five decades: the free maximum of the
 // likelihood has BETA below 0.5, so the bounded one sits on BETA's lower bound.
-inline const std::vector<std::array<double, 3>> kWideScatter = {
+inline const DataTable kWideScatter = {
     {100, 1e3, 1}, {100, 3e5, 1}, {100, 1e8, 1}, {100, 2e7, 0},
     {200, 1e2, 1}, {200, 5e4, 1}, {200, 3e7, 1},
 };
