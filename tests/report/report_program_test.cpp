@@ -96,7 +96,6 @@ TEST(ReportProgram, EndsWithStatusOneOnBadInput) {
         {data + " " + broken, "ends after line 2"},
         {data + " /nonexistent/result.txt", "cannot be opened"},
         {zeroN + " " + good, "record 1"},
-        {data, "Usage:"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunReport(c.args);
@@ -104,6 +103,10 @@ TEST(ReportProgram, EndsWithStatusOneOnBadInput) {
         EXPECT_NE(run.output.find(c.messagePart), std::string::npos) << run.output;
     }
     EXPECT_EQ(RunReport("--help").status, 0);
+    // A usage error ends with 2, as in sncurve.
+    const ProgramRun usage = RunReport(data);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.output.find("Usage:"), std::string::npos) << usage.output;
 }
 
 }  // namespace
