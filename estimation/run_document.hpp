@@ -28,7 +28,7 @@ nlohmann::ordered_json RunDocument(const RunAnalysis& analysis, const RunSources
                                    const std::vector<double>& probabilities);
 
 // The document as text: indented by two spaces, ending in a line feed. Numbers are written in
-// the shortest form that reads back as the same double.
+// enough digits (at most 17) to read back as the same double.
 std::string RunDocumentText(const nlohmann::ordered_json& document);
 
 }  // namespace sncurve
