@@ -1,0 +1,25 @@
+# The Debian package made by `cpack -G DEB` (or the `deb` workflow preset) from
+# the install rules. dpkg-shlibdeps works out the run-time dependencies from the
+# programs, so the package names exactly the shared libraries they link.
+set(CPACK_PACKAGE_NAME sncurve)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "sncurve developers")
+set(CPACK_PACKAGE_CONTACT "sncurve developers <sncurve@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "S-N curve and its scatter from fatigue test results")
+set(CPACK_PACKAGE_DESCRIPTION
+    "sncurve estimates the S-N curve of a material or component and the scatter
+of the lives about it from fatigue test results, failures and run-outs
+alike: a conditional two-parameter Weibull model whose scale is a straight
+line in log-log space, fitted by censored maximum likelihood with an
+ant-stigmergy optimizer, ten repetitions from fixed seeds.
+sncurve-report checks a run against the exact maximum of the likelihood,
+prints quantile curves and standard errors, and draws the S-N diagram as SVG.")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
