@@ -22,7 +22,7 @@ inline constexpr char kHelpFooter[] =
     "comments.\n"
     "\n"
     "-n 0 runs no search: each repetition reports its start point. The default of 2000: on\n"
-    "nine published and synthetic data sets of 16 to 300 tests, 2000 iterations brought the\n"
+    "nine published and synthetic data sets of 16 to 304 tests, 2000 iterations brought the\n"
     "best repetition within 0.01 log-likelihood units of the maximum on five, 1000 on three;\n"
     "the time grows in proportion to the count.\n"
     "\n"
