@@ -75,9 +75,9 @@ inline constexpr char kCannotCreate[] = "Error: cannot create %s.";
 inline constexpr char kCannotWrite[] =
     "Error: %s could not be written completely; an earlier file of that name is unchanged.";
 
-// The summary: result file; records, failures, run-outs, data file.
+// The summary: result file; records, failures, run-outs, each with its plural ending, data file.
 inline constexpr char kSummaryResult[] = "Result file: %s\n";
-inline constexpr char kSummaryData[] = "Data: %d records (%d failures, %d run-outs) from %s\n";
+inline constexpr char kSummaryData[] = "Data: %d record%s (%d failure%s, %d run-out%s) from %s\n";
 // Repetitions, iterations, best repetition, its cost.
 inline constexpr char kSummarySearch[] =
     "Search: %d repetitions of %d iterations; best repetition %d, cost %.10g\n";

@@ -39,7 +39,9 @@ int LargerIterations(int iterations) {
 std::string FormatRunSummary(const RunAnalysis& a, const RunFiles& files) {
     const auto best = static_cast<std::size_t>(a.run.best);
     std::string s = FormatText(text::kSummaryResult, files.resultPath.c_str());
-    s += FormatText(text::kSummaryData, a.data.n, a.data.failures, a.data.runouts,
+    const auto ending = [](int count) { return count == 1 ? "" : "s"; };
+    s += FormatText(text::kSummaryData, a.data.n, ending(a.data.n), a.data.failures,
+                    ending(a.data.failures), a.data.runouts, ending(a.data.runouts),
                     files.dataPath.c_str());
     s += FormatText(text::kSummarySearch, settings::kRepetitions, files.iterations, a.run.best,
                     a.run.results.repBestCost[best]);
