@@ -48,7 +48,6 @@ class ProfileWalk {
         box_.lower[k] = box_.upper[k] = value;
         Parameters start = nuisance_;
         start[k] = value;
-        ++evaluations_;
         const BoundedNewtonResult m = MinimiseBoundedNewton(problem_.cost, start, box_);
         ProfilePoint p;
         if (!IsConvergence(m.stop)) return p;
@@ -61,14 +60,11 @@ class ProfileWalk {
         return p;
     }
 
-    int Evaluations() const { return evaluations_; }
-
   private:
     const ProfileProblem& problem_;
     double sign_;
     Parameters nuisance_;
     ParameterBox box_;
-    int evaluations_ = 0;
 };
 
 }  // namespace
@@ -91,7 +87,6 @@ ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z
     double distance = std::min(firstStep, reach);
     for (int step = 0; step < kMaxSteps && distance > 0.0; ++step) {
         const ProfilePoint p = walk.At(distance);
-        bound.profileEvaluations = walk.Evaluations();
         if (!p.ok) {
             bound.status = ProfileBound::Status::kFailed;
             return bound;

@@ -29,7 +29,6 @@ struct ProfileBound {
     };
     Status status = Status::kFailed;
     double value = 0.0;
-    int profileEvaluations = 0;  // minimisations over the other two coordinates
 };
 
 // The target's value on `side` of the optimum at which the signed root of the

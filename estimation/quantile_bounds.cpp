@@ -103,6 +103,8 @@ double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, doub
     problem.target = QuantileCoordinates::kTarget;
     problem.optimum = coordinates.FromParameters(fit_.estimate);
     problem.minimum = fit_.atEstimate.value;
+    // a1 and BETA keep the bounds of the search; a0 follows from the
+    // coordinates and goes unbounded, its range (-50 to 1000) being far from any fit.
     problem.box = EstimationBox();
     problem.box.lower[problem.target] = problem.optimum[problem.target] - kLogLifeReach;
     problem.box.upper[problem.target] = problem.optimum[problem.target] + kLogLifeReach;
