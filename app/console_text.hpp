@@ -73,4 +73,37 @@ inline constexpr char kRecordOutOfDomain[] =
     "\nError: file %s, record %d (Sa = %g, N = %g, flag = %g): Sa and N must be finite and "
     "greater than 0, the flag finite.\n";
 
+// The loader's messages for tables (CSV, TSV), which only the argument mode reads.
+
+// A table holds no header row: file name.
+inline constexpr char kNoHeader[] =
+    "\nError: file %s holds no header row naming its columns, only comments and blank lines.\n";
+
+// A quoted field does not end on its line: file name, line, column.
+inline constexpr char kBadQuote[] =
+    "\nError: file %s, line %d, column %d: a quoted field does not end on its line.\n";
+
+// The header names no column for a record field: file name, header line, field, accepted names.
+inline constexpr char kMissingColumn[] =
+    "\nError: file %s, line %d (the header): no column for %s; the names looked for are: %s. "
+    "Choose the columns with --columns.\n";
+
+// Two columns name the same record field: file name, header line, column, column, field.
+inline constexpr char kAmbiguousColumn[] =
+    "\nError: file %s, line %d (the header): columns %d and %d both name %s. Choose one with "
+    "--columns.\n";
+
+// A line ends before a chosen column: file name, line, column, header name, field.
+inline constexpr char kMissingField[] =
+    "\nError: file %s, line %d ends before column %d (\"%s\", the %s column).\n";
+
+// Text that is no number in a chosen column: file name, line, column, header name, excerpt.
+inline constexpr char kNotANumberField[] =
+    "\nError: file %s, line %d, column %d (\"%s\"): expected a number, found \"%s\".\n";
+
+// A record of a table outside the model: file name, line, record number, Sa, N, flag.
+inline constexpr char kTableRecordOutOfDomain[] =
+    "\nError: file %s, line %d, record %d (Sa = %g, N = %g, flag = %g): Sa and N must be finite "
+    "and greater than 0, the flag finite.\n";
+
 }  // namespace sncurve::text

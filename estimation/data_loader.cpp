@@ -131,7 +131,11 @@ std::optional<LoadError> CheckDomain(const DataTable& table, const std::string& 
 
 LoadResult LoadTestData(const std::string& path) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
-    if (!file) return Failure{MakeError(LoadError::Kind::kOpenFailure, path)};
+    if (!file) {
+        LoadError error = MakeError(LoadError::Kind::kOpenFailure, path);
+        error.reason = std::strerror(errno);
+        return Failure{std::move(error)};
+    }
     return LoadTestData(file.get(), path);
 }
 

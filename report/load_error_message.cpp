@@ -21,9 +21,31 @@ std::string DescribeLoadError(const LoadError& e) {
                               path, e.record, e.position, e.excerpt.c_str());
         case LoadError::Kind::kOutOfDomain:
             return FormatText(
-                "%s, record %d (Sa = %g, N = %g, flag = %g): Sa and N must be finite and greater "
-                "than 0, the flag finite",
-                path, e.record, e.Sa, e.N, e.flag);
+                "%s, %srecord %d (Sa = %g, N = %g, flag = %g): Sa and N must be finite and "
+                "greater than 0, the flag finite",
+                path, e.line > 0 ? FormatText("line %d, ", e.line).c_str() : "", e.record, e.Sa,
+                e.N, e.flag);
+        case LoadError::Kind::kNoHeader:
+            return FormatText("%s holds no header row naming its columns", path);
+        case LoadError::Kind::kBadQuote:
+            return FormatText("%s, line %d, column %d: a quoted field does not end on its line",
+                              path, e.line, e.column);
+        case LoadError::Kind::kMissingColumn:
+            return FormatText(
+                "%s, line %d (the header): no column for %s; the names looked for are: %s "
+                "(choose the columns with --columns)",
+                path, e.line, e.quantity.c_str(), e.accepted.c_str());
+        case LoadError::Kind::kAmbiguousColumn:
+            return FormatText(
+                "%s, line %d (the header): columns %d and %d both name %s (choose one with "
+                "--columns)",
+                path, e.line, e.column, e.otherColumn, e.quantity.c_str());
+        case LoadError::Kind::kMissingField:
+            return FormatText("%s, line %d ends before column %d (\"%s\", the %s column)", path,
+                              e.line, e.column, e.columnName.c_str(), e.quantity.c_str());
+        case LoadError::Kind::kNotANumberField:
+            return FormatText("%s, line %d, column %d (\"%s\"): expected a number, found \"%s\"",
+                              path, e.line, e.column, e.columnName.c_str(), e.excerpt.c_str());
     }
     return {};
 }

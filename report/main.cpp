@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "estimation/data_loader.hpp"
+#include "estimation/data_file.hpp"
 #include "estimation/data_summary.hpp"
 #include "estimation/printable_text.hpp"
 #include "estimation/replacing_file.hpp"
 #include "estimation/result_file_parse.hpp"
 #include "estimation/run_analysis.hpp"
+#include "estimation/run_document.hpp"
 #include "estimation/same_file.hpp"
 #include "estimation/sn_diagram.hpp"
 #include "report/analysis_error_message.hpp"
@@ -38,17 +39,18 @@ int main(int argc, char** argv) {
     using namespace sncurve;
     const ReportOptions options =
         ParseReportOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.help) {
-        std::fputs(kReportUsage.data(), stdout);
-        return 0;
-    }
-    if (!options.ok) {
-        Say(options.message);
-        std::fprintf(stderr, "\n%s", kReportUsage.data());
-        return 1;
+    switch (options.action) {
+        case ReportOptions::Action::kPrint:
+            std::fputs(options.text.c_str(), stdout);
+            return 0;
+        case ReportOptions::Action::kUsageError:
+            std::fputs(options.text.c_str(), stderr);
+            return 2;
+        case ReportOptions::Action::kRun:
+            break;
     }
 
-    const LoadResult loaded = LoadTestData(options.dataPath);
+    const LoadResult loaded = LoadDataFile(options.dataPath, options.data);
     if (!loaded) return Fail(DescribeLoadError(loaded.Error()));
     const DataTable& table = *loaded;
     if (const std::string bad = CheckPositiveRecords(table); !bad.empty()) {
@@ -60,24 +62,44 @@ int main(int argc, char** argv) {
                     " is not a readable result file of sncurve: " + run.Error());
     }
 
-    // The diagram must not replace an input, and an output that cannot be written is reported
+    // The outputs must not replace an input, and an output that cannot be written is reported
     // before the work.
-    for (const std::string& input : {options.dataPath, options.resultPath}) {
-        if (IsSameFile(options.svgPath, input)) {
-            return Fail("the diagram " + options.svgPath + " would replace the input file " +
-                        input + "; choose another name with -o");
+    std::vector<std::string> outputs = {options.svgPath};
+    if (!options.jsonPath.empty() && options.jsonPath != "-") outputs.push_back(options.jsonPath);
+    for (const std::string& output : outputs) {
+        for (const std::string& input : {options.dataPath, options.resultPath}) {
+            if (IsSameFile(output, input)) {
+                return Fail("the output " + output + " would replace the input file " + input +
+                            "; choose another name");
+            }
         }
-    }
-    if (!ReplacingFile::CanOpen(options.svgPath)) {
-        return Fail("cannot create the diagram file " + options.svgPath);
+        if (!ReplacingFile::CanOpen(output)) return Fail("cannot create the file " + output);
     }
 
     const auto analysed = AnalyseRun(table, *run);
     if (!analysed) return Fail(DescribeAnalysisError(analysed.Error(), options.dataPath));
     const RunAnalysis& analysis = *analysed;
+    // Standard output carries the JSON document when it goes there; the summary steps aside.
+    const bool jsonToStdout = options.jsonPath == "-";
+    std::FILE* const summaryOut = jsonToStdout ? stderr : stdout;
+    if (!options.jsonPath.empty()) {
+        const std::string json = RunDocumentText(RunDocument(
+            analysis, {options.dataPath, options.resultPath, std::nullopt}, options.probabilities));
+        if (jsonToStdout) {
+            std::fputs(json.c_str(), stdout);
+            std::fflush(stdout);
+        } else {
+            std::optional<ReplacingFile> document = ReplacingFile::Open(options.jsonPath);
+            if (!document || std::fputs(json.c_str(), document->Stream()) == EOF ||
+                !document->Commit()) {
+                return Fail("the JSON document could not be written completely to " +
+                            options.jsonPath + "; an earlier file of that name is unchanged");
+            }
+        }
+    }
     std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)
                    .c_str(),
-               stdout);
+               summaryOut);
 
     const std::string source = std::filesystem::path(options.dataPath).filename().string();
     // Written beside the target and renamed over it once complete: a full disk leaves an earlier

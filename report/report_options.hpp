@@ -1,33 +1,26 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "estimation/data_file.hpp"
 
 namespace sncurve {
 
-// How to call the report; printed by --help and after a usage error.
-inline constexpr std::string_view kReportUsage =
-    "Usage: sncurve-report DATA RESULT [-o FILE.svg] [-p 0.1,0.5,0.9] [--unit UNIT]\n"
-    "\n"
-    "Checks a run of sncurve: reads the test data DATA and the result file RESULT\n"
-    "that sncurve wrote for it, finds the exact maximum-likelihood point from the\n"
-    "best repetition, prints a summary and writes the S-N diagram as SVG.\n"
-    "\n"
-    "  -o FILE.svg  where to write the diagram (default: RESULT with .svg for .txt)\n"
-    "  -p LIST      failure probabilities of the quantile curves, comma-separated,\n"
-    "               each between 0 and 1 (default: 0.1,0.5,0.9)\n"
-    "  --unit UNIT  unit of Sa for the diagram's axis, such as MPa (default: none)\n"
-    "  -h, --help   print this text\n";
-
 // The command line of sncurve-report.
 struct ReportOptions {
-    bool ok = false;
-    bool help = false;    // --help or -h was given
-    std::string message;  // when !ok: what is wrong
+    enum class Action {
+        kRun,         // run with the fields below
+        kPrint,       // print `text` (the help) on standard output and end with 0
+        kUsageError,  // print `text` (the fault and the usage) on standard error and end with 2
+    };
+    Action action = Action::kUsageError;
+    std::string text;
     std::string dataPath;
+    DataFileOptions data;
     std::string resultPath;
-    std::string svgPath;
+    std::string svgPath;                // RESULT with .svg for .txt unless -o names it
+    std::string jsonPath;               // empty: no document; "-": standard output
     std::vector<double> probabilities;  // increasing, each in (0, 1)
     std::string stressUnit;             // --unit: shown with the Sa axis; empty: none
 };

@@ -106,7 +106,6 @@ TEST_F(ReportProgram, EndsWithStatusOneOnBadInput) {
         {{data, broken}, "ends after line 2"},
         {{data, "/nonexistent/result.txt"}, "cannot be opened"},
         {{zeroN, good}, "record 1"},
-        {{data}, "Usage:"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunReport(c.args);
@@ -115,6 +114,10 @@ TEST_F(ReportProgram, EndsWithStatusOneOnBadInput) {
         EXPECT_EQ(run.output, "");
     }
     EXPECT_EQ(RunReport({"--help"}).exitStatus, 0);
+    // A usage error ends with 2, as in sncurve.
+    const ProgramRun usage = RunReport({data});
+    EXPECT_EQ(usage.exitStatus, 2);
+    EXPECT_NE(usage.errors.find("Usage:"), std::string::npos) << usage.errors;
 }
 
 // sncurve with itMax 100 keeps repetition 1 at the least-squares start, whose slope is positive:

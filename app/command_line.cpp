@@ -1,0 +1,148 @@
+#include "app/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <optional>
+
+#include "app/argument_text.hpp"
+#include "estimation/result_file.hpp"
+#include "estimation/text_format.hpp"
+
+namespace sncurve {
+namespace {
+
+// A count written as decimal digits, from `least` to INT_MAX. Parsed here because CLI11 reads
+// "010" as octal and "0x10" as hexadecimal, and the count goes into the result file's name.
+std::optional<int> DecimalCount(const std::string& text, int least) {
+    if (text.empty() || text.size() > 10 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const long long value = std::stoll(text);
+    if (value < least || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+CLI::Validator CountCheck(int least) {
+    return CLI::Validator(
+        [least](std::string& value) {
+            return DecimalCount(value, least) ? std::string()
+                                              : FormatText(text::kBadCount, least, value.c_str());
+        },
+        "");
+}
+
+// Whether two paths name the same file, as far as their text tells.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    return fs::absolute(a, ignored).lexically_normal() ==
+           fs::absolute(b, ignored).lexically_normal();
+}
+
+CommandLine UsageError(const std::string& message) {
+    CommandLine line;
+    line.action = CommandLine::Action::kUsageError;
+    line.text = FormatText(text::kUsageError, text::kProgramName, message.c_str()) + text::kUsage +
+                text::kSeeHelp;
+    return line;
+}
+
+// The faults of a parsed command line that no single option shows; empty when there is none.
+std::string CrossCheck(const ArgumentOptions& o) {
+    if (!o.data.columns.empty() && EffectiveFormat(o.dataPath, o.data) == DataFileFormat::kPlain) {
+        return FormatText(text::kColumnsNeedTable, o.dataPath.c_str());
+    }
+    if (SameFile(o.dataPath, o.resultPath)) {
+        return FormatText(text::kSameOutput, "DATA", "the result file", o.dataPath.c_str());
+    }
+    if (!o.jsonPath.empty() && o.jsonPath != "-") {
+        if (SameFile(o.jsonPath, o.resultPath)) {
+            return FormatText(text::kSameOutput, "--json", "the result file", o.jsonPath.c_str());
+        }
+        if (SameFile(o.jsonPath, o.dataPath)) {
+            return FormatText(text::kSameOutput, "--json", "DATA", o.jsonPath.c_str());
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    ArgumentOptions& o = line.options;
+    std::string iterations = std::to_string(kDefaultIterations);
+    std::string threads;
+    std::string format;
+    std::string probabilities;
+    std::string columns;
+
+    CLI::App cli(text::kHelpDescription, text::kProgramName);
+    cli.footer(text::kHelpFooter);
+    cli.set_help_flag("-h,--help", text::kHelpHelp);
+    cli.set_version_flag("--version", std::string(text::kProgramName) + " " SNCURVE_VERSION,
+                         text::kVersionHelp);
+    cli.add_option("DATA", o.dataPath, text::kDataHelp)->required()->type_name("FILE");
+    cli.add_option("-n,--iterations", iterations, text::kIterationsHelp)
+        ->type_name("N")
+        ->default_str(iterations)
+        ->check(CountCheck(0));
+    cli.add_option("-o,--output", o.resultPath, text::kOutputHelp)->type_name("FILE");
+    cli.add_option("--json", o.jsonPath, text::kJsonHelp)->type_name("FILE");
+    cli.add_option("--threads", threads, text::kThreadsHelp)->type_name("N")->check(CountCheck(1));
+    cli.add_flag("-q,--quiet", o.quiet, text::kQuietHelp);
+    cli.add_option("--format", format, text::kFormatHelp)
+        ->type_name("plain|csv|tsv")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return ParseDataFileFormat(value) ? std::string()
+                                                  : FormatText(text::kBadFormat, value.c_str());
+            },
+            ""));
+    cli.add_option("--columns", columns, text::kColumnsHelp)->type_name("SA,N,FLAG");
+    cli.add_option("-p,--probabilities", probabilities, text::kProbabilitiesHelp)
+        ->type_name("LIST")
+        ->default_str("0.1,0.5,0.9")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return ParseProbabilityList(value)
+                           ? std::string()
+                           : FormatText(text::kBadProbabilities, value.c_str());
+            },
+            ""));
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        line.action = CommandLine::Action::kPrint;
+        line.text = cli.help();
+        return line;
+    } catch (const CLI::CallForVersion& version) {
+        line.action = CommandLine::Action::kPrint;
+        line.text = std::string(version.what()) + "\n";
+        return line;
+    } catch (const CLI::ParseError& error) {
+        return UsageError(error.what());
+    }
+
+    o.iterations = *DecimalCount(iterations, 0);
+    if (!threads.empty()) o.threads = *DecimalCount(threads, 1);
+    if (!format.empty()) o.data.format = ParseDataFileFormat(format);
+    if (!probabilities.empty()) o.probabilities = *ParseProbabilityList(probabilities);
+    if (!columns.empty()) {
+        const std::optional<std::vector<std::string>> names = ParseColumnList(columns);
+        if (!names) return UsageError(FormatText(text::kBadColumns, columns.c_str()));
+        o.data.columns = *names;
+    }
+    if (o.resultPath.empty()) o.resultPath = ResultFileName(o.dataPath, o.iterations);
+    if (const std::string fault = CrossCheck(o); !fault.empty()) return UsageError(fault);
+    line.action = CommandLine::Action::kRun;
+    return line;
+}
+
+}  // namespace sncurve

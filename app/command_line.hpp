@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "estimation/data_file.hpp"
+#include "estimation/probability_list.hpp"
+
+namespace sncurve {
+
+// Iterations of each repetition when -n is not given (see the help's footer for why).
+inline constexpr int kDefaultIterations = 2000;
+
+// What the argument mode is asked to do.
+struct ArgumentOptions {
+    std::string dataPath;
+    DataFileOptions data;
+    int iterations = kDefaultIterations;
+    std::string resultPath;  // the result file, never empty once parsed
+    std::string jsonPath;    // empty: no document; "-": standard output
+    int threads = 0;         // 0: EstimationThreads()
+    bool quiet = false;
+    std::vector<double> probabilities = kDefaultProbabilities;
+};
+
+// The outcome of parsing the arguments.
+struct CommandLine {
+    enum class Action {
+        kRun,         // run with `options`
+        kPrint,       // print `text` (the help or the version) on standard output and end with 0
+        kUsageError,  // print `text` (the fault and the usage) on standard error and end with 2
+    };
+    Action action = Action::kUsageError;
+    std::string text;
+    ArgumentOptions options;
+};
+
+// Parses the arguments after the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace sncurve

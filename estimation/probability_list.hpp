@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sncurve {
+
+// The failure probabilities of the quantiles both programs report by default.
+inline const std::vector<double> kDefaultProbabilities = {0.1, 0.5, 0.9};
+
+// A comma-separated list of failure probabilities such as "0.1,0.5,0.9" (blanks around an item
+// allowed), each strictly between 0 and 1, sorted increasing without repeats; empty when an item
+// is empty, not a number or outside (0, 1).
+std::optional<std::vector<double>> ParseProbabilityList(const std::string& list);
+
+}  // namespace sncurve

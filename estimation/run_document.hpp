@@ -1,0 +1,34 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "estimation/run_analysis.hpp"
+
+namespace sncurve {
+
+// Version of the document's layout; it grows when a key changes meaning or goes away.
+inline constexpr int kRunDocumentSchema = 1;
+
+// Where an analysed run came from.
+struct RunSources {
+    std::string dataPath;
+    std::string resultPath;
+    std::optional<int> iterations;  // empty when unknown: a result file does not record it
+};
+
+// The machine-readable account of an analysed run that both programs write: the data's counts,
+// the ten repetitions, the refined estimate with its verdict and standard errors, and the
+// quantile lives N_p at every tested Sa for every p of `probabilities`. Keys keep the order in
+// which they are listed in the README. A value that is unknown or not a finite number is null,
+// and the array "notes" says why.
+nlohmann::ordered_json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
+                                   const std::vector<double>& probabilities);
+
+// The document as text: indented by two spaces, ending in a line feed. Numbers are written in
+// enough digits (at most 17) to read back as the same double.
+std::string RunDocumentText(const nlohmann::ordered_json& document);
+
+}  // namespace sncurve

@@ -1,0 +1,182 @@
+#include "estimation/run_document.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "estimation/data_loader.hpp"
+#include "estimation/driver.hpp"
+#include "estimation/result_file.hpp"
+#include "estimation/result_file_parse.hpp"
+#include "model/quantile.hpp"
+#include "tests/support/report_fixtures.hpp"
+
+namespace sncurve {
+namespace {
+
+using Json = nlohmann::json;
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The result file of a short run on `table`, parsed as the report parses it.
+ResultFileContents ShortRun(const DataTable& table, int itMax) {
+    const LeastSquaresFit fit = FitStart(table);
+    const EstimationResults results = RunEstimation(table, itMax, fit);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    WriteResults(out, results);
+    std::fclose(out);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    Result<ResultFileContents, std::string> parsed = ParseResultFile(text);
+    EXPECT_TRUE(parsed) << (parsed ? std::string() : parsed.Error());
+    return parsed ? std::move(parsed).Value() : ResultFileContents{};
+}
+
+DataTable ExampleData() {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    LoadResult loaded = LoadTestData(std::string(root ? root : ".") + "/examples/synthetic.txt");
+    EXPECT_TRUE(loaded);
+    return loaded ? *loaded : DataTable{};
+}
+
+// Whether two doubles have the same bits, so that 0.0 and -0.0 differ.
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(RunDocument, HoldsTheAnalysisAndReadsBackToTheSameDoubles) {
+    const DataTable table = ExampleData();
+    const ResultFileContents run = ShortRun(table, 20);
+    const RunAnalysis a = AnalyseRun(table, run).Value();
+    const std::vector<double> probabilities = {0.05, 0.5};
+    const Json d = Json::parse(
+        RunDocumentText(RunDocument(a, {"data/synthetic.txt", "out.txt", 20}, probabilities)));
+
+    std::vector<std::string> keys;
+    for (const auto& item : d.items()) keys.push_back(item.key());
+    // nlohmann::json sorts keys; the text keeps the documented order, checked below.
+    EXPECT_EQ(keys, (std::vector<std::string>{"data", "estimate", "notes", "quantiles",
+                                              "schema_version", "search", "standard_errors"}));
+    EXPECT_EQ(d["schema_version"], kRunDocumentSchema);
+    EXPECT_EQ(d["data"], Json::parse(R"({"file": "data/synthetic.txt", "records": 30,
+                                         "failures": 27, "runouts": 3})"));
+
+    const Json& search = d["search"];
+    EXPECT_EQ(search["result_file"], "out.txt");
+    EXPECT_EQ(search["iterations"], 20);
+    EXPECT_EQ(search["best_repetition"], run.best);
+    ASSERT_EQ(search["repetitions"].size(), 10u);
+    for (std::size_t k = 1; k <= 10; ++k) {
+        const Json& rep = search["repetitions"][k - 1];
+        EXPECT_EQ(rep["rep"], k);
+        EXPECT_TRUE(SameBits(rep["cost"], run.results.repBestCost[k]));
+        EXPECT_TRUE(SameBits(rep["a1"], run.results.repBestPoint[k][1]));
+        EXPECT_TRUE(SameBits(rep["a0"], run.results.repBestPoint[k][2]));
+        EXPECT_TRUE(SameBits(rep["beta"], run.results.repBestPoint[k][3]));
+    }
+
+    const Json& estimate = d["estimate"];
+    EXPECT_TRUE(SameBits(estimate["a1"], a.refined.point[1]));
+    EXPECT_TRUE(SameBits(estimate["a0"], a.refined.point[2]));
+    EXPECT_TRUE(SameBits(estimate["beta"], a.refined.point[3]));
+    EXPECT_TRUE(SameBits(estimate["log_likelihood"], a.logLikelihood));
+    EXPECT_TRUE(SameBits(estimate["gap"], a.gap));
+    EXPECT_EQ(estimate["converged"], a.verdict == Verdict::kConverged);
+    ASSERT_TRUE(a.informationInvertible);
+    EXPECT_TRUE(SameBits(d["standard_errors"]["a1"], a.parameters[0].standardError));
+    EXPECT_TRUE(SameBits(d["standard_errors"]["a0"], a.parameters[1].standardError));
+    EXPECT_TRUE(SameBits(d["standard_errors"]["beta"], a.parameters[2].standardError));
+
+    // Five stress levels, highest first, each with every probability.
+    const Json& quantiles = d["quantiles"];
+    ASSERT_EQ(quantiles.size(), 5u * probabilities.size());
+    std::size_t q = 0;
+    for (const double Sa : {250.0, 200.0, 160.0, 125.0, 100.0}) {
+        for (const double p : probabilities) {
+            EXPECT_EQ(quantiles[q]["sa"], Sa);
+            EXPECT_EQ(quantiles[q]["p"], p);
+            EXPECT_TRUE(SameBits(quantiles[q]["n"], QuantileLife(a.refined.point, Sa, p)));
+            ++q;
+        }
+    }
+    EXPECT_EQ(d["notes"], Json::array());
+}
+
+TEST(RunDocument, WritesItsKeysInTheDocumentedOrder) {
+    const DataTable table = ExampleData();
+    const ResultFileContents run = ShortRun(table, 0);
+    const std::string text =
+        RunDocumentText(RunDocument(AnalyseRun(table, run).Value(), {"d", "r", 0}, {0.5}));
+    std::size_t last = 0;
+    for (const char* key : {"\"schema_version\"", "\"data\"", "\"search\"", "\"estimate\"",
+                            "\"standard_errors\"", "\"quantiles\"", "\"notes\""}) {
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GT(at, last) << key;
+        last = at;
+    }
+    EXPECT_EQ(text.back(), '\n');
+}
+
+// Values that are not finite numbers become null, and a note says why; JSON has no token for
+// them, so a bare NaN would make the document unreadable.
+TEST(RunDocument, NullsWhatIsUnknownOrNotFiniteAndSaysWhy) {
+    const DataTable& table = testing::kWideScatter;
+    ResultFileContents run = ShortRun(table, 5);
+    run.results.repBestCost[4] = kNan;
+    run.results.repBestPoint[7][2] = -kInf;
+    const RunAnalysis a = AnalyseRun(table, run).Value();
+    ASSERT_TRUE(a.parameters[2].onBound);
+    const std::string text = RunDocumentText(RunDocument(a, {"d", "r", std::nullopt}, {0.5}));
+    for (const char* token : {"NaN", ": nan", ": -nan", "Infinity", ": inf", ": -inf"}) {
+        EXPECT_EQ(text.find(token), std::string::npos) << token;
+    }
+    const Json d = Json::parse(text);
+    EXPECT_TRUE(d["search"]["iterations"].is_null());
+    EXPECT_TRUE(d["search"]["repetitions"][3]["cost"].is_null());
+    EXPECT_TRUE(d["search"]["repetitions"][6]["a0"].is_null());
+    EXPECT_TRUE(d["standard_errors"]["beta"].is_null());
+    EXPECT_TRUE(d["standard_errors"]["a1"].is_number());
+
+    const std::vector<std::string> notes = d["notes"];
+    const auto noted = [&](const std::string& start) {
+        for (const std::string& note : notes) {
+            if (note.rfind(start, 0) == 0) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(noted("search.iterations is null"));
+    EXPECT_TRUE(noted("search.repetitions[3].cost is null: its value is not a number"));
+    EXPECT_TRUE(noted("search.repetitions[6].a0 is null: its value is infinite"));
+    EXPECT_TRUE(noted("standard_errors.beta is null: BETA lies on its lower bound"));
+    EXPECT_EQ(notes.size(), 4u);
+}
+
+TEST(RunDocumentText, WritesEveryDoubleSoThatItReadsBackExactly) {
+    const std::vector<double> values = {0.1,
+                                        1.0 / 3.0,
+                                        -388.57636938718606,
+                                        1e21,
+                                        123456789012345678.0,
+                                        std::numeric_limits<double>::denorm_min(),
+                                        std::numeric_limits<double>::min(),
+                                        std::numeric_limits<double>::max(),
+                                        -0.0};
+    nlohmann::ordered_json document = nlohmann::ordered_json::array();
+    for (const double v : values) document.push_back(v);
+    const Json back = Json::parse(RunDocumentText(document));
+    ASSERT_EQ(back.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_TRUE(SameBits(back[i].get<double>(), values[i])) << values[i];
+    }
+}
+
+}  // namespace
+}  // namespace sncurve
