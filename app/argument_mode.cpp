@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -15,6 +16,7 @@
 #include "estimation/result_file_parse.hpp"
 #include "estimation/run_analysis.hpp"
 #include "estimation/run_document.hpp"
+#include "estimation/sn_diagram.hpp"
 #include "estimation/text_format.hpp"
 #include "numeric/check.hpp"
 
@@ -53,7 +55,8 @@ int Run(const ArgumentOptions& o) {
 
     // Checked before the long search, so a wrong name is reported at once.
     const bool jsonToFile = !o.jsonPath.empty() && o.jsonPath != "-";
-    for (const std::string& path : {o.resultPath, jsonToFile ? o.jsonPath : std::string()}) {
+    for (const std::string& path :
+         {o.resultPath, jsonToFile ? o.jsonPath : std::string(), o.svgPath}) {
         if (!path.empty() && !ReplacingFile::CanOpen(path)) {
             return Fail(FormatText(text::kCannotCreate, path.c_str()));
         }
@@ -86,11 +89,20 @@ int Run(const ArgumentOptions& o) {
         }
     }
 
+    if (!o.svgPath.empty()) {
+        const std::string source = std::filesystem::path(o.dataPath).filename().string();
+        const std::string svg =
+            DrawSnDiagram(table, analysis, {o.probabilities, source, o.stressUnit});
+        if (!WriteWhole(o.svgPath, svg)) {
+            return Fail(FormatText(text::kCannotWrite, o.svgPath.c_str()));
+        }
+    }
+
     if (!o.quiet) {
         // Standard output carries the document when it goes there; the summary steps aside.
         std::FILE* out = jsonToFile || o.jsonPath.empty() ? stdout : stderr;
-        const std::string summary =
-            FormatRunSummary(analysis, {o.dataPath, o.resultPath, o.jsonPath, o.iterations});
+        const std::string summary = FormatRunSummary(
+            analysis, {o.dataPath, o.resultPath, o.jsonPath, o.iterations, o.svgPath});
         std::fputs(summary.c_str(), out);
         std::fflush(out);
     }

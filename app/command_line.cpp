@@ -58,6 +58,15 @@ std::string CrossCheck(const ArgumentOptions& o) {
     if (SameFile(o.dataPath, o.resultPath)) {
         return FormatText(text::kSameOutput, "DATA", "the result file", o.dataPath.c_str());
     }
+    if (!o.svgPath.empty()) {
+        for (const auto& [name, path] :
+             {std::pair{"DATA", o.dataPath}, std::pair{"the result file", o.resultPath},
+              std::pair{"--json", o.jsonPath}}) {
+            if (SameFile(o.svgPath, path)) {
+                return FormatText(text::kSameOutput, "--svg", name, o.svgPath.c_str());
+            }
+        }
+    }
     if (!o.jsonPath.empty() && o.jsonPath != "-") {
         if (SameFile(o.jsonPath, o.resultPath)) {
             return FormatText(text::kSameOutput, "--json", "the result file", o.jsonPath.c_str());
@@ -92,6 +101,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CountCheck(0));
     cli.add_option("-o,--output", o.resultPath, text::kOutputHelp)->type_name("FILE");
     cli.add_option("--json", o.jsonPath, text::kJsonHelp)->type_name("FILE");
+    cli.add_option("--svg", o.svgPath, text::kSvgHelp)->type_name("FILE");
+    cli.add_option("--unit", o.stressUnit, text::kUnitHelp)->type_name("UNIT");
     cli.add_option("--threads", threads, text::kThreadsHelp)->type_name("N")->check(CountCheck(1));
     cli.add_flag("-q,--quiet", o.quiet, text::kQuietHelp);
     cli.add_option("--format", format, text::kFormatHelp)

@@ -18,6 +18,8 @@ struct ArgumentOptions {
     int iterations = kDefaultIterations;
     std::string resultPath;  // the result file, never empty once parsed
     std::string jsonPath;    // empty: no document; "-": standard output
+    std::string svgPath;     // empty: no diagram
+    std::string stressUnit;  // shown with the diagram's Sa axis; empty: none
     int threads = 0;         // 0: EstimationThreads()
     bool quiet = false;
     std::vector<double> probabilities = kDefaultProbabilities;

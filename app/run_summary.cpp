@@ -66,6 +66,7 @@ std::string FormatRunSummary(const RunAnalysis& a, const RunFiles& files) {
     if (!files.jsonPath.empty() && files.jsonPath != "-") {
         s += FormatText(text::kSummaryJson, files.jsonPath.c_str());
     }
+    if (!files.svgPath.empty()) s += FormatText(text::kSummarySvg, files.svgPath.c_str());
     return s;
 }
 

@@ -12,6 +12,7 @@ struct RunFiles {
     std::string resultPath;
     std::string jsonPath;  // empty: none; "-": standard output
     int iterations = 0;
+    std::string svgPath;  // empty: none
 };
 
 // The short account of an analysed run that the argument mode prints: where the result went,

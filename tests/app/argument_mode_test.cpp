@@ -240,6 +240,23 @@ TEST_F(ArgumentModeTest, UsageErrorsEndWithTwoBeforeAnyWork) {
     EXPECT_EQ(Sncurve({"--version"}).out, "sncurve " SNCURVE_VERSION "\n");
 }
 
+TEST_F(ArgumentModeTest, DrawsTheDiagramAndNeverOverAnInput) {
+    const CommandRun run = Sncurve({"-n", "60", "--svg", "fit.svg", "--unit", "MPa", "data.txt"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string svg = Read("fit.svg");
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << svg.substr(0, 80);
+    EXPECT_NE(svg.find("MPa"), std::string::npos);
+    EXPECT_NE(run.out.find("S-N diagram: fit.svg\n"), std::string::npos) << run.out;
+    if (std::system("xmllint --version > /dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("xmllint --noout " + (dir_ / "fit.svg").string()).c_str()), 0);
+    }
+
+    const std::string before = Read("data.txt");
+    const CommandRun over = Sncurve({"-n", "60", "--svg", "./data.txt", "data.txt"});
+    EXPECT_EQ(over.exitStatus, 2) << over.err;
+    EXPECT_EQ(Read("data.txt"), before);
+}
+
 TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
     Write("no_flag.csv", "Sa,N\n200,1e5\n");
     Write("text.csv", "# bench 2\nSa,N,flag\n200,1e5,1\n150,about 2e6,0\n");

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,30 @@ const DataTable kTable = {{145.9, 5733, 1}, {116.4, 15616, 1}, {100.1, 12076, 1}
                           {85.2, 13949, 1}, {80.8, 150000, 0}, {80.8, 150000, 0}};
 const ParamVector kStart = {0, -5.960024, 16.65076, 2.210483};
 
-// The four coordinates of every path of class `cssClass`.
-std::vector<std::vector<double>> Paths(const std::string& svg, const std::string& cssClass) {
-    const std::regex path("<path class=\"" + cssClass +
-                          "\" d=\"M([-0-9.]+) ([-0-9.]+)L([-0-9.]+) ([-0-9.]+)\"");
-    std::vector<std::vector<double>> found;
-    for (std::sregex_iterator it(svg.begin(), svg.end(), path), end; it != end; ++it) {
-        found.push_back(
-            {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+// Every element that starts with `start`, up to its closing '>'.
+std::vector<std::string> Tags(const std::string& svg, const std::string& start) {
+    std::vector<std::string> tags;
+    for (std::size_t at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1)) {
+        tags.push_back(svg.substr(at, svg.find('>', at) + 1 - at));
+    }
+    return tags;
+}
+
+// The number after `name="` in a tag.
+double Attribute(const std::string& tag, const std::string& name) {
+    return std::stod(tag.substr(tag.find(name + "=\"") + name.size() + 2));
+}
+
+// The four coordinates "Mx1 y1Lx2 y2" of every path of class `cssClass`.
+std::vector<std::array<double, 4>> Paths(const std::string& svg, const std::string& cssClass) {
+    std::vector<std::array<double, 4>> found;
+    for (const std::string& tag : Tags(svg, "<path class=\"" + cssClass + "\" d=\"M")) {
+        std::array<double, 4> xy{};
+        EXPECT_EQ(std::sscanf(tag.c_str() + tag.find(" d=\"M") + 5, "%lf %lfL%lf %lf", &xy[0],
+                              &xy[1], &xy[2], &xy[3]),
+                  4)
+            << tag;
+        found.push_back(xy);
     }
     return found;
 }
@@ -78,8 +95,12 @@ TEST(DrawSnDiagram, DrawsTheLinesSolidOnlyOverTheTestedStresses) {
         EXPECT_NEAR(beyond[i][1], kTop, 0.01);
         EXPECT_NEAR(beyond[i + 1][3], kBottom, 0.01);
     }
-    const std::regex solidTag("<path class=\"tested\"[^>]*dasharray");
-    EXPECT_FALSE(std::regex_search(svg, solidTag));
+    for (const std::string& tag : Tags(svg, "<path class=\"tested\"")) {
+        EXPECT_EQ(tag.find("dasharray"), std::string::npos) << tag;
+    }
+    for (const std::string& tag : Tags(svg, "<path class=\"extrapolated\"")) {
+        EXPECT_NE(tag.find("dasharray"), std::string::npos) << tag;
+    }
 }
 
 // The legend names every kind of mark the diagram holds, and nothing else; it says what p is.
@@ -125,15 +146,15 @@ struct Box {
 std::vector<Box> LabelBoxes(const std::string& svg) {
     const std::size_t begin = svg.find("<g class=\"curve-labels\"");
     const std::string group = svg.substr(begin, svg.find("</g>", begin) - begin);
-    const std::regex label(
-        "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"( text-anchor=\"middle\")? stroke=\"none\">"
-        "([^<]+)</text>");
     std::vector<Box> boxes;
-    for (std::sregex_iterator it(group.begin(), group.end(), label), end; it != end; ++it) {
-        const double x = std::stod((*it)[1]);
-        const double y = std::stod((*it)[2]);
-        const double width = TextWidth((*it)[4].str(), 12.0);
-        const double left = (*it)[3].matched ? x - width / 2.0 : x;
+    for (const std::string& tag : Tags(group, "<text ")) {
+        const std::size_t textStart = group.find(tag) + tag.size();
+        const std::string text = group.substr(textStart, group.find('<', textStart) - textStart);
+        const double x = Attribute(tag, "x");
+        const double y = Attribute(tag, "y");
+        const double width = TextWidth(text, 12.0);
+        const bool centred = tag.find("text-anchor=\"middle\"") != std::string::npos;
+        const double left = centred ? x - width / 2.0 : x;
         boxes.push_back({left, left + width, y - 9.0, y + 3.0});
     }
     return boxes;
