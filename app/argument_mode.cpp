@@ -10,6 +10,8 @@
 #include "app/command_line.hpp"
 #include "app/load_error_text.hpp"
 #include "app/run_summary.hpp"
+#include "estimation/design_analysis.hpp"
+#include "estimation/design_text.hpp"
 #include "estimation/driver.hpp"
 #include "estimation/replacing_file.hpp"
 #include "estimation/result_file.hpp"
@@ -76,10 +78,16 @@ int Run(const ArgumentOptions& o) {
     const Result<RunAnalysis, AnalysisError> analysed = AnalyseRun(table, *run);
     if (!analysed) return Fail(FormatText(text::kSummaryNoFailures, o.dataPath.c_str()));
     const RunAnalysis& analysis = *analysed;
+    // The design analysis serves the summary, the document and the diagram; with none of them
+    // wanted its bootstrap is not worth the wait.
+    std::optional<DesignAnalysis> design;
+    if (!o.quiet || !o.jsonPath.empty() || !o.svgPath.empty()) {
+        design = AnalyseDesign(ToCensoredSample(table), analysis.refined, o.design);
+    }
 
     if (!o.jsonPath.empty()) {
-        const std::string json = RunDocumentText(
-            RunDocument(analysis, {o.dataPath, o.resultPath, o.iterations}, o.probabilities));
+        const std::string json = RunDocumentText(RunDocument(
+            analysis, {o.dataPath, o.resultPath, o.iterations}, o.probabilities, &*design));
         if (jsonToFile) {
             if (!WriteWhole(o.jsonPath, json)) {
                 return Fail(FormatText(text::kCannotWrite, o.jsonPath.c_str()));
@@ -92,7 +100,7 @@ int Run(const ArgumentOptions& o) {
     if (!o.svgPath.empty()) {
         const std::string source = std::filesystem::path(o.dataPath).filename().string();
         const std::string svg =
-            DrawSnDiagram(table, analysis, {o.probabilities, source, o.stressUnit});
+            DrawSnDiagram(table, analysis, {o.probabilities, source, o.stressUnit, &*design});
         if (!WriteWhole(o.svgPath, svg)) {
             return Fail(FormatText(text::kCannotWrite, o.svgPath.c_str()));
         }
@@ -101,8 +109,10 @@ int Run(const ArgumentOptions& o) {
     if (!o.quiet) {
         // Standard output carries the document when it goes there; the summary steps aside.
         std::FILE* out = jsonToFile || o.jsonPath.empty() ? stdout : stderr;
-        const std::string summary = FormatRunSummary(
-            analysis, {o.dataPath, o.resultPath, o.jsonPath, o.iterations, o.svgPath});
+        const std::string summary =
+            FormatRunSummary(analysis,
+                             {o.dataPath, o.resultPath, o.jsonPath, o.iterations, o.svgPath}) +
+            FormatDesignAnalysis(*design);
         std::fputs(summary.c_str(), out);
         std::fflush(out);
     }

@@ -30,8 +30,13 @@ inline constexpr char kHelpFooter[] =
     "byte, named like it by default: DATA without its last four characters, then\n"
     "_MinCompare_itMax<N>.txt. The best repetition is then refined to the exact maximum of the\n"
     "likelihood, and a summary gives the estimate, its standard errors and the verdict.\n"
-    "-p lists the failure probabilities of the JSON document's quantiles, each between 0 and\n"
-    "1. With --json - the document goes to standard output and the summary to standard error.\n"
+    "\n"
+    "The design analysis that follows bounds the quantile lives N_p by three methods (Wald,\n"
+    "profile likelihood and the parametric bootstrap-t, which is recommended), gives the design\n"
+    "curve of --design, and compares the Weibull model with the log-normal one. --bootstrap 0\n"
+    "leaves the bootstrap out; the same --seed gives the same bounds whatever --threads.\n"
+    "-p lists the failure probabilities of the quantiles, each between 0 and 1. With --json -\n"
+    "the document goes to standard output and the summary to standard error.\n"
     "\n"
     "Exit status: 0 success, 1 a data or run error, 2 a usage error.\n";
 
@@ -47,11 +52,12 @@ inline constexpr char kOutputHelp[] = "the result file (default: named as the di
 inline constexpr char kJsonHelp[] = "also write the run as JSON to FILE (- : standard output)";
 inline constexpr char kSvgHelp[] = "also draw the S-N diagram of the refined estimate to FILE";
 inline constexpr char kUnitHelp[] = "unit of Sa for the diagram's axis, such as MPa";
-inline constexpr char kThreadsHelp[] = "threads of the search (default: all, at most 10)";
+inline constexpr char kThreadsHelp[] =
+    "threads of the search (at most 10) and of the bootstrap (default: all cores)";
 inline constexpr char kQuietHelp[] = "print no summary";
 inline constexpr char kFormatHelp[] = "the layout of DATA (default: from its extension)";
 inline constexpr char kColumnsHelp[] = "the header names of a table's Sa, N and flag columns";
-inline constexpr char kProbabilitiesHelp[] = "failure probabilities of the JSON's quantiles";
+inline constexpr char kProbabilitiesHelp[] = "failure probabilities of the quantiles";
 inline constexpr char kDataHelp[] = "the test results";
 inline constexpr char kHelpHelp[] = "print this help and exit";
 inline constexpr char kVersionHelp[] = "print the version and exit";

@@ -7,29 +7,21 @@
 #include <optional>
 
 #include "app/argument_text.hpp"
+#include "estimation/design_arguments.hpp"
 #include "estimation/result_file.hpp"
 #include "estimation/text_format.hpp"
 
 namespace sncurve {
 namespace {
 
-// A count written as decimal digits, from `least` to INT_MAX. Parsed here because CLI11 reads
-// "010" as octal and "0x10" as hexadecimal, and the count goes into the result file's name.
-std::optional<int> DecimalCount(const std::string& text, int least) {
-    if (text.empty() || text.size() > 10 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    const long long value = std::stoll(text);
-    if (value < least || value > INT_MAX) return std::nullopt;
-    return static_cast<int>(value);
-}
-
 CLI::Validator CountCheck(int least) {
     return CLI::Validator(
         [least](std::string& value) {
-            return DecimalCount(value, least) ? std::string()
-                                              : FormatText(text::kBadCount, least, value.c_str());
+            // Parsed here because CLI11 reads "010" as octal, and the count goes into the result
+            // file's name.
+            return ParseDecimalCount(value, least, INT_MAX)
+                       ? std::string()
+                       : FormatText(text::kBadCount, least, value.c_str());
         },
         "");
 }
@@ -84,7 +76,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     ArgumentOptions& o = line.options;
     std::string iterations = std::to_string(kDefaultIterations);
-    std::string threads;
     std::string format;
     std::string probabilities;
     std::string columns;
@@ -103,7 +94,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("--json", o.jsonPath, text::kJsonHelp)->type_name("FILE");
     cli.add_option("--svg", o.svgPath, text::kSvgHelp)->type_name("FILE");
     cli.add_option("--unit", o.stressUnit, text::kUnitHelp)->type_name("UNIT");
-    cli.add_option("--threads", threads, text::kThreadsHelp)->type_name("N")->check(CountCheck(1));
     cli.add_flag("-q,--quiet", o.quiet, text::kQuietHelp);
     cli.add_option("--format", format, text::kFormatHelp)
         ->type_name("plain|csv|tsv")
@@ -124,6 +114,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                            : FormatText(text::kBadProbabilities, value.c_str());
             },
             ""));
+    AddDesignOptions(cli, line.design, text::kThreadsHelp);
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -141,8 +132,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return UsageError(error.what());
     }
 
-    o.iterations = *DecimalCount(iterations, 0);
-    if (!threads.empty()) o.threads = *DecimalCount(threads, 1);
+    o.iterations = *ParseDecimalCount(iterations, 0, INT_MAX);
+    o.threads = ThreadCount(line.design);
     if (!format.empty()) o.data.format = ParseDataFileFormat(format);
     if (!probabilities.empty()) o.probabilities = *ParseProbabilityList(probabilities);
     if (!columns.empty()) {
@@ -150,6 +141,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (!names) return UsageError(FormatText(text::kBadColumns, columns.c_str()));
         o.data.columns = *names;
     }
+    o.design = ToDesignOptions(line.design, o.probabilities);
     if (o.resultPath.empty()) o.resultPath = ResultFileName(o.dataPath, o.iterations);
     if (const std::string fault = CrossCheck(o); !fault.empty()) return UsageError(fault);
     line.action = CommandLine::Action::kRun;

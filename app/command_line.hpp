@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "estimation/data_file.hpp"
+#include "estimation/design_analysis.hpp"
+#include "estimation/design_arguments.hpp"
 #include "estimation/probability_list.hpp"
 
 namespace sncurve {
@@ -20,9 +22,10 @@ struct ArgumentOptions {
     std::string jsonPath;    // empty: no document; "-": standard output
     std::string svgPath;     // empty: no diagram
     std::string stressUnit;  // shown with the diagram's Sa axis; empty: none
-    int threads = 0;         // 0: EstimationThreads()
+    int threads = 0;         // of the search and the bootstrap; 0: EstimationThreads() and all cores
     bool quiet = false;
     std::vector<double> probabilities = kDefaultProbabilities;
+    DesignOptions design;  // its probabilities are `probabilities`
 };
 
 // The outcome of parsing the arguments.
@@ -35,6 +38,7 @@ struct CommandLine {
     Action action = Action::kUsageError;
     std::string text;
     ArgumentOptions options;
+    DesignArguments design;  // as typed, for `options.design`
 };
 
 // Parses the arguments after the program name.

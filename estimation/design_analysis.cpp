@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace sncurve {
 namespace {
@@ -34,12 +35,38 @@ QuantileCurve Curve(const QuantileBounder& bounder, double prob, const std::vect
                     const std::vector<double>& grid) {
     QuantileCurve c;
     c.prob = prob;
-    for (double x : levels) c.atLevels.push_back(bounder.Bounds(x, prob));
+    if (levels.size() <= kMaxBoundedLevels) {
+        for (double x : levels) c.atLevels.push_back(bounder.Bounds(x, prob));
+    }
     for (double x : grid) c.onGrid.push_back(bounder.Bounds(x, prob));
     return c;
 }
 
 }  // namespace
+
+double OneSidedLower(const QuantileBounds& b, BoundMethod method) {
+    switch (method) {
+        case BoundMethod::kWald:
+            return b.wald.oneSidedLower;
+        case BoundMethod::kProfile:
+            return b.profile.oneSidedLower;
+        case BoundMethod::kBootstrap:
+            return b.bootstrap.oneSidedLower;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+const char* MethodName(BoundMethod method) {
+    switch (method) {
+        case BoundMethod::kWald:
+            return "Wald";
+        case BoundMethod::kProfile:
+            return "profile likelihood";
+        case BoundMethod::kBootstrap:
+            return "bootstrap-t";
+    }
+    return "";
+}
 
 DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit,
                              const DesignOptions& options) {
@@ -54,21 +81,30 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit
         }
     }
     const BootstrapResult* bootstrap = a.bootstrap.fits.empty() ? nullptr : &a.bootstrap;
+    a.designMethod = bootstrap != nullptr ? BoundMethod::kBootstrap : BoundMethod::kProfile;
     const QuantileBounder bounder(sample, fit, a.uncertainty, bootstrap, options.confidence);
+    const QuantileBounder designBounder(sample, fit, a.uncertainty, bootstrap,
+                                        options.designConfidence);
 
     const std::vector<double> levels = TestedLevels(sample);
+    a.testedLevels = levels.size();
+    a.boundsAtLevels = levels.size() <= kMaxBoundedLevels;
     const std::vector<double> grid = Grid(levels, options.gridPoints);
     for (double prob : options.probabilities)
         a.curves.push_back(Curve(bounder, prob, levels, grid));
     const auto same = std::find(options.probabilities.begin(), options.probabilities.end(),
                                 options.designProbability);
-    a.designCurve = same != options.probabilities.end()
+    a.designCurve = same != options.probabilities.end() &&
+                            options.designConfidence == options.confidence
                         ? a.curves[static_cast<std::size_t>(same - options.probabilities.begin())]
-                        : Curve(bounder, options.designProbability, levels, grid);
+                        : Curve(designBounder, options.designProbability, levels, grid);
 
-    a.medianStrength = FindStrengthAtLife(bounder, fit.estimate, options.referenceLife, 0.5);
-    a.designStrength =
-        FindStrengthAtLife(bounder, fit.estimate, options.referenceLife, options.designProbability);
+    if (options.referenceLife) {
+        a.medianStrength =
+            FindStrengthAtLife(designBounder, fit.estimate, *options.referenceLife, 0.5);
+        a.designStrength = FindStrengthAtLife(designBounder, fit.estimate, *options.referenceLife,
+                                              options.designProbability);
+    }
     a.parameters = BoundParameters(sample, fit, a.uncertainty, options.confidence);
 
     a.comparison.logNormal = FitLogNormal(sample);

@@ -5,6 +5,7 @@
 
 #include "estimation/settings.hpp"
 #include "estimation/text_format.hpp"
+#include "model/lognormal_cost.hpp"
 #include "model/quantile.hpp"
 
 namespace sncurve {
@@ -119,25 +120,176 @@ Json StandardErrorPart(const RunAnalysis& a, Notes& notes) {
     return errors;
 }
 
-Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities, Notes& notes) {
+// A two-sided interval {lower, upper}, or null with a note when the method gave none.
+Json IntervalPart(const MethodBounds& b, const std::string& where, const char* method,
+                  Notes& notes) {
+    if (!b.available) {
+        notes.Add(where + " is null: the " + method + " method gave no interval here");
+        return nullptr;
+    }
+    Json interval;
+    interval["lower"] = notes.Number(b.lower, where + ".lower");
+    interval["upper"] = notes.Number(b.upper, where + ".upper");
+    return interval;
+}
+
+// The analysis's bounds of N_p at the level-th tested Sa: both list the levels by decreasing Sa.
+const QuantileBounds* BoundsAt(const DesignAnalysis* design, std::size_t level,
+                               std::size_t levels, double p) {
+    if (design == nullptr) return nullptr;
+    for (const QuantileCurve& curve : design->curves) {
+        if (curve.prob == p && curve.atLevels.size() == levels) return &curve.atLevels[level];
+    }
+    return nullptr;
+}
+
+Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities,
+                  const DesignAnalysis* design, Notes& notes) {
     Json quantiles = Json::array();
-    for (const StressLevel& level : a.data.levels) {
+    const std::size_t levels = a.data.levels.size();
+    for (std::size_t i = 0; i < levels; ++i) {
+        const StressLevel& level = a.data.levels[i];
         for (const double p : probabilities) {
-            const std::string where = FormatText("quantiles[%zu].n", quantiles.size());
+            const std::string where = FormatText("quantiles[%zu]", quantiles.size());
             Json q;
             q["sa"] = level.Sa;
             q["p"] = p;
-            q["n"] = notes.Number(QuantileLife(a.refined.estimate, level.Sa, p), where);
+            q["n"] = notes.Number(QuantileLife(a.refined.estimate, level.Sa, p), where + ".n");
+            if (const QuantileBounds* b = BoundsAt(design, i, levels, p)) {
+                q["wald"] = IntervalPart(b->wald, where + ".wald", "Wald", notes);
+                q["profile"] = IntervalPart(b->profile, where + ".profile", "profile", notes);
+                q["bootstrap"] =
+                    IntervalPart(b->bootstrap, where + ".bootstrap", "bootstrap-t", notes);
+            }
             quantiles.push_back(std::move(q));
         }
     }
     return quantiles;
 }
 
+const char* MethodKey(BoundMethod method) {
+    switch (method) {
+        case BoundMethod::kWald:
+            return "wald";
+        case BoundMethod::kProfile:
+            return "profile";
+        case BoundMethod::kBootstrap:
+            return "bootstrap";
+    }
+    return "";
+}
+
+Json DesignPart(const DesignAnalysis& d, Notes& notes) {
+    Json design = Json::array();
+    if (!d.boundsAtLevels) {
+        notes.Add(FormatText(
+            "quantiles carry no intervals and design lists a grid of stress amplitudes: the data "
+            "have %zu stress levels, more than %zu",
+            d.testedLevels, kMaxBoundedLevels));
+    }
+    for (const QuantileBounds& b :
+         d.boundsAtLevels ? d.designCurve.atLevels : d.designCurve.onGrid) {
+        const std::string where = FormatText("design[%zu]", design.size());
+        Json level;
+        level["sa"] = b.Sa;
+        level["p"] = d.options.designProbability;
+        level["confidence"] = d.options.designConfidence;
+        level["n"] = notes.Number(b.life, where + ".n");
+        level["method"] = MethodKey(d.designMethod);
+        level["lower"] = notes.Number(OneSidedLower(b, d.designMethod), where + ".lower");
+        for (const BoundMethod m :
+             {BoundMethod::kWald, BoundMethod::kProfile, BoundMethod::kBootstrap}) {
+            level[MethodKey(m)] =
+                notes.Number(OneSidedLower(b, m), where + "." + MethodKey(m));
+        }
+        design.push_back(std::move(level));
+    }
+    return design;
+}
+
+Json StrengthPart(const StrengthAtLife& s, const std::string& where, Notes& notes) {
+    Json strength;
+    strength["p"] = s.prob;
+    strength["sa"] = notes.Number(s.Sa, where + ".sa");
+    strength["wald"] = notes.Number(s.waldLower, where + ".wald");
+    strength["profile"] = notes.Number(s.profileLower, where + ".profile");
+    strength["bootstrap"] = notes.Number(s.bootstrapLower, where + ".bootstrap");
+    return strength;
+}
+
+Json StrengthAtLifePart(const DesignAnalysis& d, Notes& notes) {
+    if (!d.medianStrength || !d.designStrength) {
+        notes.Add("strength_at_life is null: no reference life was given (--at-life)");
+        return nullptr;
+    }
+    Json strength;
+    strength["life"] = d.designStrength->life;
+    strength["confidence"] = d.options.designConfidence;
+    strength["median"] = StrengthPart(*d.medianStrength, "strength_at_life.median", notes);
+    strength["design"] = StrengthPart(*d.designStrength, "strength_at_life.design", notes);
+    return strength;
+}
+
+Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
+    const BootstrapResult& b = d.bootstrap;
+    Json bootstrap;
+    bootstrap["replicates"] = d.options.bootstrap.replicates;
+    bootstrap["seed"] = d.options.bootstrap.seed;
+    bootstrap["fitted"] = b.fits.size();
+    Json leftOut;
+    leftOut["no_failures"] = b.noFailures;
+    leftOut["not_converged"] = b.notConverged;
+    leftOut["on_bound"] = b.onBound;
+    leftOut["no_information"] = b.noInformation;
+    bootstrap["left_out"] = std::move(leftOut);
+    if (b.fits.empty()) {
+        bootstrap["beta_bias"] = nullptr;
+        bootstrap["beta_bias_se"] = nullptr;
+        notes.Add(d.options.bootstrap.replicates <= 0 ? "bootstrap: no replicates were requested"
+                  : !d.fitConverged ? "bootstrap: not run, the maximum-likelihood fit did not "
+                                      "converge"
+                                    : "bootstrap: no replicate could be fitted");
+    } else {
+        bootstrap["beta_bias"] = notes.Number(b.betaBias, "bootstrap.beta_bias");
+        bootstrap["beta_bias_se"] =
+            notes.Number(b.betaBiasStandardError, "bootstrap.beta_bias_se");
+    }
+    return bootstrap;
+}
+
+Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
+    Json intervals;
+    for (std::size_t j = 1; j <= 3; ++j) {
+        const std::string where = std::string("parameter_intervals.") + kParamKeys[j];
+        const ParameterInterval& p = d.parameters[j - 1];
+        Json interval;
+        interval["wald"] = IntervalPart(p.wald, where + ".wald", "Wald", notes);
+        interval["profile"] = IntervalPart(p.profile, where + ".profile", "profile", notes);
+        intervals[kParamKeys[j]] = std::move(interval);
+    }
+    return intervals;
+}
+
+Json LogNormalPart(const DesignAnalysis& d, Notes& notes) {
+    const LogNormalFit& ln = d.comparison.logNormal;
+    if (!ln.converged) {
+        notes.Add(std::string("lognormal is null: its fit stopped with ") +
+                  DescribeNewtonStop(ln.stop));
+        return nullptr;
+    }
+    Json lognormal;
+    lognormal["b0"] = notes.Number(ln.estimate[kB0], "lognormal.b0");
+    lognormal["b1"] = notes.Number(ln.estimate[kB1], "lognormal.b1");
+    lognormal["sigma"] = notes.Number(ln.estimate[kSigma], "lognormal.sigma");
+    lognormal["log_likelihood"] = notes.Number(ln.logLikelihood, "lognormal.log_likelihood");
+    lognormal["aic"] = notes.Number(ln.aic, "lognormal.aic");
+    return lognormal;
+}
+
 }  // namespace
 
 Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
-                 const std::vector<double>& probabilities) {
+                 const std::vector<double>& probabilities, const DesignAnalysis* design) {
     Notes notes;
     Json document;
     document["schema_version"] = kRunDocumentSchema;
@@ -145,7 +297,19 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
     document["search"] = SearchPart(analysis, sources, notes);
     document["estimate"] = EstimatePart(analysis, notes);
     document["standard_errors"] = StandardErrorPart(analysis, notes);
-    document["quantiles"] = QuantilePart(analysis, probabilities, notes);
+    document["quantiles"] = QuantilePart(analysis, probabilities, design, notes);
+    if (design != nullptr) {
+        Json intervals;
+        intervals["confidence"] = design->options.confidence;
+        intervals["parameters"] = ParameterIntervalPart(*design, notes);
+        document["intervals"] = std::move(intervals);
+        document["design"] = DesignPart(*design, notes);
+        document["strength_at_life"] = StrengthAtLifePart(*design, notes);
+        document["bootstrap"] = BootstrapPart(*design, notes);
+        document["lognormal"] = LogNormalPart(*design, notes);
+        document["weibull_aic"] =
+            notes.Number(design->comparison.weibullAic, "weibull_aic");
+    }
     document["notes"] = notes.Take();
     return document;
 }

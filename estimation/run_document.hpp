@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "estimation/design_analysis.hpp"
 #include "estimation/run_analysis.hpp"
 
 namespace sncurve {
@@ -23,9 +24,13 @@ struct RunSources {
 // the ten repetitions, the refined estimate with its verdict and standard errors, and the
 // quantile lives N_p at every tested Sa for every p of `probabilities`. Keys keep the order in
 // which they are listed in the README. A value that is unknown or not a finite number is null,
-// and the array "notes" says why.
+// and the array "notes" says why. With a design analysis (of the same probabilities) the
+// quantiles carry their intervals by each method, and the document the design curve, the
+// strength at the reference life, the bootstrap's account, the parameters' intervals and the
+// log-normal comparison.
 nlohmann::ordered_json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
-                                   const std::vector<double>& probabilities);
+                                   const std::vector<double>& probabilities,
+                                   const DesignAnalysis* design = nullptr);
 
 // The document as text: indented by two spaces, ending in a line feed. Numbers are written in
 // enough digits (at most 17) to read back as the same double.

@@ -28,7 +28,9 @@ constexpr double kLegendFont = 13.0;
 
 constexpr const char* kDataColour = "#1f4e9c";
 constexpr const char* kCurveColour = "#b2182b";
+constexpr const char* kDesignColour = "#1b7837";
 constexpr const char* kDotted = "2 3";
+constexpr const char* kDashed = "8 4";
 
 // A tick label: plain digits from 0.01 to 1000, beyond that a power of ten with a raised
 // exponent, times its mantissa where that is not 1.
@@ -242,6 +244,42 @@ std::string CurveLabels(const std::vector<QuantileLine>& lines, const LogAxis& x
     return s + "</g>\n";
 }
 
+// The design curve: its one-sided lower bounds by the analysis's method on the grid over the
+// tested range, joined in log-log space, where the method gave a finite bound; labelled at its
+// upper end.
+std::string DesignCurve(const DesignAnalysis& design, const LogAxis& xAxis, const LogAxis& yAxis) {
+    std::string path;
+    double labelX = 0.0;
+    double labelY = 0.0;
+    for (const QuantileBounds& b : design.designCurve.onGrid) {
+        const double bound = OneSidedLower(b, design.designMethod);
+        if (!(std::isfinite(bound) && bound > 0.0)) continue;
+        labelX = xAxis.Pixel(std::log10(bound));
+        labelY = yAxis.Pixel(std::log10(b.Sa));
+        path += FormatText("%s%.2f %.2f", path.empty() ? "M" : "L", labelX, labelY);
+    }
+    if (path.empty()) return {};
+    return FormatText(
+               "<g class=\"design\" data-p=\"%g\" data-confidence=\"%g\" "
+               "clip-path=\"url(#plot-area)\">\n"
+               "<path d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" "
+               "stroke-dasharray=\"%s\"/>\n",
+               design.options.designProbability, design.options.designConfidence, path.c_str(),
+               kDesignColour, kDashed) +
+           FormatText(
+               "<text x=\"%.2f\" y=\"%.2f\" font-size=\"%g\" fill=\"%s\" "
+               "text-anchor=\"end\">design</text>\n</g>\n",
+               labelX - 4.0, labelY - 6.0, kLabelFont, kDesignColour);
+}
+
+// The legend's words for the design curve: what it bounds, at what confidence, by which method.
+std::string DesignLegendText(const DesignAnalysis& design) {
+    return FormatText("design: %s of pieces survive, %s confidence (%s)",
+                      Percent(1.0 - design.options.designProbability).c_str(),
+                      Percent(design.options.designConfidence).c_str(),
+                      MethodName(design.designMethod));
+}
+
 // The legend below the axis title, in as many rows as its entries need.
 struct LegendBlock {
     std::string svg;
@@ -249,7 +287,8 @@ struct LegendBlock {
 };
 
 // Lists only what the diagram shows.
-LegendBlock Legend(const DataSummary& d, const std::vector<double>& probabilities) {
+LegendBlock Legend(const DataSummary& d, const std::vector<double>& probabilities,
+                   const DesignAnalysis* design) {
     std::vector<std::pair<std::string, std::string>> entries;  // sample, text
     const auto line = [](const char* width, const char* dashes) {
         return FormatText("<path d=\"M0 0h30\" stroke=\"%s\" stroke-width=\"%s\"%s%s%s/>",
@@ -270,6 +309,12 @@ LegendBlock Legend(const DataSummary& d, const std::vector<double>& probabilitie
         entries.push_back({line(LineWidth(prob), ""),
                            std::string(IsMedian(prob) ? "median: " : "") + "failure probability " +
                                Percent(prob) + " (survival " + Percent(1.0 - prob) + ")"});
+    }
+    if (design != nullptr) {
+        entries.push_back({FormatText("<path d=\"M0 0h30\" stroke=\"%s\" stroke-width=\"2\" "
+                                      "stroke-dasharray=\"%s\"/>",
+                                      kDesignColour, kDashed),
+                           DesignLegendText(*design)});
     }
     if (!probabilities.empty()) {
         entries.push_back({line("1.4", kDotted), "beyond the tested Sa: extrapolated"});
@@ -346,7 +391,11 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     std::vector<QuantileLine> lines;
     for (double prob : options.probabilities) lines.push_back(LineOf(a, prob));
 
-    const LegendBlock legend = Legend(d, options.probabilities);
+    // A design curve without a single bound (no converged fit) is neither drawn nor listed.
+    std::string design =
+        options.design != nullptr ? DesignCurve(*options.design, xAxis, yAxis) : std::string();
+    const LegendBlock legend =
+        Legend(d, options.probabilities, design.empty() ? nullptr : options.design);
     const double height = kLegendTop + kLegendRow * legend.rows + 8.0;
 
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -363,6 +412,7 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     s += Grid(xAxis, yAxis, options.stressUnit);
     s += Curves(lines, d, xAxis, yAxis);
     s += CurveLabels(lines, xAxis, yAxis);
+    s += design;
     s += Markers(table, xAxis, yAxis);
     s += legend.svg;
     return s + "</svg>\n";

@@ -8,6 +8,8 @@
 
 #include "estimation/data_file.hpp"
 #include "estimation/data_summary.hpp"
+#include "estimation/design_analysis.hpp"
+#include "estimation/design_text.hpp"
 #include "estimation/printable_text.hpp"
 #include "estimation/replacing_file.hpp"
 #include "estimation/result_file_parse.hpp"
@@ -79,12 +81,15 @@ int main(int argc, char** argv) {
     const auto analysed = AnalyseRun(table, *run);
     if (!analysed) return Fail(DescribeAnalysisError(analysed.Error(), options.dataPath));
     const RunAnalysis& analysis = *analysed;
+    const DesignAnalysis design =
+        AnalyseDesign(ToCensoredSample(table), analysis.refined, options.design);
     // Standard output carries the JSON document when it goes there; the summary steps aside.
     const bool jsonToStdout = options.jsonPath == "-";
     std::FILE* const summaryOut = jsonToStdout ? stderr : stdout;
     if (!options.jsonPath.empty()) {
         const std::string json = RunDocumentText(RunDocument(
-            analysis, {options.dataPath, options.resultPath, std::nullopt}, options.probabilities));
+            analysis, {options.dataPath, options.resultPath, std::nullopt}, options.probabilities,
+            &design));
         if (jsonToStdout) {
             std::fputs(json.c_str(), stdout);
             std::fflush(stdout);
@@ -97,17 +102,20 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::fputs(FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath)
+    std::fputs((FormatSummary(analysis, options.probabilities, options.dataPath,
+                              options.resultPath) +
+                FormatDesignAnalysis(design))
                    .c_str(),
                summaryOut);
+    std::fflush(summaryOut);
 
     const std::string source = std::filesystem::path(options.dataPath).filename().string();
     // Written beside the target and renamed over it once complete: a full disk leaves an earlier
     // diagram as it was.
     std::optional<ReplacingFile> svg = ReplacingFile::Open(options.svgPath);
     if (!svg) return Fail("cannot create the diagram file " + options.svgPath);
-    const std::string document =
-        DrawSnDiagram(table, analysis, {options.probabilities, source, options.stressUnit});
+    const std::string document = DrawSnDiagram(
+        table, analysis, {options.probabilities, source, options.stressUnit, &design});
     if (std::fputs(document.c_str(), svg->Stream()) == EOF || !svg->Commit()) {
         return Fail("the diagram could not be written completely to " + options.svgPath +
                     "; an earlier file of that name is unchanged");

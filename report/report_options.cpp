@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 
+#include "estimation/design_arguments.hpp"
 #include "estimation/probability_list.hpp"
 #include "estimation/text_format.hpp"
 
@@ -15,6 +16,11 @@ constexpr char kDescription[] =
     "summary and writes the S-N diagram as SVG.";
 
 constexpr char kFooter[] =
+    "The design analysis bounds the quantile lives N_p by three methods (Wald, profile\n"
+    "likelihood and the parametric bootstrap-t, which is recommended), draws the design curve\n"
+    "of --design, and compares the Weibull model with the log-normal one. --bootstrap 0 leaves\n"
+    "the bootstrap out and is quick; the same --seed gives the same bounds whatever --threads.\n"
+    "\n"
     "DATA is read as sncurve reads it: a plain file, or a CSV or TSV table with a header row\n"
     "(by the extension .csv or .tsv, or --format), its columns found by name or by --columns.\n"
     "With --json - the document goes to standard output and the summary to standard error.\n"
@@ -47,6 +53,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
     std::string probabilities;
     std::string format;
     std::string columns;
+    DesignArguments design;
 
     CLI::App cli(kDescription, "sncurve-report");
     cli.footer(kFooter);
@@ -85,6 +92,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
         ->type_name("SA,N,FLAG");
     cli.add_option("--unit", o.stressUnit, "unit of Sa for the diagram's axis, such as MPa")
         ->type_name("UNIT");
+    AddDesignOptions(cli, design, "threads of the bootstrap (default: all cores)");
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -100,6 +108,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
 
     o.probabilities =
         probabilities.empty() ? kDefaultProbabilities : *ParseProbabilityList(probabilities);
+    o.design = ToDesignOptions(design, o.probabilities);
     if (!format.empty()) o.data.format = ParseDataFileFormat(format);
     if (!columns.empty()) {
         const std::optional<std::vector<std::string>> names = ParseColumnList(columns);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "estimation/data_file.hpp"
+#include "estimation/design_analysis.hpp"
 
 namespace sncurve {
 
@@ -23,6 +24,7 @@ struct ReportOptions {
     std::string jsonPath;               // empty: no document; "-": standard output
     std::vector<double> probabilities;  // increasing, each in (0, 1)
     std::string stressUnit;             // --unit: shown with the Sa axis; empty: none
+    DesignOptions design;               // its probabilities are `probabilities`
 };
 
 // Parses the arguments after the program name.

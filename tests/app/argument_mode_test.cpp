@@ -165,7 +165,8 @@ TEST_F(ArgumentModeTest, PrintsWhereTheResultWentAndTheRefinedEstimateWithItsVer
 }
 
 TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
-    const CommandRun run = Sncurve({"-n", "20", "data.txt", "--json", "-", "-p", "0.5"});
+    const CommandRun run = Sncurve(
+        {"-n", "20", "data.txt", "--json", "-", "-p", "0.5", "--bootstrap", "99", "--at-life", "1e6"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const json d = json::parse(run.out);
     const auto keys = [](const json& object) {
@@ -174,8 +175,9 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(keys(d), (Names{"data", "estimate", "notes", "quantiles", "schema_version", "search",
-                              "standard_errors"}));
+    EXPECT_EQ(keys(d), (Names{"bootstrap", "data", "design", "estimate", "intervals", "lognormal",
+                              "notes", "quantiles", "schema_version", "search", "standard_errors",
+                              "strength_at_life", "weibull_aic"}));
     EXPECT_EQ(keys(d["data"]), (Names{"failures", "file", "records", "runouts"}));
     EXPECT_EQ(keys(d["search"]),
               (Names{"best_repetition", "iterations", "repetitions", "result_file"}));
@@ -185,13 +187,30 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
               (Names{"a0", "a1", "beta", "converged", "gap", "log_likelihood"}));
     EXPECT_EQ(keys(d["standard_errors"]), (Names{"a0", "a1", "beta"}));
     ASSERT_EQ(d["quantiles"].size(), 4u);  // four stress levels, one probability
-    EXPECT_EQ(keys(d["quantiles"][0]), (Names{"n", "p", "sa"}));
+    EXPECT_EQ(keys(d["quantiles"][0]), (Names{"bootstrap", "n", "p", "profile", "sa", "wald"}));
+    for (const char* method : {"wald", "profile", "bootstrap"}) {
+        EXPECT_EQ(keys(d["quantiles"][0][method]), (Names{"lower", "upper"})) << method;
+    }
+    ASSERT_EQ(d["design"].size(), 4u);
+    EXPECT_EQ(keys(d["design"][0]), (Names{"bootstrap", "confidence", "lower", "method", "n", "p",
+                                           "profile", "sa", "wald"}));
+    EXPECT_EQ(d["design"][0]["method"], "bootstrap");
+    EXPECT_EQ(d["design"][0]["lower"], d["design"][0]["bootstrap"]);
+    EXPECT_EQ(keys(d["strength_at_life"]), (Names{"confidence", "design", "life", "median"}));
+    EXPECT_EQ(keys(d["strength_at_life"]["design"]),
+              (Names{"bootstrap", "p", "profile", "sa", "wald"}));
+    EXPECT_EQ(keys(d["lognormal"]), (Names{"aic", "b0", "b1", "log_likelihood", "sigma"}));
+    EXPECT_EQ(keys(d["bootstrap"]),
+              (Names{"beta_bias", "beta_bias_se", "fitted", "left_out", "replicates", "seed"}));
+    EXPECT_EQ(d["bootstrap"]["replicates"], 99);
+    EXPECT_EQ(keys(d["intervals"]["parameters"]["beta"]), (Names{"profile", "wald"}));
     EXPECT_EQ(d["data"]["records"], 12);
     EXPECT_EQ(d["search"]["iterations"], 20);
     EXPECT_EQ(d["search"]["result_file"], "data_MinCompare_itMax20.txt");
     // The summary steps aside to standard error, and -q drops it.
     EXPECT_NE(run.err.find("Result file: data_MinCompare_itMax20.txt"), std::string::npos);
-    const CommandRun quiet = Sncurve({"-n", "20", "data.txt", "--json", "-", "-p", "0.5", "-q"});
+    const CommandRun quiet = Sncurve({"-n", "20", "data.txt", "--json", "-", "-p", "0.5", "-q",
+                                      "--bootstrap", "99", "--at-life", "1e6", "--threads", "1"});
     EXPECT_EQ(quiet.err, "");
     EXPECT_EQ(quiet.out, run.out);
 }
@@ -199,16 +218,20 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
 // Both programs build the document from the same analysis of the same result file.
 TEST_F(ArgumentModeTest, JsonEstimateEqualsTheReports) {
     Write("table.csv", ExampleAsTable(','));
-    const CommandRun run = Sncurve({"-n", "100", "table.csv", "--json", "sncurve.json", "-q"});
+    const CommandRun run = Sncurve({"-n", "100", "table.csv", "--json", "sncurve.json", "-q",
+                                    "--bootstrap", "199", "--seed", "5", "--design", "0.05,0.9"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, "");
     const CommandRun report = testing::RunCommand(dir_, SNCURVE_REPORT_EXE,
                                                   {"table.csv", "table_MinCompare_itMax100.txt",
-                                                   "--json", "report.json", "-o", "diagram.svg"});
+                                                   "--json", "report.json", "-o", "diagram.svg",
+                                                   "--bootstrap", "199", "--seed", "5",
+                                                   "--design", "0.05,0.9"});
     ASSERT_EQ(report.exitStatus, 0) << report.err;
     const json ours = json::parse(Read("sncurve.json"));
     const json theirs = json::parse(Read("report.json"));
-    for (const char* part : {"data", "estimate", "standard_errors", "quantiles"}) {
+    for (const char* part : {"data", "estimate", "standard_errors", "quantiles", "design",
+                             "bootstrap", "lognormal", "weibull_aic"}) {
         EXPECT_EQ(ours[part], theirs[part]) << part;
     }
     EXPECT_EQ(ours["search"]["repetitions"], theirs["search"]["repetitions"]);
@@ -223,6 +246,8 @@ TEST_F(ArgumentModeTest, UsageErrorsEndWithTwoBeforeAnyWork) {
         {"--unknown", "data.txt"},
         {"data.txt", "other.txt"},
         {"--columns", "Sa,N,flag", "data.txt"},
+        {"--design", "0.1", "data.txt"},
+        {"--bootstrap", "-1", "data.txt"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));

@@ -112,9 +112,13 @@ TEST(AnalyseDesign, StrengthAtLifeInvertsTheCurveAndItsBounds) {
     const Refinement fit = Fit(sample);
     DesignOptions options = WithoutBootstrap();
     options.bootstrap.replicates = 199;
+    options.referenceLife = 2e6;
+    options.designConfidence = 0.9;
     const DesignAnalysis a = AnalyseDesign(sample, fit, options);
-    const QuantileBounder bounder(sample, fit, a.uncertainty, &a.bootstrap, options.confidence);
-    for (const StrengthAtLife& s : {a.medianStrength, a.designStrength}) {
+    ASSERT_TRUE(a.medianStrength && a.designStrength);
+    const QuantileBounder bounder(sample, fit, a.uncertainty, &a.bootstrap,
+                                  options.designConfidence);
+    for (const StrengthAtLife& s : {*a.medianStrength, *a.designStrength}) {
         SCOPED_TRACE(s.prob);
         EXPECT_EQ(s.life, 2e6);
         ExpectRelative(QuantileLife(fit.estimate, s.Sa, s.prob), s.life, 1e-9, "estimate");
@@ -159,8 +163,30 @@ TEST(AnalyseDesign, DesignCurveIsReproducibleAndBelowTheEstimate) {
         EXPECT_EQ(b.bootstrap.oneSidedLower, two.designCurve.atLevels[i].bootstrap.oneSidedLower);
         EXPECT_EQ(b.bootstrap.lower, two.designCurve.atLevels[i].bootstrap.lower);
     }
-    EXPECT_EQ(one.designStrength.bootstrapLower, two.designStrength.bootstrapLower);
+    EXPECT_EQ(one.designMethod, BoundMethod::kBootstrap);
     EXPECT_EQ(one.bootstrap.betaBias, two.bootstrap.betaBias);
+}
+
+// A design curve at a lower confidence than the quantiles' intervals lies above the one-sided
+// bound of the same quantile at 95 %, and below its estimate.
+TEST(AnalyseDesign, DesignCurveHasItsOwnConfidence) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = Fit(sample);
+    DesignOptions options = WithoutBootstrap();
+    options.designConfidence = 0.8;
+    const DesignAnalysis a = AnalyseDesign(sample, fit, options);
+    EXPECT_EQ(a.designMethod, BoundMethod::kProfile);
+    EXPECT_FALSE(a.designStrength.has_value());
+    ASSERT_EQ(a.curves[0].prob, 0.1);
+    ASSERT_EQ(a.designCurve.atLevels.size(), a.curves[0].atLevels.size());
+    for (std::size_t i = 0; i < a.designCurve.atLevels.size(); ++i) {
+        const QuantileBounds& design = a.designCurve.atLevels[i];
+        const QuantileBounds& at95 = a.curves[0].atLevels[i];
+        EXPECT_EQ(design.life, at95.life);
+        EXPECT_GT(design.profile.oneSidedLower, at95.profile.oneSidedLower);
+        EXPECT_GT(design.wald.oneSidedLower, at95.wald.oneSidedLower);
+        EXPECT_LT(design.profile.oneSidedLower, design.life);
+    }
 }
 
 // BETA on its lower bound: no Wald interval for it, and its profile reaches
@@ -171,6 +197,7 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
     const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
     DesignOptions options = WithoutBootstrap();
     options.bootstrap = {50, 1, 1};
+    options.referenceLife = 1e6;
 
     const Refinement bounded = RefineEstimate(wide, Parameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
@@ -191,8 +218,9 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
     for (const QuantileBounds& b : f.designCurve.atLevels) {
         EXPECT_FALSE(b.wald.available || b.profile.available || b.bootstrap.available);
     }
-    EXPECT_TRUE(std::isnan(f.designStrength.waldLower));
-    EXPECT_TRUE(std::isnan(f.designStrength.profileLower));
+    ASSERT_TRUE(f.designStrength);
+    EXPECT_TRUE(std::isnan(f.designStrength->waldLower));
+    EXPECT_TRUE(std::isnan(f.designStrength->profileLower));
     for (const ParameterInterval& p : f.parameters) {
         EXPECT_FALSE(p.wald.available || p.profile.available);
     }

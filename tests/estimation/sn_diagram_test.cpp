@@ -190,6 +190,51 @@ TEST(DrawSnDiagram, LabelsOfCloseLinesDoNotCollide) {
     }
 }
 
+// The design analysis of the table at its refined estimate, without the bootstrap.
+DesignAnalysis DesignOf(const DataTable& table, const RunAnalysis& analysis, int gridPoints) {
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = gridPoints;
+    return AnalyseDesign(ToCensoredSample(table), analysis.refined, options);
+}
+
+// The design curve runs over the tested stresses through its bounds, which lie at fewer cycles
+// than the estimate's line of the same probability; the legend names what it bounds and how.
+TEST(DrawSnDiagram, DrawsTheDesignCurveBelowItsQuantileLine) {
+    const RunAnalysis analysis = Analysed(kTable, kStart);
+    const DesignAnalysis design = DesignOf(kTable, analysis, 6);
+    DiagramOptions options{{0.1}, "x", ""};
+    options.design = &design;
+    const std::string svg = DrawSnDiagram(kTable, analysis, options);
+
+    const std::vector<std::string> groups = Tags(svg, "<g class=\"design\"");
+    ASSERT_EQ(groups.size(), 1U);
+    EXPECT_NE(groups[0].find("data-p=\"0.1\" data-confidence=\"0.95\""), std::string::npos);
+    const std::size_t d = svg.find(" d=\"M", svg.find("<g class=\"design\""));
+    std::vector<std::array<double, 2>> points;
+    for (const char* at = svg.c_str() + d + 4; *at == 'M' || *at == 'L';) {
+        std::array<double, 2> xy{};
+        int used = 0;
+        ASSERT_EQ(std::sscanf(at + 1, "%lf %lf%n", &xy[0], &xy[1], &used), 2);
+        points.push_back(xy);
+        at += 1 + used;
+    }
+    ASSERT_EQ(points.size(), 6U);
+    // The tested line of p = 0.1 from (x1, y1) at the highest Sa to (x2, y2) at the lowest.
+    const std::array<double, 4> line = Paths(svg, "tested").at(0);
+    EXPECT_NEAR(points.front()[1], line[3], 0.01);
+    EXPECT_NEAR(points.back()[1], line[1], 0.01);
+    for (const auto& [x, y] : points) {
+        const double lineX = line[0] + (line[2] - line[0]) * (y - line[1]) / (line[3] - line[1]);
+        EXPECT_LT(x, lineX - 1.0) << y;
+    }
+    EXPECT_NE(svg.find(">design: 90 % of pieces survive, 95 % confidence (profile likelihood)<"),
+              std::string::npos);
+
+    const std::string without = DrawSnDiagram(kTable, analysis, {{0.1}, "x", ""});
+    EXPECT_EQ(without.find("design"), std::string::npos);
+}
+
 TEST(DrawSnDiagram, IsWellFormedXml) {
     if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint absent";
     // One record, one level: the axes still get a range and ticks. Names and units with XML
@@ -197,11 +242,12 @@ TEST(DrawSnDiagram, IsWellFormedXml) {
     const DataTable single = {{100, 1e5, 1}};
     const testing::TempDir dir("sncurve_diagram");
     for (const DataTable& table : {kTable, single}) {
+        const RunAnalysis analysis = Analysed(table, kStart);
+        const DesignAnalysis design = DesignOf(table, analysis, 25);
+        DiagramOptions options{{0.1, 0.5, 0.9}, "<x>\x01\xFF'\"&", "N/mm\xB2 \x1B"};
+        options.design = &design;
         const std::string path =
-            dir.Write("diagram.svg",
-                      DrawSnDiagram(table, Analysed(table, kStart),
-                                    {{0.1, 0.5, 0.9}, "<x>\x01\xFF'\"&", "N/mm\xB2 \x1B"}))
-                .string();
+            dir.Write("diagram.svg", DrawSnDiagram(table, analysis, options)).string();
         EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0) << path;
     }
 }

@@ -136,7 +136,10 @@ TEST_F(ReportProgram, NamesABestRepetitionOutsideTheBounds) {
         std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("a1 = 11.45645 above its upper bound -0.01"), std::string::npos);
-    EXPECT_EQ(run.output.find("converged"), std::string::npos) << run.output;
+    // No verdict of convergence before the design analysis, whose bootstrap counts replicates
+    // "not converged".
+    const std::string verdicts = run.output.substr(0, run.output.find("\nDesign curve:"));
+    EXPECT_EQ(verdicts.find("converged"), std::string::npos) << run.output;
 }
 
 TEST_F(ReportProgram, RefusesDataWithoutFailures) {
@@ -205,7 +208,9 @@ TEST_F(ReportProgram, ShowsHostileBytesEscaped) {
 }
 
 // 200,000 tests at as many stress levels: the report grew with the square of the levels and took
-// over a minute; now it takes about two seconds of processor time.
+// over a minute; now its summary takes about two seconds of processor time. The design analysis
+// without the bootstrap adds about 20 s: some 2000 evaluations of the likelihood of all 200,000
+// tests for the profile bounds, which grow with the tests alone.
 TEST_F(ReportProgram, HandlesManyDistinctStressLevelsQuickly) {
     std::string data;
     for (int i = 0; i < 200000; ++i) {
@@ -219,12 +224,15 @@ TEST_F(ReportProgram, HandlesManyDistinctStressLevelsQuickly) {
     // leaves room for a sanitised build on a busy machine.
     const ProgramRun run = testing::RunProgram(dir_, "",
                                                {.program = testing::ReportExecutable(),
-                                                .arguments = {path, result, "-o", path + ".svg"},
+                                                .arguments = {path, result, "-o", path + ".svg",
+                                                              "--bootstrap", "0"},
                                                 .limit = std::chrono::seconds(300),
                                                 .separateErrors = true});
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_NE(run.output.find("stress levels  200000"), std::string::npos);
-    EXPECT_LT(run.cpuSeconds, 30.0);
+    EXPECT_NE(run.output.find("the data have 200000 stress levels, more than 100"),
+              std::string::npos);
+    EXPECT_LT(run.cpuSeconds, 60.0);
 }
 
 // The diagram goes to a temporary file that is renamed over the target once complete.

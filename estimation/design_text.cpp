@@ -1,4 +1,4 @@
-#include "report/bounds_text.hpp"
+#include "estimation/design_text.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -45,22 +45,36 @@ std::string BootstrapLine(const DesignAnalysis& a) {
     return s + "\n";
 }
 
+// The bounds a section lists: at the tested levels, or on the grid when there are too many.
+const std::vector<QuantileBounds>& Listed(const DesignAnalysis& a, const QuantileCurve& curve) {
+    return a.boundsAtLevels ? curve.atLevels : curve.onGrid;
+}
+
+std::string GridNote(const DesignAnalysis& a) {
+    if (a.boundsAtLevels) return {};
+    return FormatText(
+        "  (the data have %zu stress levels, more than %zu: listed on %zu stress amplitudes evenly "
+        "spaced in log Sa over the tested range)\n",
+        a.testedLevels, kMaxBoundedLevels, a.designCurve.onGrid.size());
+}
+
 std::string DesignCurveSection(const DesignAnalysis& a) {
     const double P = a.options.designProbability;
-    const std::string C = Percent(a.options.confidence);
+    const std::string C = Percent(a.options.designConfidence);
     const std::string label = FormatText("N_%g", 100.0 * P);
-    std::string s = FormatText("\nDesign curve: %s at %s confidence (one-sided lower bounds)\n",
-                               label.c_str(), C.c_str());
+    std::string s = FormatText(
+        "\nDesign curve: %s at %s confidence (one-sided lower bounds), by the %s method\n",
+        label.c_str(), C.c_str(), MethodName(a.designMethod));
     if (!a.fitConverged) {
         s += "  No bounds: the maximum-likelihood fit did not converge.\n";
     }
     s += FormatText(
-        "  At each Sa, %s of pieces survive the life in the bootstrap-t column, with %s "
-        "confidence.\n",
-        Percent(1.0 - P).c_str(), C.c_str());
+        "  %s of pieces survive the life in the %s column at each Sa, with %s confidence.\n",
+        Percent(1.0 - P).c_str(), MethodName(a.designMethod), C.c_str());
     s += FormatText("  %12s  %14s  %14s  %14s  %14s\n", "Sa", (label + " estimate").c_str(),
                     "bootstrap-t", "profile", "Wald");
-    for (const QuantileBounds& b : a.designCurve.atLevels) {
+    s += GridNote(a);
+    for (const QuantileBounds& b : Listed(a, a.designCurve)) {
         s +=
             FormatText("  %12g  %14.6g  %14s  %14s  %14s\n", b.Sa, b.life,
                        Bound(b.bootstrap.oneSidedLower).c_str(),
@@ -72,11 +86,12 @@ std::string DesignCurveSection(const DesignAnalysis& a) {
 std::string QuantileSection(const DesignAnalysis& a) {
     std::string s = FormatText("\nBounds of the quantiles N_p at %s confidence (two-sided)\n",
                                Percent(a.options.confidence).c_str());
+    s += GridNote(a);
     for (const QuantileCurve& curve : a.curves) {
         s += FormatText("  p = %s\n", Percent(curve.prob).c_str());
         s += FormatText("  %12s  %12s  %26s  %26s  %26s\n", "Sa", "estimate", "Wald", "profile",
                         "bootstrap-t");
-        for (const QuantileBounds& b : curve.atLevels) {
+        for (const QuantileBounds& b : Listed(a, curve)) {
             s += FormatText("  %12g  %12.6g  %26s  %26s  %26s\n", b.Sa, b.life,
                             Interval(b.wald).c_str(), Interval(b.profile).c_str(),
                             Interval(b.bootstrap).c_str());
@@ -93,24 +108,28 @@ std::string StrengthLine(const char* name, const StrengthAtLife& s) {
 }
 
 std::string StrengthSection(const DesignAnalysis& a) {
-    const StrengthAtLife& d = a.designStrength;
-    std::string s =
-        FormatText("\nFatigue strength at N = %g cycles (lower bounds at %s confidence)\n",
-                   a.options.referenceLife, Percent(a.options.confidence).c_str());
-    s += StrengthLine("median", a.medianStrength);
+    if (!a.designStrength || !a.medianStrength) return {};
+    const StrengthAtLife& d = *a.designStrength;
+    const StrengthAtLife& m = *a.medianStrength;
+    const std::string C = Percent(a.options.designConfidence);
+    std::string s = FormatText(
+        "\nFatigue strength at N = %g cycles (one-sided lower bounds at %s confidence)\n", d.life,
+        C.c_str());
+    s += StrengthLine("median", m);
     s += StrengthLine("design", d);
     const std::vector<QuantileBounds>& grid = a.designCurve.onGrid;
     const auto outside = [&grid](double Sa) { return Sa < grid.front().Sa || Sa > grid.back().Sa; };
-    if (!grid.empty() && (outside(d.Sa) || outside(a.medianStrength.Sa))) {
+    if (!grid.empty() && (outside(d.Sa) || outside(m.Sa))) {
         s += FormatText(
             "  (the tests span Sa %g to %g: a strength outside that range is an extrapolation)\n",
             grid.front().Sa, grid.back().Sa);
     }
-    if (!std::isnan(d.bootstrapLower)) {
-        s += FormatText(
-            "  With %s confidence, %s of pieces survive %g cycles at Sa = %.6g (bootstrap-t).\n",
-            Percent(a.options.confidence).c_str(), Percent(1.0 - d.prob).c_str(), d.life,
-            d.bootstrapLower);
+    const double bound = a.designMethod == BoundMethod::kBootstrap ? d.bootstrapLower
+                                                                    : d.profileLower;
+    if (!std::isnan(bound)) {
+        s += FormatText("  With %s confidence, %s of pieces survive %g cycles at Sa = %.6g (%s).\n",
+                        C.c_str(), Percent(1.0 - d.prob).c_str(), d.life, bound,
+                        MethodName(a.designMethod));
     }
     return s;
 }

@@ -6,7 +6,7 @@
 
 namespace sncurve {
 
-// The sections of the summary on the design analysis: the design curve with
+// The sections of a summary on the design analysis: the design curve with
 // a sentence a designer can quote, the bounds of the quantile curves at the
 // tested stress amplitudes, the fatigue strength at the reference life, the
 // parameters' intervals with the bootstrap's bias of BETA, and the log-normal

@@ -1,4 +1,4 @@
-#include "report/bounds_text.hpp"
+#include "estimation/design_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,12 @@ bool Has(const std::string& text, const std::string& part) {
 TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
     const DesignAnalysis a = Analyse(199);
     const std::string text = FormatDesignAnalysis(a);
-    EXPECT_TRUE(Has(text, "Design curve: N_10 at 95 % confidence")) << text;
     EXPECT_TRUE(Has(text,
-                    "At each Sa, 90 % of pieces survive the life in the bootstrap-t column, "
+                    "Design curve: N_10 at 95 % confidence (one-sided lower bounds), by the "
+                    "bootstrap-t method"))
+        << text;
+    EXPECT_TRUE(Has(text,
+                    "90 % of pieces survive the life in the bootstrap-t column at each Sa, "
                     "with 95 % confidence."))
         << text;
     for (const QuantileBounds& b : a.designCurve.atLevels) {
@@ -44,7 +47,7 @@ TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
     }
     EXPECT_TRUE(Has(text, FormatText("With 95 %% confidence, 90 %% of pieces survive 2e+06 cycles "
                                      "at Sa = %.6g (bootstrap-t).",
-                                     a.designStrength.bootstrapLower)))
+                                     a.designStrength->bootstrapLower)))
         << text;
     EXPECT_TRUE(Has(text, FormatText("bootstrap-t: 199 replicates (seed 5), %zu fitted",
                                      a.bootstrap.fits.size())))
@@ -66,11 +69,34 @@ TEST(FormatDesignAnalysis, MarksAStrengthOutsideTheTestedRange) {
         << text;
 }
 
+// Without replicates the profile likelihood gives the design curve and the strength's bound.
 TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
-    const std::string text = FormatDesignAnalysis(Analyse(0));
+    const DesignAnalysis a = Analyse(0);
+    const std::string text = FormatDesignAnalysis(a);
     EXPECT_TRUE(Has(text, "bootstrap-t: not run")) << text;
+    EXPECT_TRUE(Has(text, "by the profile likelihood method")) << text;
     EXPECT_FALSE(Has(text, "bootstrap bias of BETA")) << text;
-    EXPECT_FALSE(Has(text, "(bootstrap-t).")) << text;
+    EXPECT_TRUE(Has(text, FormatText("at Sa = %.6g (profile likelihood).",
+                                     a.designStrength->profileLower)))
+        << text;
+}
+
+// The design curve keeps its own confidence; the quantiles' intervals stay at 95 %; without a
+// reference life there is no strength.
+TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 3;
+    options.designProbability = 0.05;
+    options.designConfidence = 0.9;
+    const DesignAnalysis a = AnalyseDesign(sample, fit, options);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_TRUE(Has(text, "Design curve: N_5 at 90 % confidence")) << text;
+    EXPECT_TRUE(Has(text, "95 % of pieces survive")) << text;
+    EXPECT_TRUE(Has(text, "Bounds of the quantiles N_p at 95 % confidence")) << text;
+    EXPECT_FALSE(Has(text, "Fatigue strength")) << text;
 }
 
 TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
