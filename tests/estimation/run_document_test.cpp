@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "estimation/data_loader.hpp"
+#include "estimation/design_analysis.hpp"
 #include "estimation/driver.hpp"
 #include "estimation/result_file.hpp"
 #include "estimation/result_file_parse.hpp"
@@ -123,6 +124,51 @@ TEST(RunDocument, WritesItsKeysInTheDocumentedOrder) {
         last = at;
     }
     EXPECT_EQ(text.back(), '\n');
+}
+
+// The design analysis's figures reach the document unchanged: each quantile's intervals are
+// those of its level and probability, the design array follows the design curve, and what the
+// analysis lacks (a reference life) is null with a note.
+TEST(RunDocument, CarriesTheDesignAnalysis) {
+    const DataTable table = ExampleData();
+    const RunAnalysis a = AnalyseRun(table, ShortRun(table, 20)).Value();
+    DesignOptions options;
+    options.probabilities = {0.1, 0.5};
+    options.bootstrap = {49, 3, 1};
+    options.gridPoints = 3;
+    const DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    const Json d = Json::parse(
+        RunDocumentText(RunDocument(a, {"d", "r", 20}, options.probabilities, &design)));
+
+    ASSERT_EQ(d["quantiles"].size(), 10u);
+    for (std::size_t level = 0; level < 5; ++level) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            const Json& q = d["quantiles"][2 * level + k];
+            const QuantileBounds& b = design.curves[k].atLevels[level];
+            EXPECT_EQ(q["sa"], a.data.levels[level].Sa);
+            EXPECT_NEAR(b.Sa, a.data.levels[level].Sa, 1e-12 * b.Sa);
+            EXPECT_TRUE(SameBits(q["wald"]["lower"], b.wald.lower));
+            EXPECT_TRUE(SameBits(q["profile"]["upper"], b.profile.upper));
+            EXPECT_TRUE(SameBits(q["bootstrap"]["lower"], b.bootstrap.lower));
+        }
+    }
+    ASSERT_EQ(d["design"].size(), 5u);
+    for (std::size_t level = 0; level < 5; ++level) {
+        const QuantileBounds& b = design.designCurve.atLevels[level];
+        const Json& row = d["design"][level];
+        EXPECT_EQ(row["method"], "bootstrap");
+        EXPECT_TRUE(SameBits(row["lower"], b.bootstrap.oneSidedLower));
+        EXPECT_TRUE(SameBits(row["profile"], b.profile.oneSidedLower));
+        EXPECT_LT(row["lower"].get<double>(), row["n"].get<double>());
+    }
+    EXPECT_TRUE(d["strength_at_life"].is_null());
+    EXPECT_TRUE(SameBits(d["lognormal"]["log_likelihood"],
+                         design.comparison.logNormal.logLikelihood));
+    EXPECT_TRUE(SameBits(d["weibull_aic"], design.comparison.weibullAic));
+    EXPECT_EQ(d["bootstrap"]["fitted"], design.bootstrap.fits.size());
+    EXPECT_NE(d["notes"].dump().find("strength_at_life is null: no reference life was given"),
+              std::string::npos)
+        << d["notes"];
 }
 
 // Values that are not finite numbers become null, and a note says why; JSON has no token for
