@@ -22,7 +22,7 @@ struct ArgumentOptions {
     std::string jsonPath;    // empty: no document; "-": standard output
     std::string svgPath;     // empty: no diagram
     std::string stressUnit;  // shown with the diagram's Sa axis; empty: none
-    int threads = 0;         // of the search and the bootstrap; 0: EstimationThreads() and all cores
+    int threads = 0;  // of the search and the bootstrap; 0: EstimationThreads() and all cores
     bool quiet = false;
     std::vector<double> probabilities = kDefaultProbabilities;
     DesignOptions design;  // its probabilities are `probabilities`

@@ -94,10 +94,10 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit
         a.curves.push_back(Curve(bounder, prob, levels, grid));
     const auto same = std::find(options.probabilities.begin(), options.probabilities.end(),
                                 options.designProbability);
-    a.designCurve = same != options.probabilities.end() &&
-                            options.designConfidence == options.confidence
-                        ? a.curves[static_cast<std::size_t>(same - options.probabilities.begin())]
-                        : Curve(designBounder, options.designProbability, levels, grid);
+    a.designCurve =
+        same != options.probabilities.end() && options.designConfidence == options.confidence
+            ? a.curves[static_cast<std::size_t>(same - options.probabilities.begin())]
+            : Curve(designBounder, options.designProbability, levels, grid);
 
     if (options.referenceLife) {
         a.medianStrength =

@@ -24,12 +24,12 @@ inline constexpr std::size_t kMaxBoundedLevels = 100;
 // What the design analysis computes, and how.
 struct DesignOptions {
     std::vector<double> probabilities = {0.1, 0.5, 0.9};  // of the quantile curves, each in (0, 1)
-    double confidence = 0.95;         // of the quantiles' and the parameters' intervals
-    double designProbability = 0.1;   // P of the design curve: the lower bound of N_P
-    double designConfidence = 0.95;   // C of the design curve and of the strength's bounds
+    double confidence = 0.95;             // of the quantiles' and the parameters' intervals
+    double designProbability = 0.1;       // P of the design curve: the lower bound of N_P
+    double designConfidence = 0.95;       // C of the design curve and of the strength's bounds
     std::optional<double> referenceLife;  // cycles of the fatigue strength; none: not sought
-    int gridPoints = 25;              // stress amplitudes from the lowest to the highest tested
-    BootstrapOptions bootstrap;       // replicates 0: the bootstrap's bounds are not available
+    int gridPoints = 25;                  // stress amplitudes from the lowest to the highest tested
+    BootstrapOptions bootstrap;           // replicates 0: the bootstrap's bounds are not available
 };
 
 // A quantile curve N_p(Sa) with its bounds at the tested stress amplitudes

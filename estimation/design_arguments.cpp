@@ -113,10 +113,9 @@ DesignOptions ToDesignOptions(const DesignArguments& arguments,
         o.designConfidence = c;
     }
     if (!arguments.atLife.empty()) o.referenceLife = *ParseLife(arguments.atLife);
-    o.bootstrap.replicates =
-        arguments.replicates.empty()
-            ? kDefaultReplicates
-            : *ParseDecimalCount(arguments.replicates, 0, kMaxReplicates);
+    o.bootstrap.replicates = arguments.replicates.empty()
+                                 ? kDefaultReplicates
+                                 : *ParseDecimalCount(arguments.replicates, 0, kMaxReplicates);
     if (!arguments.seed.empty()) o.bootstrap.seed = *ParseSeed(arguments.seed);
     o.bootstrap.threads = ThreadCount(arguments);
     return o;

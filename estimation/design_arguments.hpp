@@ -17,11 +17,11 @@ inline constexpr int kMaxReplicates = 1000000;
 
 // The design analysis's options as both programs take them on the command line, as typed.
 struct DesignArguments {
-    std::string design;     // --design P,C
-    std::string atLife;     // --at-life N
+    std::string design;      // --design P,C
+    std::string atLife;      // --at-life N
     std::string replicates;  // --bootstrap B
-    std::string seed;       // --seed S
-    std::string threads;    // --threads N
+    std::string seed;        // --seed S
+    std::string threads;     // --threads N
 };
 
 // Adds --design, --at-life, --bootstrap, --seed and --threads to `cli`, each checked as it is

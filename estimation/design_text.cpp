@@ -124,8 +124,8 @@ std::string StrengthSection(const DesignAnalysis& a) {
             "  (the tests span Sa %g to %g: a strength outside that range is an extrapolation)\n",
             grid.front().Sa, grid.back().Sa);
     }
-    const double bound = a.designMethod == BoundMethod::kBootstrap ? d.bootstrapLower
-                                                                    : d.profileLower;
+    const double bound =
+        a.designMethod == BoundMethod::kBootstrap ? d.bootstrapLower : d.profileLower;
     if (!std::isnan(bound)) {
         s += FormatText("  With %s confidence, %s of pieces survive %g cycles at Sa = %.6g (%s).\n",
                         C.c_str(), Percent(1.0 - d.prob).c_str(), d.life, bound,

@@ -134,8 +134,8 @@ Json IntervalPart(const MethodBounds& b, const std::string& where, const char* m
 }
 
 // The analysis's bounds of N_p at the level-th tested Sa: both list the levels by decreasing Sa.
-const QuantileBounds* BoundsAt(const DesignAnalysis* design, std::size_t level,
-                               std::size_t levels, double p) {
+const QuantileBounds* BoundsAt(const DesignAnalysis* design, std::size_t level, std::size_t levels,
+                               double p) {
     if (design == nullptr) return nullptr;
     for (const QuantileCurve& curve : design->curves) {
         if (curve.prob == p && curve.atLevels.size() == levels) return &curve.atLevels[level];
@@ -199,8 +199,7 @@ Json DesignPart(const DesignAnalysis& d, Notes& notes) {
         level["lower"] = notes.Number(OneSidedLower(b, d.designMethod), where + ".lower");
         for (const BoundMethod m :
              {BoundMethod::kWald, BoundMethod::kProfile, BoundMethod::kBootstrap}) {
-            level[MethodKey(m)] =
-                notes.Number(OneSidedLower(b, m), where + "." + MethodKey(m));
+            level[MethodKey(m)] = notes.Number(OneSidedLower(b, m), where + "." + MethodKey(m));
         }
         design.push_back(std::move(level));
     }
@@ -251,8 +250,7 @@ Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
                                     : "bootstrap: no replicate could be fitted");
     } else {
         bootstrap["beta_bias"] = notes.Number(b.betaBias, "bootstrap.beta_bias");
-        bootstrap["beta_bias_se"] =
-            notes.Number(b.betaBiasStandardError, "bootstrap.beta_bias_se");
+        bootstrap["beta_bias_se"] = notes.Number(b.betaBiasStandardError, "bootstrap.beta_bias_se");
     }
     return bootstrap;
 }
@@ -307,8 +305,7 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         document["strength_at_life"] = StrengthAtLifePart(*design, notes);
         document["bootstrap"] = BootstrapPart(*design, notes);
         document["lognormal"] = LogNormalPart(*design, notes);
-        document["weibull_aic"] =
-            notes.Number(design->comparison.weibullAic, "weibull_aic");
+        document["weibull_aic"] = notes.Number(design->comparison.weibullAic, "weibull_aic");
     }
     document["notes"] = notes.Take();
     return document;

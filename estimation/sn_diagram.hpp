@@ -12,9 +12,9 @@ namespace sncurve {
 
 // What the diagram shows besides the records and the estimate.
 struct DiagramOptions {
-    std::vector<double> probabilities;  // of the quantile lines, increasing, each in (0, 1)
-    std::string source;                 // names the data in the title
-    std::string stressUnit;             // shown with the Sa axis; empty: none
+    std::vector<double> probabilities;       // of the quantile lines, increasing, each in (0, 1)
+    std::string source;                      // names the data in the title
+    std::string stressUnit;                  // shown with the Sa axis; empty: none
     const DesignAnalysis* design = nullptr;  // its design curve is drawn; null: none
 };
 

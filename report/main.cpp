@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
     const bool jsonToStdout = options.jsonPath == "-";
     std::FILE* const summaryOut = jsonToStdout ? stderr : stdout;
     if (!options.jsonPath.empty()) {
-        const std::string json = RunDocumentText(RunDocument(
-            analysis, {options.dataPath, options.resultPath, std::nullopt}, options.probabilities,
-            &design));
+        const std::string json = RunDocumentText(
+            RunDocument(analysis, {options.dataPath, options.resultPath, std::nullopt},
+                        options.probabilities, &design));
         if (jsonToStdout) {
             std::fputs(json.c_str(), stdout);
             std::fflush(stdout);
@@ -102,11 +102,11 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::fputs((FormatSummary(analysis, options.probabilities, options.dataPath,
-                              options.resultPath) +
-                FormatDesignAnalysis(design))
-                   .c_str(),
-               summaryOut);
+    std::fputs(
+        (FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath) +
+         FormatDesignAnalysis(design))
+            .c_str(),
+        summaryOut);
     std::fflush(summaryOut);
 
     const std::string source = std::filesystem::path(options.dataPath).filename().string();

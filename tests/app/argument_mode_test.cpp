@@ -165,8 +165,8 @@ TEST_F(ArgumentModeTest, PrintsWhereTheResultWentAndTheRefinedEstimateWithItsVer
 }
 
 TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
-    const CommandRun run = Sncurve(
-        {"-n", "20", "data.txt", "--json", "-", "-p", "0.5", "--bootstrap", "99", "--at-life", "1e6"});
+    const CommandRun run = Sncurve({"-n", "20", "data.txt", "--json", "-", "-p", "0.5",
+                                    "--bootstrap", "99", "--at-life", "1e6"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const json d = json::parse(run.out);
     const auto keys = [](const json& object) {
@@ -222,11 +222,10 @@ TEST_F(ArgumentModeTest, JsonEstimateEqualsTheReports) {
                                     "--bootstrap", "199", "--seed", "5", "--design", "0.05,0.9"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    const CommandRun report = testing::RunCommand(dir_, SNCURVE_REPORT_EXE,
-                                                  {"table.csv", "table_MinCompare_itMax100.txt",
-                                                   "--json", "report.json", "-o", "diagram.svg",
-                                                   "--bootstrap", "199", "--seed", "5",
-                                                   "--design", "0.05,0.9"});
+    const CommandRun report = testing::RunCommand(
+        dir_, SNCURVE_REPORT_EXE,
+        {"table.csv", "table_MinCompare_itMax100.txt", "--json", "report.json", "-o", "diagram.svg",
+         "--bootstrap", "199", "--seed", "5", "--design", "0.05,0.9"});
     ASSERT_EQ(report.exitStatus, 0) << report.err;
     const json ours = json::parse(Read("sncurve.json"));
     const json theirs = json::parse(Read("report.json"));

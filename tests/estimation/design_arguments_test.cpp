@@ -72,9 +72,11 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     EXPECT_EQ(d.bootstrap.seed, 1U);
     EXPECT_EQ(d.bootstrap.threads, 0);
 
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--bootstrap", "1000001"}, {"--design", "0.1"},
-          {"--at-life", "-5"}, {"--seed", "x"}, {"--threads", "0"}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--bootstrap", "1000001"},
+                                                {"--design", "0.1"},
+                                                {"--at-life", "-5"},
+                                                {"--seed", "x"},
+                                                {"--threads", "0"}}) {
         DesignArguments arguments;
         try {
             parse(bad, arguments);

@@ -76,8 +76,8 @@ TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
     EXPECT_TRUE(Has(text, "bootstrap-t: not run")) << text;
     EXPECT_TRUE(Has(text, "by the profile likelihood method")) << text;
     EXPECT_FALSE(Has(text, "bootstrap bias of BETA")) << text;
-    EXPECT_TRUE(Has(text, FormatText("at Sa = %.6g (profile likelihood).",
-                                     a.designStrength->profileLower)))
+    EXPECT_TRUE(
+        Has(text, FormatText("at Sa = %.6g (profile likelihood).", a.designStrength->profileLower)))
         << text;
 }
 

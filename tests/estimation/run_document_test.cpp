@@ -162,8 +162,8 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
         EXPECT_LT(row["lower"].get<double>(), row["n"].get<double>());
     }
     EXPECT_TRUE(d["strength_at_life"].is_null());
-    EXPECT_TRUE(SameBits(d["lognormal"]["log_likelihood"],
-                         design.comparison.logNormal.logLikelihood));
+    EXPECT_TRUE(
+        SameBits(d["lognormal"]["log_likelihood"], design.comparison.logNormal.logLikelihood));
     EXPECT_TRUE(SameBits(d["weibull_aic"], design.comparison.weibullAic));
     EXPECT_EQ(d["bootstrap"]["fitted"], design.bootstrap.fits.size());
     EXPECT_NE(d["notes"].dump().find("strength_at_life is null: no reference life was given"),

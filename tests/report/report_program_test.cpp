@@ -222,12 +222,12 @@ TEST_F(ReportProgram, HandlesManyDistinctStressLevelsQuickly) {
     const std::string result = File("levels_result.txt", ResultFile({0, -4.0, 13.0, 5.0}, 100.0));
     // The time is judged by the processor time below; the wall-clock limit only stops a hang, and
     // leaves room for a sanitised build on a busy machine.
-    const ProgramRun run = testing::RunProgram(dir_, "",
-                                               {.program = testing::ReportExecutable(),
-                                                .arguments = {path, result, "-o", path + ".svg",
-                                                              "--bootstrap", "0"},
-                                                .limit = std::chrono::seconds(300),
-                                                .separateErrors = true});
+    const ProgramRun run =
+        testing::RunProgram(dir_, "",
+                            {.program = testing::ReportExecutable(),
+                             .arguments = {path, result, "-o", path + ".svg", "--bootstrap", "0"},
+                             .limit = std::chrono::seconds(300),
+                             .separateErrors = true});
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_NE(run.output.find("stress levels  200000"), std::string::npos);
     EXPECT_NE(run.output.find("the data have 200000 stress levels, more than 100"),
