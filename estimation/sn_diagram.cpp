@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "estimation/label_spread.hpp"
 #include "estimation/log_axis.hpp"
@@ -244,32 +246,41 @@ std::string CurveLabels(const std::vector<QuantileLine>& lines, const LogAxis& x
     return s + "</g>\n";
 }
 
-// The design curve: its one-sided lower bounds by the analysis's method on the grid over the
-// tested range, joined in log-log space, where the method gave a finite bound; labelled at its
-// upper end.
-std::string DesignCurve(const DesignAnalysis& design, const LogAxis& xAxis, const LogAxis& yAxis) {
-    std::string path;
-    double labelX = 0.0;
-    double labelY = 0.0;
+// The design curve's points: its one-sided lower bounds by the analysis's method on the grid over
+// the tested range, (log10 N, log10 Sa), where the method gave a finite bound.
+std::vector<std::pair<double, double>> DesignPoints(const DesignAnalysis& design) {
+    std::vector<std::pair<double, double>> points;
     for (const QuantileBounds& b : design.designCurve.onGrid) {
         const double bound = OneSidedLower(b, design.designMethod);
-        if (!(std::isfinite(bound) && bound > 0.0)) continue;
-        labelX = xAxis.Pixel(std::log10(bound));
-        labelY = yAxis.Pixel(std::log10(b.Sa));
-        path += FormatText("%s%.2f %.2f", path.empty() ? "M" : "L", labelX, labelY);
+        if (std::isfinite(bound) && bound > 0.0) {
+            points.emplace_back(std::log10(bound), std::log10(b.Sa));
+        }
     }
-    if (path.empty()) return {};
+    return points;
+}
+
+// The design curve, joined in log-log space and labelled left of its lower end, where no line of
+// the estimate passes: they all lie at more cycles.
+std::string DesignCurve(const DesignAnalysis& design,
+                        const std::vector<std::pair<double, double>>& points, const LogAxis& xAxis,
+                        const LogAxis& yAxis) {
+    if (points.empty()) return {};
+    std::string path;
+    for (const auto& [logN, logSa] : points) {
+        path += FormatText("%s%.2f %.2f", path.empty() ? "M" : "L", xAxis.Pixel(logN),
+                           yAxis.Pixel(logSa));
+    }
+    const auto& [lowN, lowSa] = points.front();
     return FormatText(
-               "<g class=\"design\" data-p=\"%g\" data-confidence=\"%g\" "
-               "clip-path=\"url(#plot-area)\">\n"
+               "<g class=\"design\" data-p=\"%g\" data-confidence=\"%g\">\n"
                "<path d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" "
-               "stroke-dasharray=\"%s\"/>\n",
+               "stroke-dasharray=\"%s\" clip-path=\"url(#plot-area)\"/>\n",
                design.options.designProbability, design.options.designConfidence, path.c_str(),
                kDesignColour, kDashed) +
            FormatText(
                "<text x=\"%.2f\" y=\"%.2f\" font-size=\"%g\" fill=\"%s\" "
                "text-anchor=\"end\">design</text>\n</g>\n",
-               labelX - 4.0, labelY - 6.0, kLabelFont, kDesignColour);
+               xAxis.Pixel(lowN) - 6.0, yAxis.Pixel(lowSa) + 4.0, kLabelFont, kDesignColour);
 }
 
 // The legend's words for the design curve: what it bounds, at what confidence, by which method.
@@ -385,15 +396,22 @@ std::string Title(const RunAnalysis& a, const std::string& source) {
 std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& a,
                           const DiagramOptions& options) {
     const DataSummary& d = a.data;
+    // The axis of N reaches down to the design curve, which lies left of the data.
+    const std::vector<std::pair<double, double>> designPoints =
+        options.design != nullptr ? DesignPoints(*options.design)
+                                  : std::vector<std::pair<double, double>>();
+    double minN = d.minN;
+    for (const auto& point : designPoints) minN = std::min(minN, std::pow(10.0, point.first));
     // A little room on the right for the run-out arrows.
-    const LogAxis xAxis = MakeAxis(d.minN, d.maxN, 1.0, 0.08, 0.12, kLeft, kRight);
+    const LogAxis xAxis = MakeAxis(minN, d.maxN, 1.0, 0.08, 0.12, kLeft, kRight);
     const LogAxis yAxis = MakeAxis(d.minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
     std::vector<QuantileLine> lines;
     for (double prob : options.probabilities) lines.push_back(LineOf(a, prob));
 
     // A design curve without a single bound (no converged fit) is neither drawn nor listed.
-    std::string design =
-        options.design != nullptr ? DesignCurve(*options.design, xAxis, yAxis) : std::string();
+    const std::string design = options.design != nullptr
+                                   ? DesignCurve(*options.design, designPoints, xAxis, yAxis)
+                                   : std::string();
     const LegendBlock legend =
         Legend(d, options.probabilities, design.empty() ? nullptr : options.design);
     const double height = kLegendTop + kLegendRow * legend.rows + 8.0;
