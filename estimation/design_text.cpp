@@ -1,8 +1,10 @@
 #include "estimation/design_text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include "estimation/parameter_box.hpp"
 #include "estimation/text_format.hpp"
 #include "model/lognormal_cost.hpp"
 
@@ -15,10 +17,15 @@ std::string Percent(double share) {
     return FormatText("%g %%", 100.0 * share);
 }
 
+// An end of an interval; "bound" where the likelihood excludes nothing up to the search's bound.
+std::string End(double value) {
+    return std::isinf(value) ? std::string("bound") : FormatText("%.6g", value);
+}
+
 // "[lower, upper]" of a two-sided interval, "-" when the method gave none.
 std::string Interval(const MethodBounds& b) {
     if (!b.available) return "-";
-    return FormatText("[%.6g, %.6g]", b.lower, b.upper);
+    return "[" + End(b.lower) + ", " + End(b.upper) + "]";
 }
 
 std::string Bound(double value) {
@@ -45,9 +52,12 @@ std::string BootstrapLine(const DesignAnalysis& a) {
     return s + "\n";
 }
 
-// The bounds a section lists: at the tested levels, or on the grid when there are too many.
-const std::vector<QuantileBounds>& Listed(const DesignAnalysis& a, const QuantileCurve& curve) {
-    return a.boundsAtLevels ? curve.atLevels : curve.onGrid;
+// The bounds a section lists, the highest Sa first: at the tested levels, or on the grid when
+// there are too many.
+std::vector<QuantileBounds> Listed(const DesignAnalysis& a, const QuantileCurve& curve) {
+    return a.boundsAtLevels
+               ? curve.atLevels
+               : std::vector<QuantileBounds>(curve.onGrid.rbegin(), curve.onGrid.rend());
 }
 
 std::string GridNote(const DesignAnalysis& a) {
@@ -144,12 +154,25 @@ std::string ParameterSection(const DesignAnalysis& a) {
                         Interval(p.wald).c_str(), Interval(p.profile).c_str(),
                         j == 2 ? "   (Wald on ln BETA)" : "");
     }
+    const bool reachesBound =
+        std::any_of(a.parameters.begin(), a.parameters.end(), [](const ParameterInterval& p) {
+            return std::isinf(p.profile.lower) || std::isinf(p.profile.upper);
+        });
+    if (reachesBound) {
+        s += "  (bound: the likelihood excludes no value up to the search's bound on that side)\n";
+    }
     const BootstrapResult& b = a.bootstrap;
     if (!b.fits.empty()) {
-        s += FormatText(
-            "  bootstrap bias of BETA: %+.4g (Monte Carlo standard error %.2g); bias-corrected "
-            "BETA %.6g\n",
-            b.betaBias, b.betaBiasStandardError, a.parameters[2].estimate - b.betaBias);
+        const double corrected = a.parameters[kBeta].estimate - b.betaBias;
+        const ParameterBox box = EstimationBox();
+        s += FormatText("  bootstrap bias of BETA: %+.4g (Monte Carlo standard error %.2g); ",
+                        b.betaBias, b.betaBiasStandardError);
+        s += corrected >= box.lower[kBeta] && corrected <= box.upper[kBeta]
+                 ? FormatText("bias-corrected BETA %.6g\n", corrected)
+                 : FormatText(
+                       "the bias-corrected BETA, %.6g, lies outside the search's bounds "
+                       "(%g to %g): no usable correction\n",
+                       corrected, box.lower[kBeta], box.upper[kBeta]);
     }
     return s;
 }
@@ -185,11 +208,25 @@ std::string ComparisonSection(const DesignAnalysis& a) {
     return s + ComparisonSentence(c.aicDifference);
 }
 
+// A parameter on a bound of the search undermines every figure below: say so first.
+std::string BoundCaution(const DesignAnalysis& a) {
+    std::string names;
+    for (std::size_t j = 0; j < a.parameters.size(); ++j) {
+        if (!a.parameters[j].onBound) continue;
+        names += (names.empty() ? "" : ", ") + std::string(kParameterNames[j]);
+    }
+    if (names.empty()) return {};
+    return "\nCAUTION: " + names +
+           " lies on a bound of the search. The bounds below hold with it fixed there, and the "
+           "bootstrap\n  leaves out its replicates that end on a bound: they understate the "
+           "uncertainty.\n";
+}
+
 }  // namespace
 
 std::string FormatDesignAnalysis(const DesignAnalysis& a) {
-    return DesignCurveSection(a) + QuantileSection(a) + StrengthSection(a) + ParameterSection(a) +
-           ComparisonSection(a);
+    return BoundCaution(a) + DesignCurveSection(a) + QuantileSection(a) + StrengthSection(a) +
+           ParameterSection(a) + ComparisonSection(a);
 }
 
 }  // namespace sncurve

@@ -121,10 +121,12 @@ Json StandardErrorPart(const RunAnalysis& a, Notes& notes) {
 }
 
 // A two-sided interval {lower, upper}, or null with a note when the method gave none.
-Json IntervalPart(const MethodBounds& b, const std::string& where, const char* method,
-                  Notes& notes) {
+// `explained`: a note elsewhere already says why the method gave nothing anywhere.
+Json IntervalPart(const MethodBounds& b, const std::string& where, const char* method, Notes& notes,
+                  bool explained = false) {
     if (!b.available) {
-        notes.Add(where + " is null: the " + method + " method gave no interval here");
+        if (!explained)
+            notes.Add(where + " is null: the " + method + " method gave no interval here");
         return nullptr;
     }
     Json interval;
@@ -143,6 +145,20 @@ const QuantileBounds* BoundsAt(const DesignAnalysis* design, std::size_t level, 
     return nullptr;
 }
 
+// Whether the bootstrap gave no bounds at all, which the "bootstrap" member's note explains.
+bool WithoutBootstrap(const DesignAnalysis& d) {
+    return d.bootstrap.fits.empty();
+}
+
+// The bounds' members of a quantile's entry: the two-sided interval by each method.
+void AddIntervals(Json& entry, const DesignAnalysis& d, const QuantileBounds& b,
+                  const std::string& where, Notes& notes) {
+    entry["wald"] = IntervalPart(b.wald, where + ".wald", "Wald", notes);
+    entry["profile"] = IntervalPart(b.profile, where + ".profile", "profile", notes);
+    entry["bootstrap"] =
+        IntervalPart(b.bootstrap, where + ".bootstrap", "bootstrap-t", notes, WithoutBootstrap(d));
+}
+
 Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities,
                   const DesignAnalysis* design, Notes& notes) {
     Json quantiles = Json::array();
@@ -156,15 +172,31 @@ Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities
             q["p"] = p;
             q["n"] = notes.Number(QuantileLife(a.refined.estimate, level.Sa, p), where + ".n");
             if (const QuantileBounds* b = BoundsAt(design, i, levels, p)) {
-                q["wald"] = IntervalPart(b->wald, where + ".wald", "Wald", notes);
-                q["profile"] = IntervalPart(b->profile, where + ".profile", "profile", notes);
-                q["bootstrap"] =
-                    IntervalPart(b->bootstrap, where + ".bootstrap", "bootstrap-t", notes);
+                AddIntervals(q, *design, *b, where, notes);
             }
             quantiles.push_back(std::move(q));
         }
     }
     return quantiles;
+}
+
+// Every curve's bounds on the grid, the highest Sa first and at each Sa every probability.
+Json QuantileGridPart(const DesignAnalysis& d, Notes& notes) {
+    Json grid = Json::array();
+    const std::size_t points = d.curves.empty() ? 0 : d.curves.front().onGrid.size();
+    for (std::size_t i = points; i-- > 0;) {
+        for (const QuantileCurve& curve : d.curves) {
+            const QuantileBounds& b = curve.onGrid[i];
+            const std::string where = FormatText("quantile_grid[%zu]", grid.size());
+            Json q;
+            q["sa"] = b.Sa;
+            q["p"] = b.prob;
+            q["n"] = notes.Number(b.life, where + ".n");
+            AddIntervals(q, d, b, where, notes);
+            grid.push_back(std::move(q));
+        }
+    }
+    return grid;
 }
 
 const char* MethodKey(BoundMethod method) {
@@ -179,31 +211,49 @@ const char* MethodKey(BoundMethod method) {
     return "";
 }
 
-Json DesignPart(const DesignAnalysis& d, Notes& notes) {
-    Json design = Json::array();
-    if (!d.boundsAtLevels) {
-        notes.Add(FormatText(
-            "quantiles carry no intervals and design lists a grid of stress amplitudes: the data "
-            "have %zu stress levels, more than %zu",
-            d.testedLevels, kMaxBoundedLevels));
+// One point of the design curve: its one-sided lower bound by the design's method and by each.
+Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
+                 const std::string& where, Notes& notes) {
+    Json entry;
+    entry["sa"] = Sa;
+    entry["p"] = d.options.designProbability;
+    entry["confidence"] = d.options.designConfidence;
+    entry["n"] = notes.Number(b.life, where + ".n");
+    entry["method"] = MethodKey(d.designMethod);
+    entry["lower"] = notes.Number(OneSidedLower(b, d.designMethod), where + ".lower");
+    for (const BoundMethod m :
+         {BoundMethod::kWald, BoundMethod::kProfile, BoundMethod::kBootstrap}) {
+        entry[MethodKey(m)] = notes.Number(OneSidedLower(b, m), where + "." + MethodKey(m));
     }
-    for (const QuantileBounds& b :
-         d.boundsAtLevels ? d.designCurve.atLevels : d.designCurve.onGrid) {
-        const std::string where = FormatText("design[%zu]", design.size());
-        Json level;
-        level["sa"] = b.Sa;
-        level["p"] = d.options.designProbability;
-        level["confidence"] = d.options.designConfidence;
-        level["n"] = notes.Number(b.life, where + ".n");
-        level["method"] = MethodKey(d.designMethod);
-        level["lower"] = notes.Number(OneSidedLower(b, d.designMethod), where + ".lower");
-        for (const BoundMethod m :
-             {BoundMethod::kWald, BoundMethod::kProfile, BoundMethod::kBootstrap}) {
-            level[MethodKey(m)] = notes.Number(OneSidedLower(b, m), where + "." + MethodKey(m));
-        }
-        design.push_back(std::move(level));
+    return entry;
+}
+
+// The design curve at the tested levels, with their Sa as the data give them.
+Json DesignPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+    Json design = Json::array();
+    if (!d.boundsAtLevels || d.designCurve.atLevels.size() != a.data.levels.size()) {
+        notes.Add(FormatText(
+            "quantiles carry no intervals and design is empty: the data have %zu stress levels, "
+            "more than %zu; quantile_grid and design_grid hold the bounds",
+            d.testedLevels, kMaxBoundedLevels));
+        return design;
+    }
+    for (std::size_t i = 0; i < d.designCurve.atLevels.size(); ++i) {
+        design.push_back(DesignEntry(d, d.designCurve.atLevels[i], a.data.levels[i].Sa,
+                                     FormatText("design[%zu]", i), notes));
     }
     return design;
+}
+
+// The design curve on the grid, the highest Sa first.
+Json DesignGridPart(const DesignAnalysis& d, Notes& notes) {
+    Json grid = Json::array();
+    const std::vector<QuantileBounds>& points = d.designCurve.onGrid;
+    for (auto b = points.rbegin(); b != points.rend(); ++b) {
+        grid.push_back(
+            DesignEntry(d, *b, b->Sa, FormatText("design_grid[%zu]", grid.size()), notes));
+    }
+    return grid;
 }
 
 Json StrengthPart(const StrengthAtLife& s, const std::string& where, Notes& notes) {
@@ -244,10 +294,13 @@ Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
     if (b.fits.empty()) {
         bootstrap["beta_bias"] = nullptr;
         bootstrap["beta_bias_se"] = nullptr;
-        notes.Add(d.options.bootstrap.replicates <= 0 ? "bootstrap: no replicates were requested"
-                  : !d.fitConverged ? "bootstrap: not run, the maximum-likelihood fit did not "
-                                      "converge"
-                                    : "bootstrap: no replicate could be fitted");
+        notes.Add(
+            std::string(d.options.bootstrap.replicates <= 0
+                            ? "bootstrap: no replicates were requested"
+                        : !d.fitConverged
+                            ? "bootstrap: not run, the maximum-likelihood fit did not converge"
+                            : "bootstrap: no replicate could be fitted") +
+            "; every bootstrap interval and bound is null");
     } else {
         bootstrap["beta_bias"] = notes.Number(b.betaBias, "bootstrap.beta_bias");
         bootstrap["beta_bias_se"] = notes.Number(b.betaBiasStandardError, "bootstrap.beta_bias_se");
@@ -258,7 +311,7 @@ Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
 Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
     Json intervals;
     for (std::size_t j = 1; j <= 3; ++j) {
-        const std::string where = std::string("parameter_intervals.") + kParamKeys[j];
+        const std::string where = std::string("intervals.parameters.") + kParamKeys[j];
         const ParameterInterval& p = d.parameters[j - 1];
         Json interval;
         interval["wald"] = IntervalPart(p.wald, where + ".wald", "Wald", notes);
@@ -301,7 +354,9 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         intervals["confidence"] = design->options.confidence;
         intervals["parameters"] = ParameterIntervalPart(*design, notes);
         document["intervals"] = std::move(intervals);
-        document["design"] = DesignPart(*design, notes);
+        document["quantile_grid"] = QuantileGridPart(*design, notes);
+        document["design"] = DesignPart(analysis, *design, notes);
+        document["design_grid"] = DesignGridPart(*design, notes);
         document["strength_at_life"] = StrengthAtLifePart(*design, notes);
         document["bootstrap"] = BootstrapPart(*design, notes);
         document["lognormal"] = LogNormalPart(*design, notes);

@@ -99,6 +99,26 @@ TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
     EXPECT_FALSE(Has(text, "Fatigue strength")) << text;
 }
 
+// BETA on its lower bound: a caution comes first, its profile interval reaches the bound, and a
+// bias correction that would leave the search's range is refused.
+TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
+    const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
+    const Refinement bounded = RefineEstimate(wide, Parameters(-2.0, 8.0, 4.0));
+    ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
+    DesignOptions options;
+    options.bootstrap = {99, 1, 1};
+    options.gridPoints = 3;
+    const DesignAnalysis a = AnalyseDesign(wide, bounded, options);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_EQ(text.rfind("\nCAUTION: BETA lies on a bound of the search.", 0), 0u) << text;
+    EXPECT_TRUE(Has(text, "[bound, ")) << text;
+    EXPECT_FALSE(Has(text, "inf")) << text;
+    ASSERT_FALSE(a.bootstrap.fits.empty());
+    const double corrected = a.parameters[kBeta].estimate - a.bootstrap.betaBias;
+    EXPECT_EQ(Has(text, "lies outside the search's bounds"), corrected < 0.500001) << text;
+    EXPECT_EQ(Has(text, "bias-corrected BETA"), corrected >= 0.500001) << text;
+}
+
 TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
     const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
     const Refinement failed = RefineEstimate(wide, Parameters(-0.01, -50.0, 50.0));

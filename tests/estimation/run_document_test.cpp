@@ -156,6 +156,7 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
     for (std::size_t level = 0; level < 5; ++level) {
         const QuantileBounds& b = design.designCurve.atLevels[level];
         const Json& row = d["design"][level];
+        EXPECT_EQ(row["sa"], a.data.levels[level].Sa);
         EXPECT_EQ(row["method"], "bootstrap");
         EXPECT_TRUE(SameBits(row["lower"], b.bootstrap.oneSidedLower));
         EXPECT_TRUE(SameBits(row["profile"], b.profile.oneSidedLower));
@@ -169,6 +170,34 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
     EXPECT_NE(d["notes"].dump().find("strength_at_life is null: no reference life was given"),
               std::string::npos)
         << d["notes"];
+
+    // The grid, the highest Sa first: every probability at each Sa, and the design curve.
+    ASSERT_EQ(d["quantile_grid"].size(), 6u);
+    ASSERT_EQ(d["design_grid"].size(), 3u);
+    EXPECT_TRUE(SameBits(d["quantile_grid"][0]["sa"], design.curves[0].onGrid[2].Sa));
+    EXPECT_EQ(d["quantile_grid"][1]["p"], 0.5);
+    EXPECT_TRUE(
+        SameBits(d["quantile_grid"][5]["wald"]["upper"], design.curves[1].onGrid[0].wald.upper));
+    EXPECT_TRUE(SameBits(d["design_grid"][2]["lower"],
+                         design.designCurve.onGrid[0].bootstrap.oneSidedLower));
+
+    // Without the bootstrap its members are null, and one note says why.
+    options.bootstrap.replicates = 0;
+    const DesignAnalysis plain = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    const Json p =
+        Json::parse(RunDocumentText(RunDocument(a, {"d", "r", 20}, options.probabilities, &plain)));
+    EXPECT_TRUE(p["quantiles"][0]["bootstrap"].is_null());
+    EXPECT_TRUE(p["design_grid"][0]["bootstrap"].is_null());
+    EXPECT_EQ(p["design"][0]["method"], "profile");
+    std::vector<std::string> aboutBootstrap;
+    for (const Json& note : p["notes"]) {
+        if (note.get<std::string>().find("bootstrap") != std::string::npos) {
+            aboutBootstrap.push_back(note);
+        }
+    }
+    EXPECT_EQ(aboutBootstrap,
+              (std::vector<std::string>{"bootstrap: no replicates were requested; every bootstrap "
+                                        "interval and bound is null"}));
 }
 
 // Values that are not finite numbers become null, and a note says why; JSON has no token for
