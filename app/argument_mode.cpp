@@ -81,13 +81,14 @@ int Run(const ArgumentOptions& o) {
     // The design analysis serves the summary, the document and the diagram; with none of them
     // wanted its bootstrap is not worth the wait.
     std::optional<DesignAnalysis> design;
-    if (!o.quiet || !o.jsonPath.empty() || !o.svgPath.empty()) {
-        design = AnalyseDesign(ToCensoredSample(table), analysis.refined, o.design);
+    if (o.design && (!o.quiet || !o.jsonPath.empty() || !o.svgPath.empty())) {
+        design = AnalyseDesign(ToCensoredSample(table), analysis.refined, *o.design);
     }
+    const DesignAnalysis* designOrNull = design ? &*design : nullptr;
 
     if (!o.jsonPath.empty()) {
         const std::string json = RunDocumentText(RunDocument(
-            analysis, {o.dataPath, o.resultPath, o.iterations}, o.probabilities, &*design));
+            analysis, {o.dataPath, o.resultPath, o.iterations}, o.probabilities, designOrNull));
         if (jsonToFile) {
             if (!WriteWhole(o.jsonPath, json)) {
                 return Fail(FormatText(text::kCannotWrite, o.jsonPath.c_str()));
@@ -100,7 +101,7 @@ int Run(const ArgumentOptions& o) {
     if (!o.svgPath.empty()) {
         const std::string source = std::filesystem::path(o.dataPath).filename().string();
         const std::string svg =
-            DrawSnDiagram(table, analysis, {o.probabilities, source, o.stressUnit, &*design});
+            DrawSnDiagram(table, analysis, {o.probabilities, source, o.stressUnit, designOrNull});
         if (!WriteWhole(o.svgPath, svg)) {
             return Fail(FormatText(text::kCannotWrite, o.svgPath.c_str()));
         }
@@ -112,7 +113,7 @@ int Run(const ArgumentOptions& o) {
         const std::string summary =
             FormatRunSummary(analysis,
                              {o.dataPath, o.resultPath, o.jsonPath, o.iterations, o.svgPath}) +
-            FormatDesignAnalysis(*design);
+            (design ? FormatDesignAnalysis(*design) : std::string());
         std::fputs(summary.c_str(), out);
         std::fflush(out);
     }

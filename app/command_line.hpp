@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ struct ArgumentOptions {
     int threads = 0;  // of the search and the bootstrap; 0: EstimationThreads() and all cores
     bool quiet = false;
     std::vector<double> probabilities = kDefaultProbabilities;
-    DesignOptions design;  // its probabilities are `probabilities`
+    std::optional<DesignOptions> design;  // none: --design none; else for `probabilities`
 };
 
 // The outcome of parsing the arguments.

@@ -42,6 +42,9 @@ CLI::Validator Check(Parse parse, std::string expected) {
         "");
 }
 
+// --design's value that asks for no design analysis.
+constexpr char kNoDesign[] = "none";
+
 }  // namespace
 
 std::optional<int> ParseDecimalCount(const std::string& text, int least, int most) {
@@ -77,12 +80,12 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
 void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* threadsHelp) {
     cli.add_option("--design", arguments.design,
                    "design curve: lower bound of N_P, the life a share P fails before, at "
-                   "confidence C")
+                   "confidence C; none: no design analysis")
         ->type_name("P,C")
         ->default_str("0.1,0.95")
-        ->check(Check(ParseDesignPair,
+        ->check(Check([](const std::string& v) { return v == kNoDesign || ParseDesignPair(v); },
                       "expected a failure probability and a confidence, each between 0 and 1, "
-                      "such as 0.1,0.95"));
+                      "such as 0.1,0.95, or none"));
     cli.add_option("--at-life", arguments.atLife,
                    "also give the fatigue strength at N cycles: Sa of median and design curve")
         ->type_name("N")
@@ -103,8 +106,9 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
                       "expected a whole number from 1 to 2147483647"));
 }
 
-DesignOptions ToDesignOptions(const DesignArguments& arguments,
-                              const std::vector<double>& probabilities) {
+std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
+                                             const std::vector<double>& probabilities) {
+    if (arguments.design == kNoDesign) return std::nullopt;
     DesignOptions o;
     o.probabilities = probabilities;
     if (!arguments.design.empty()) {

@@ -28,9 +28,10 @@ struct DesignArguments {
 // parsed; `threadsHelp` says what the threads run besides the bootstrap.
 void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* threadsHelp);
 
-// The options of the analysis from checked arguments, for the quantile curves of `probabilities`.
-DesignOptions ToDesignOptions(const DesignArguments& arguments,
-                              const std::vector<double>& probabilities);
+// The options of the analysis from checked arguments, for the quantile curves of `probabilities`;
+// none for --design none, which asks for no design analysis.
+std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
+                                             const std::vector<double>& probabilities);
 
 // The thread count of --threads; 0 when it was not given.
 int ThreadCount(const DesignArguments& arguments);

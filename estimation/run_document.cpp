@@ -223,7 +223,9 @@ Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
     entry["lower"] = notes.Number(OneSidedLower(b, d.designMethod), where + ".lower");
     for (const BoundMethod m :
          {BoundMethod::kWald, BoundMethod::kProfile, BoundMethod::kBootstrap}) {
-        entry[MethodKey(m)] = notes.Number(OneSidedLower(b, m), where + "." + MethodKey(m));
+        entry[MethodKey(m)] = m == BoundMethod::kBootstrap && WithoutBootstrap(d)
+                                  ? Json(nullptr)
+                                  : notes.Number(OneSidedLower(b, m), where + "." + MethodKey(m));
     }
     return entry;
 }

@@ -81,15 +81,18 @@ int main(int argc, char** argv) {
     const auto analysed = AnalyseRun(table, *run);
     if (!analysed) return Fail(DescribeAnalysisError(analysed.Error(), options.dataPath));
     const RunAnalysis& analysis = *analysed;
-    const DesignAnalysis design =
-        AnalyseDesign(ToCensoredSample(table), analysis.refined, options.design);
+    std::optional<DesignAnalysis> design;
+    if (options.design) {
+        design = AnalyseDesign(ToCensoredSample(table), analysis.refined, *options.design);
+    }
+    const DesignAnalysis* designOrNull = design ? &*design : nullptr;
     // Standard output carries the JSON document when it goes there; the summary steps aside.
     const bool jsonToStdout = options.jsonPath == "-";
     std::FILE* const summaryOut = jsonToStdout ? stderr : stdout;
     if (!options.jsonPath.empty()) {
         const std::string json = RunDocumentText(
             RunDocument(analysis, {options.dataPath, options.resultPath, std::nullopt},
-                        options.probabilities, &design));
+                        options.probabilities, designOrNull));
         if (jsonToStdout) {
             std::fputs(json.c_str(), stdout);
             std::fflush(stdout);
@@ -104,7 +107,7 @@ int main(int argc, char** argv) {
     }
     std::fputs(
         (FormatSummary(analysis, options.probabilities, options.dataPath, options.resultPath) +
-         FormatDesignAnalysis(design))
+         (design ? FormatDesignAnalysis(*design) : std::string()))
             .c_str(),
         summaryOut);
     std::fflush(summaryOut);
@@ -115,7 +118,7 @@ int main(int argc, char** argv) {
     std::optional<ReplacingFile> svg = ReplacingFile::Open(options.svgPath);
     if (!svg) return Fail("cannot create the diagram file " + options.svgPath);
     const std::string document = DrawSnDiagram(
-        table, analysis, {options.probabilities, source, options.stressUnit, &design});
+        table, analysis, {options.probabilities, source, options.stressUnit, designOrNull});
     if (std::fputs(document.c_str(), svg->Stream()) == EOF || !svg->Commit()) {
         return Fail("the diagram could not be written completely to " + options.svgPath +
                     "; an earlier file of that name is unchanged");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,11 @@ struct ReportOptions {
     std::string dataPath;
     DataFileOptions data;
     std::string resultPath;
-    std::string svgPath;                // RESULT with .svg for .txt unless -o names it
-    std::string jsonPath;               // empty: no document; "-": standard output
-    std::vector<double> probabilities;  // increasing, each in (0, 1)
-    std::string stressUnit;             // --unit: shown with the Sa axis; empty: none
-    DesignOptions design;               // its probabilities are `probabilities`
+    std::string svgPath;                  // RESULT with .svg for .txt unless -o names it
+    std::string jsonPath;                 // empty: no document; "-": standard output
+    std::vector<double> probabilities;    // increasing, each in (0, 1)
+    std::string stressUnit;               // --unit: shown with the Sa axis; empty: none
+    std::optional<DesignOptions> design;  // none: --design none; else for `probabilities`
 };
 
 // Parses the arguments after the program name.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "estimation/design_text.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/quantile.hpp"
 #include "tests/support/sample_files.hpp"
@@ -187,6 +188,29 @@ TEST(AnalyseDesign, DesignCurveHasItsOwnConfidence) {
         EXPECT_GT(design.wald.oneSidedLower, at95.wald.oneSidedLower);
         EXPECT_LT(design.profile.oneSidedLower, design.life);
     }
+}
+
+// Beyond kMaxBoundedLevels distinct stress amplitudes the bounds come on the grid alone, and the
+// text lists the grid, the highest Sa first.
+TEST(AnalyseDesign, ManyLevelsAreBoundedOnTheGrid) {
+    CensoredSample sample;
+    for (std::size_t i = 0; i <= kMaxBoundedLevels; ++i) {
+        const double Sa = 100.0 + static_cast<double>(i);
+        const double N = 1e13 * std::pow(Sa, -4.0) * (1.0 + static_cast<double>(i % 7) / 10.0);
+        sample.push_back({std::log10(Sa), std::log(N), i % 5 != 0});
+    }
+    const Refinement fit = Fit(sample);
+    ASSERT_TRUE(fit.converged);
+    const DesignAnalysis a = AnalyseDesign(sample, fit, WithoutBootstrap());
+    EXPECT_EQ(a.testedLevels, kMaxBoundedLevels + 1);
+    EXPECT_FALSE(a.boundsAtLevels);
+    EXPECT_TRUE(a.designCurve.atLevels.empty());
+    ASSERT_EQ(a.designCurve.onGrid.size(), 5u);
+    EXPECT_TRUE(a.designCurve.onGrid.front().profile.available);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_NE(text.find("the data have 101 stress levels, more than 100"), std::string::npos)
+        << text;
+    EXPECT_LT(text.find("\n           200"), text.find("\n           100")) << text;
 }
 
 // BETA on its lower bound: no Wald interval for it, and its profile reaches

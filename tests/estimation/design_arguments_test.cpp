@@ -52,7 +52,7 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     parse({"--design", "0.05,0.9", "--at-life", "1e7", "--bootstrap", "0499", "--seed", "7",
            "--threads", "3"},
           given);
-    const DesignOptions o = ToDesignOptions(given, {0.5});
+    const DesignOptions o = ToDesignOptions(given, {0.5}).value();
     EXPECT_EQ(o.designProbability, 0.05);
     EXPECT_EQ(o.designConfidence, 0.9);
     EXPECT_EQ(o.confidence, 0.95);
@@ -64,13 +64,17 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
 
     DesignArguments none;
     parse({}, none);
-    const DesignOptions d = ToDesignOptions(none, {0.1});
+    const DesignOptions d = ToDesignOptions(none, {0.1}).value();
     EXPECT_EQ(d.designProbability, 0.1);
     EXPECT_EQ(d.designConfidence, 0.95);
     EXPECT_FALSE(d.referenceLife);
     EXPECT_EQ(d.bootstrap.replicates, kDefaultReplicates);
     EXPECT_EQ(d.bootstrap.seed, 1U);
     EXPECT_EQ(d.bootstrap.threads, 0);
+
+    DesignArguments off;
+    parse({"--design", "none"}, off);
+    EXPECT_FALSE(ToDesignOptions(off, {0.1}));
 
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--bootstrap", "1000001"},
                                                 {"--design", "0.1"},

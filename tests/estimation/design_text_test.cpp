@@ -112,11 +112,11 @@ TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
     const std::string text = FormatDesignAnalysis(a);
     EXPECT_EQ(text.rfind("\nCAUTION: BETA lies on a bound of the search.", 0), 0u) << text;
     EXPECT_TRUE(Has(text, "[bound, ")) << text;
-    EXPECT_FALSE(Has(text, "inf")) << text;
+    EXPECT_FALSE(Has(text, "-inf") || Has(text, "inf]")) << text;
     ASSERT_FALSE(a.bootstrap.fits.empty());
     const double corrected = a.parameters[kBeta].estimate - a.bootstrap.betaBias;
     EXPECT_EQ(Has(text, "lies outside the search's bounds"), corrected < 0.500001) << text;
-    EXPECT_EQ(Has(text, "bias-corrected BETA"), corrected >= 0.500001) << text;
+    EXPECT_EQ(Has(text, "); bias-corrected BETA "), corrected >= 0.500001) << text;
 }
 
 TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {

@@ -208,9 +208,8 @@ TEST_F(ReportProgram, ShowsHostileBytesEscaped) {
 }
 
 // 200,000 tests at as many stress levels: the report grew with the square of the levels and took
-// over a minute; now its summary takes about two seconds of processor time. The design analysis
-// without the bootstrap adds about 20 s: some 2000 evaluations of the likelihood of all 200,000
-// tests for the profile bounds, which grow with the tests alone.
+// over a minute; now it takes about two seconds of processor time. The design analysis is left
+// out: its profile bounds take some 2000 evaluations of the likelihood of all 200,000 tests.
 TEST_F(ReportProgram, HandlesManyDistinctStressLevelsQuickly) {
     std::string data;
     for (int i = 0; i < 200000; ++i) {
@@ -225,14 +224,13 @@ TEST_F(ReportProgram, HandlesManyDistinctStressLevelsQuickly) {
     const ProgramRun run =
         testing::RunProgram(dir_, "",
                             {.program = testing::ReportExecutable(),
-                             .arguments = {path, result, "-o", path + ".svg", "--bootstrap", "0"},
+                             .arguments = {path, result, "-o", path + ".svg", "--design", "none"},
                              .limit = std::chrono::seconds(300),
                              .separateErrors = true});
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_NE(run.output.find("stress levels  200000"), std::string::npos);
-    EXPECT_NE(run.output.find("the data have 200000 stress levels, more than 100"),
-              std::string::npos);
-    EXPECT_LT(run.cpuSeconds, 60.0);
+    EXPECT_EQ(run.output.find("Design curve"), std::string::npos);
+    EXPECT_LT(run.cpuSeconds, 30.0);
 }
 
 // The diagram goes to a temporary file that is renamed over the target once complete.
