@@ -25,7 +25,7 @@ std::string End(double value) {
 // "[lower, upper]" of a two-sided interval, "-" when the method gave none.
 std::string Interval(const MethodBounds& b) {
     if (!b.available) return "-";
-    return "[" + End(b.lower) + ", " + End(b.upper) + "]";
+    return FormatText("[%s, %s]", End(b.lower).c_str(), End(b.upper).c_str());
 }
 
 std::string Bound(double value) {
