@@ -5,16 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/progress_line.hpp"
 #include "bench/bench_data.hpp"
 #include "estimation/driver.hpp"
-#include "estimation/settings.hpp"
 
 namespace sncurve::bench {
 
@@ -27,12 +23,12 @@ void RunWhole(const DataTable& data, int itMax, int threads) {
     benchmark::DoNotOptimize(RunEstimation(data, itMax, fit, threads));
 }
 
-// The same with the program's progress count and line, drawn on `sink`.
-void RunWholeWithProgress(const DataTable& data, int itMax, int threads, std::FILE* sink) {
+// The same with the progress count the driver keeps for the console's progress line.
+void RunWholeCounted(const DataTable& data, int itMax, int threads) {
     const LeastSquaresFit fit = FitStart(data);
     EstimationProgress progress;
-    const ProgressLine line(progress.repetitionsDone, settings::kRepetitions, sink);
     benchmark::DoNotOptimize(RunEstimation(data, itMax, fit, threads, &progress));
+    benchmark::DoNotOptimize(progress.repetitionsDone.load());
 }
 
 void RegisterRun(const std::string& name, DataTable data, int itMax, int threads) {
@@ -85,24 +81,16 @@ void RegisterPairedRun(DataTable data, int itMax) {
         ->MinTime(1.0);
 }
 
-// The counter progress_over_plain: the program's runs with and without the
-// progress count and line, the line drawn on the null device. Long enough
-// runs that the line is redrawn several times in each.
-void RegisterProgressPairedRun(DataTable data, int itMax) {
-    benchmark::RegisterBenchmark(
-        "WholeRun/progress_paired",
-        [data = std::move(data), itMax](benchmark::State& state) {
-            const std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink(std::fopen("/dev/null", "w"),
-                                                                       &std::fclose);
-            if (!sink) {
-                state.SkipWithError("cannot open /dev/null");
-                return;
-            }
-            const int threads = EstimationThreads();
-            state.counters["progress_over_plain"] = MedianPairRatio(
-                state, [&] { RunWhole(data, itMax, threads); },
-                [&] { RunWholeWithProgress(data, itMax, threads, sink.get()); });
-        })
+// The counter counted_over_plain: runs with and without the progress count. The console's line
+// that reads the count is drawn from a thread of its own, four times a second.
+void RegisterCountedPairedRun(DataTable data, int itMax) {
+    benchmark::RegisterBenchmark("WholeRun/counted_paired",
+                                 [data = std::move(data), itMax](benchmark::State& state) {
+                                     const int threads = EstimationThreads();
+                                     state.counters["counted_over_plain"] = MedianPairRatio(
+                                         state, [&] { RunWhole(data, itMax, threads); },
+                                         [&] { RunWholeCounted(data, itMax, threads); });
+                                 })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(15);
@@ -114,7 +102,7 @@ void RegisterWholeRunBenchmarks() {
     RegisterRun("WholeRun/serial", ExampleData(), 200, 1);
     RegisterRun("WholeRun/parallel", ExampleData(), 200, EstimationThreads());
     RegisterPairedRun(ExampleData(), 200);
-    RegisterProgressPairedRun(ExampleData(), 2000);
+    RegisterCountedPairedRun(ExampleData(), 2000);
 }
 
 void RegisterScalingBenchmarks() {
