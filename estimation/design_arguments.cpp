@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "estimation/number_text.hpp"
 #include "estimation/text_format.hpp"
 
 namespace sncurve {
@@ -14,22 +15,6 @@ namespace {
 bool AllDigits(const std::string& text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string Trimmed(std::string text) {
-    text.erase(0, text.find_first_not_of(" \t"));
-    text.erase(text.find_last_not_of(" \t") + 1);
-    return text;
-}
-
-// The whole of `text` as a number, blanks around it allowed.
-std::optional<double> Number(const std::string& text) {
-    const std::string item = Trimmed(text);
-    if (item.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(item.c_str(), &end);
-    if (end != item.c_str() + item.size()) return std::nullopt;
-    return value;
 }
 
 // A validator from a parser and the message for a value it refuses.
@@ -57,14 +42,14 @@ std::optional<int> ParseDecimalCount(const std::string& text, int least, int mos
 std::optional<std::pair<double, double>> ParseDesignPair(const std::string& text) {
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos) return std::nullopt;
-    const std::optional<double> p = Number(text.substr(0, comma));
-    const std::optional<double> c = Number(text.substr(comma + 1));
+    const std::optional<double> p = ParseNumber(text.substr(0, comma));
+    const std::optional<double> c = ParseNumber(text.substr(comma + 1));
     if (!p || !c || !(*p > 0.0 && *p < 1.0) || !(*c > 0.0 && *c < 1.0)) return std::nullopt;
     return std::pair{*p, *c};
 }
 
 std::optional<double> ParseLife(const std::string& text) {
-    const std::optional<double> life = Number(text);
+    const std::optional<double> life = ParseNumber(text);
     if (!life || !std::isfinite(*life) || !(*life > 0.0)) return std::nullopt;
     return life;
 }

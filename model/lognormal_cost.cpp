@@ -16,13 +16,19 @@ SmoothCost EvaluateLogNormalCost(const CensoredSample& sample, const Parameters&
     const double failureConstant =
         std::log(sigma) + 0.5 * std::log(2.0 * std::numbers::pi) + std::log(ln10);
 
-    SmoothCost c;
+    // Sums of each term's derivatives by the mean mu and by sigma, times sigma or sigma^2; the
+    // scale is applied once after the loop.
+    double value = 0.0;
+    Eigen::Vector2d gMu = Eigen::Vector2d::Zero();  // by (b1, b0), through mu
+    double gSigma = 0.0;
+    Eigen::Matrix2d hMuMu = Eigen::Matrix2d::Zero();
+    Eigen::Vector2d hMuSigma = Eigen::Vector2d::Zero();
+    double hSigmaSigma = 0.0;
     for (const CensoredLife& r : sample) {
         const double z = (r.lnN / ln10 - (b0 + b1 * r.log10Sa)) / sigma;
-        // The term's derivatives by the mean mu and by sigma, times sigma or sigma^2.
         double dMu = 0.0, dSigma = 0.0, dMuMu = 0.0, dMuSigma = 0.0, dSigmaSigma = 0.0;
         if (r.failure) {
-            c.value += 0.5 * z * z + failureConstant + r.lnN;
+            value += 0.5 * z * z + failureConstant + r.lnN;
             dMu = -z;
             dSigma = 1.0 - z * z;
             dMuMu = 1.0;
@@ -30,23 +36,32 @@ SmoothCost EvaluateLogNormalCost(const CensoredSample& sample, const Parameters&
             dSigmaSigma = 3.0 * z * z - 1.0;
         } else {
             // -ln Q(z): its derivative in z is the hazard, the second one hazard (hazard - z).
-            const double hazard = NormalHazard(z);
-            const double curvature = hazard * (hazard - z);
-            c.value -= NormalLogSurvival(z);
-            dMu = -hazard;
-            dSigma = -hazard * z;
+            const NormalTail tail = NormalUpperTail(z);
+            const double curvature = tail.hazard * (tail.hazard - z);
+            value -= tail.logSurvival;
+            dMu = -tail.hazard;
+            dSigma = -tail.hazard * z;
             dMuMu = curvature;
-            dMuSigma = curvature * z + hazard;
-            dSigmaSigma = curvature * z * z + 2.0 * hazard * z;
+            dMuSigma = curvature * z + tail.hazard;
+            dSigmaSigma = curvature * z * z + 2.0 * tail.hazard * z;
         }
         const Eigen::Vector2d g(r.log10Sa, 1.0);  // d mu / d(b1, b0)
-        c.gradient.head<2>() += (dMu / sigma) * g;
-        c.gradient[kSigma] += dSigma / sigma;
-        c.hessian.topLeftCorner<2, 2>() += (dMuMu / (sigma * sigma)) * g * g.transpose();
-        c.hessian.block<2, 1>(0, kSigma) += (dMuSigma / (sigma * sigma)) * g;
-        c.hessian(kSigma, kSigma) += dSigmaSigma / (sigma * sigma);
+        gMu += dMu * g;
+        gSigma += dSigma;
+        hMuMu += dMuMu * g * g.transpose();
+        hMuSigma += dMuSigma * g;
+        hSigmaSigma += dSigmaSigma;
     }
-    c.hessian.block<1, 2>(kSigma, 0) = c.hessian.block<2, 1>(0, kSigma).transpose();
+
+    SmoothCost c;
+    c.value = value;
+    c.gradient.head<2>() = gMu / sigma;
+    c.gradient[kSigma] = gSigma / sigma;
+    const double sigma2 = sigma * sigma;
+    c.hessian.topLeftCorner<2, 2>() = hMuMu / sigma2;
+    c.hessian.block<2, 1>(0, kSigma) = hMuSigma / sigma2;
+    c.hessian.block<1, 2>(kSigma, 0) = hMuSigma.transpose() / sigma2;
+    c.hessian(kSigma, kSigma) = hSigmaSigma / sigma2;
     return c;
 }
 

@@ -36,14 +36,13 @@ double NormalDensity(double z) {
     return kInvSqrt2Pi * std::exp(-0.5 * z * z);
 }
 
-double NormalLogSurvival(double z) {
-    if (z < kContinuedFractionFrom) return std::log(0.5 * std::erfc(z * kInvSqrt2));
-    return std::log(kInvSqrt2Pi) - 0.5 * z * z + std::log(MillsRatio(z));
-}
-
-double NormalHazard(double z) {
-    if (z < kContinuedFractionFrom) return NormalDensity(z) / (0.5 * std::erfc(z * kInvSqrt2));
-    return 1.0 / MillsRatio(z);
+NormalTail NormalUpperTail(double z) {
+    if (z < kContinuedFractionFrom) {
+        const double survival = 0.5 * std::erfc(z * kInvSqrt2);
+        return {std::log(survival), NormalDensity(z) / survival};
+    }
+    const double mills = MillsRatio(z);
+    return {std::log(kInvSqrt2Pi) - 0.5 * z * z + std::log(mills), 1.0 / mills};
 }
 
 double NormalQuantile(double p) {

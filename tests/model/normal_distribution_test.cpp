@@ -33,11 +33,12 @@ TEST(NormalQuantile, HitsTabulatedQuantilesAndInvertsTheDistribution) {
 
 // Across the switch to the continued fraction and far beyond where erfc
 // underflows, the tail and its hazard stay accurate and smooth.
-TEST(NormalLogSurvival, MatchesTheTailOnBothSidesOfTheSwitchAndFarOut) {
+TEST(NormalUpperTail, MatchesTheTailOnBothSidesOfTheSwitchAndFarOut) {
     for (double z : {-3.0, 0.0, 2.0, 7.999, 8.0, 8.001, 12.0}) {
         const double exact = std::log(0.5 * std::erfc(z / std::sqrt(2.0)));
-        EXPECT_NEAR(NormalLogSurvival(z), exact, 1e-13 * std::abs(exact) + 1e-15) << z;
-        EXPECT_NEAR(NormalHazard(z), NormalDensity(z) / (0.5 * std::erfc(z / std::sqrt(2.0))),
+        EXPECT_NEAR(NormalUpperTail(z).logSurvival, exact, 1e-13 * std::abs(exact) + 1e-15) << z;
+        EXPECT_NEAR(NormalUpperTail(z).hazard,
+                    NormalDensity(z) / (0.5 * std::erfc(z / std::sqrt(2.0))),
                     1e-12 * std::max(1.0, z))
             << z;
     }
@@ -45,8 +46,8 @@ TEST(NormalLogSurvival, MatchesTheTailOnBothSidesOfTheSwitchAndFarOut) {
     const double z = 60.0;
     const double asymptotic = -0.5 * z * z - 0.5 * std::log(2.0 * std::numbers::pi) - std::log(z) +
                               std::log(1.0 - 1.0 / (z * z) + 3.0 / (z * z * z * z));
-    EXPECT_NEAR(NormalLogSurvival(z), asymptotic, 1e-9);
-    EXPECT_NEAR(NormalHazard(z), z + 1.0 / z, 1e-5);
+    EXPECT_NEAR(NormalUpperTail(z).logSurvival, asymptotic, 1e-9);
+    EXPECT_NEAR(NormalUpperTail(z).hazard, z + 1.0 / z, 1e-5);
 }
 
 }  // namespace
