@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "numeric/result.hpp"
+#include "base/result.hpp"
 
 namespace sncurve {
 

@@ -6,10 +6,10 @@
 #include "app/iteration_count.hpp"
 #include "app/key_wait.hpp"
 #include "app/progress_line.hpp"
-#include "estimation/driver.hpp"
-#include "estimation/replacing_file.hpp"
-#include "estimation/result_file.hpp"
-#include "estimation/settings.hpp"
+#include "base/replacing_file.hpp"
+#include "formats/result_file.hpp"
+#include "search/driver.hpp"
+#include "search/search_settings.hpp"
 
 namespace sncurve {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "estimation/ending_signals.hpp"
+#include "base/ending_signals.hpp"
 
 namespace sncurve {
 namespace {

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "app/argument_mode.hpp"
 #include "app/wmain.hpp"
+#include "cli/argument_mode.hpp"
 
 // Without arguments the program holds its dialogue; with any, it runs from them.
 int main(int argc, char** argv) {

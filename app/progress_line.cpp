@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "app/console_text.hpp"
-#include "estimation/text_format.hpp"
+#include "base/text_format.hpp"
 
 namespace sncurve {
 namespace {

@@ -6,9 +6,9 @@
 #include "app/console_input.hpp"
 #include "app/console_text.hpp"
 #include "app/estimation_session.hpp"
-#include "app/load_error_text.hpp"
-#include "estimation/data_loader.hpp"
-#include "estimation/text_format.hpp"
+#include "base/text_format.hpp"
+#include "cli/load_error_text.hpp"
+#include "formats/data_loader.hpp"
 
 namespace sncurve {
 namespace {
@@ -35,7 +35,7 @@ int wmain() {
     }
 
     const LoadResult data = LoadTestData(*inputPath);
-    if (!data) return EndWithMessage(LoadErrorText(data.Error()), 1);
+    if (!data) return EndWithMessage(LoadErrorText(data.Error(), text::kOpenFailure), 1);
 
     return EstimateAndReport(*data, *inputPath, stdin);
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "estimation/data_loader.hpp"
+#include "formats/data_loader.hpp"
 
 namespace sncurve::bench {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "bench/bench_data.hpp"
-#include "estimation/bootstrap.hpp"
-#include "estimation/data_loader.hpp"
-#include "estimation/design_analysis.hpp"
-#include "estimation/refine.hpp"
+#include "formats/data_loader.hpp"
+#include "inference/bootstrap.hpp"
+#include "inference/design_analysis.hpp"
+#include "inference/refine.hpp"
 #include "model/censored_sample.hpp"
 
 namespace sncurve::bench {

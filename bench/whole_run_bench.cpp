@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/bench_data.hpp"
-#include "estimation/driver.hpp"
+#include "search/driver.hpp"
 
 namespace sncurve::bench {
 

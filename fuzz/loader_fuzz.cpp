@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "estimation/data_loader.hpp"
+#include "formats/data_loader.hpp"
 #include "model/cost.hpp"
 #include "model/param_vector.hpp"
 #include "model/prepared_data.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numeric/check.hpp"
+#include "base/check.hpp"
 
 namespace sncurve {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "numeric/check.hpp"
+#include "base/check.hpp"
 #include "numeric/matrix.hpp"
 
 namespace sncurve {

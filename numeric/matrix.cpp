@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "numeric/check.hpp"
+#include "base/check.hpp"
 
 namespace sncurve {
 

@@ -1,6 +1,6 @@
 #include "numeric/ran1.hpp"
 
-#include "numeric/check.hpp"
+#include "base/check.hpp"
 
 namespace sncurve {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "numeric/check.hpp"
+#include "base/check.hpp"
 #include "numeric/round.hpp"
 #include "optimizer/cauchy_weight.hpp"
 #include "optimizer/cost_order.hpp"

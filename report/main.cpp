@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "estimation/data_file.hpp"
-#include "estimation/data_summary.hpp"
-#include "estimation/design_analysis.hpp"
-#include "estimation/design_text.hpp"
-#include "estimation/printable_text.hpp"
-#include "estimation/replacing_file.hpp"
-#include "estimation/result_file_parse.hpp"
-#include "estimation/run_analysis.hpp"
-#include "estimation/run_document.hpp"
-#include "estimation/same_file.hpp"
-#include "estimation/sn_diagram.hpp"
-#include "report/analysis_error_message.hpp"
-#include "report/load_error_message.hpp"
-#include "report/report_options.hpp"
-#include "report/summary_text.hpp"
+#include "base/printable_text.hpp"
+#include "base/replacing_file.hpp"
+#include "base/same_file.hpp"
+#include "cli/analysis_error_message.hpp"
+#include "cli/load_error_text.hpp"
+#include "cli/report_options.hpp"
+#include "documents/design_text.hpp"
+#include "documents/report_summary.hpp"
+#include "documents/run_document.hpp"
+#include "documents/sn_diagram.hpp"
+#include "formats/data_file.hpp"
+#include "formats/result_file_parse.hpp"
+#include "inference/data_summary.hpp"
+#include "inference/design_analysis.hpp"
+#include "inference/run_analysis.hpp"
 
 namespace {
 
@@ -53,12 +53,12 @@ int main(int argc, char** argv) {
     }
 
     const LoadResult loaded = LoadDataFile(options.dataPath, options.data);
-    if (!loaded) return Fail(DescribeLoadError(loaded.Error()));
+    if (!loaded) return Fail(LoadErrorLine(loaded.Error()));
     const DataTable& table = *loaded;
     if (const std::string bad = CheckPositiveRecords(table); !bad.empty()) {
         return Fail(options.dataPath + ": " + bad);
     }
-    const Result<ResultFileContents, std::string> run = ReadResultFile(options.resultPath);
+    const Result<SearchOutcome, std::string> run = ReadResultFile(options.resultPath);
     if (!run) {
         return Fail(options.resultPath +
                     " is not a readable result file of sncurve: " + run.Error());
@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
     const bool jsonToStdout = options.jsonPath == "-";
     std::FILE* const summaryOut = jsonToStdout ? stderr : stdout;
     if (!options.jsonPath.empty()) {
-        const std::string json = RunDocumentText(
-            RunDocument(analysis, {options.dataPath, options.resultPath, std::nullopt},
-                        options.probabilities, designOrNull));
+        const std::string json =
+            RunDocumentText(analysis, {options.dataPath, options.resultPath, std::nullopt},
+                            options.probabilities, designOrNull);
         if (jsonToStdout) {
             std::fputs(json.c_str(), stdout);
             std::fflush(stdout);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "estimation/design_analysis.hpp"
-#include "estimation/parallel_indices.hpp"
-#include "estimation/parameter_intervals.hpp"
-#include "estimation/quantile_bounds.hpp"
-#include "estimation/refine.hpp"
+#include "base/parallel_indices.hpp"
+#include "inference/design_analysis.hpp"
+#include "inference/parameter_intervals.hpp"
+#include "inference/quantile_bounds.hpp"
+#include "inference/refine.hpp"
 #include "model/quantile.hpp"
 #include "model/simulated_sample.hpp"
 

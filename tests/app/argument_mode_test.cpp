@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "estimation/text_format.hpp"
+#include "base/text_format.hpp"
 #include "tests/app/command_runner.hpp"
 #include "tests/support/program_harness.hpp"
 #include "tests/support/temp_dir.hpp"

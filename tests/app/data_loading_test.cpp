@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/console_text.hpp"
-#include "app/load_error_text.hpp"
-#include "estimation/data_loader.hpp"
-#include "estimation/text_format.hpp"
+#include "base/text_format.hpp"
+#include "cli/load_error_text.hpp"
+#include "formats/data_loader.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace sncurve {
@@ -24,7 +24,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The console message of a failed load; empty when it succeeded.
 std::string Message(const LoadResult& result) {
-    return result ? std::string() : LoadErrorText(result.Error());
+    return result ? std::string() : LoadErrorText(result.Error(), text::kOpenFailure);
 }
 
 // A fresh directory for the fixtures of one test, removed afterwards.

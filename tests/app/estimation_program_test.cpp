@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "app/console_text.hpp"
-#include "estimation/text_format.hpp"
+#include "base/text_format.hpp"
+#include "cli/load_error_text.hpp"
 #include "tests/support/program_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 

@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "app/console_text.hpp"
-#include "estimation/replacing_file.hpp"
-#include "estimation/text_format.hpp"
+#include "base/replacing_file.hpp"
+#include "base/text_format.hpp"
+#include "cli/load_error_text.hpp"
 #include "tests/support/program_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 

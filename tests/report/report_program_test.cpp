@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "estimation/refine.hpp"
-#include "estimation/text_format.hpp"
+#include "base/text_format.hpp"
+#include "inference/refine.hpp"
 #include "tests/support/program_harness.hpp"
 #include "tests/support/report_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"

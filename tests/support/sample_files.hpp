@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "estimation/data_loader.hpp"
+#include "formats/data_loader.hpp"
 #include "model/censored_sample.hpp"
 #include "tests/support/report_fixtures.hpp"
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "inference/run_analysis.hpp"
+
+namespace sncurve {
+
+// One line saying why the run of the data file `dataPath` cannot be analysed.
+std::string DescribeAnalysisError(AnalysisError error, const std::string& dataPath);
+
+}  // namespace sncurve

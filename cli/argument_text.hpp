@@ -1,0 +1,84 @@
+#pragma once
+
+// Every text the argument mode shows: the help, the summary of a run and the messages. Formats
+// take their arguments in the order their comment names.
+namespace sncurve::text {
+
+inline constexpr char kProgramName[] = "sncurve";
+
+// The first line of the help.
+inline constexpr char kHelpDescription[] =
+    "Estimates the S-N curve and its scatter from fatigue test results (failures and run-outs)\n"
+    "by censored Weibull maximum likelihood, ten repetitions of an ant-stigmergy search. Without\n"
+    "arguments the program asks for the data file and the iteration count instead.";
+
+// The end of the help: formats, outputs, exit statuses.
+inline constexpr char kHelpFooter[] =
+    "DATA is a plain file of three numbers per test (Sa N flag; flag 1 = failure, anything else\n"
+    "a run-out), or a CSV or TSV table with a header row, chosen by the extension .csv or .tsv\n"
+    "or by --format. A table's columns are found by their names, in any case: Sa, S, stress or\n"
+    "amplitude; N, cycles or life; flag, failure, failed or status; a unit in brackets may\n"
+    "follow a name (\"Sa [MPa]\"). --columns names them instead. Lines starting with # are\n"
+    "comments.\n"
+    "\n"
+    "-n 0 runs no search: each repetition reports its start point. The default of 2000: on\n"
+    "nine published and synthetic data sets of 16 to 304 tests, 2000 iterations brought the\n"
+    "best repetition within 0.01 log-likelihood units of the maximum on five, 1000 on three;\n"
+    "the time grows in proportion to the count.\n"
+    "\n"
+    "The result file is the one the dialogue writes for the same data and count, byte for\n"
+    "byte, named like it by default: DATA without its last four characters, then\n"
+    "_MinCompare_itMax<N>.txt. The best repetition is then refined to the exact maximum of the\n"
+    "likelihood, and a summary gives the estimate, its standard errors and the verdict.\n"
+    "\n"
+    "The design analysis that follows bounds the quantile lives N_p by three methods (Wald,\n"
+    "profile likelihood and the parametric bootstrap-t, which is recommended), gives the design\n"
+    "curve of --design, and compares the Weibull model with the log-normal one. --bootstrap 0\n"
+    "leaves the bootstrap out; the same --seed gives the same bounds whatever --threads.\n"
+    "-p lists the failure probabilities of the quantiles, each between 0 and 1. With --json -\n"
+    "the document goes to standard output and the summary to standard error.\n"
+    "\n"
+    "Exit status: 0 success, 1 a data or run error, 2 a usage error.\n";
+
+// The usage line after a usage error.
+inline constexpr char kUsage[] = "Usage: sncurve [OPTIONS] DATA\n";
+
+// After a usage error: the program's name, what is wrong.
+inline constexpr char kUsageError[] = "%s: %s\n";
+inline constexpr char kSeeHelp[] = "Run 'sncurve --help' for the options.\n";
+
+inline constexpr char kIterationsHelp[] = "iterations of each of the ten repetitions";
+inline constexpr char kOutputHelp[] = "the result file (default: named as the dialogue names it)";
+inline constexpr char kJsonHelp[] = "also write the run as JSON to FILE (- : standard output)";
+inline constexpr char kSvgHelp[] = "also draw the S-N diagram of the refined estimate to FILE";
+inline constexpr char kUnitHelp[] = "unit of Sa for the diagram's axis, such as MPa";
+inline constexpr char kThreadsHelp[] =
+    "threads of the search (at most 10) and of the bootstrap (default: all cores)";
+inline constexpr char kQuietHelp[] = "print no summary";
+inline constexpr char kFormatHelp[] = "the layout of DATA (default: from its extension)";
+inline constexpr char kColumnsHelp[] = "the header names of a table's Sa, N and flag columns";
+inline constexpr char kProbabilitiesHelp[] = "failure probabilities of the quantiles";
+inline constexpr char kDataHelp[] = "the test results";
+inline constexpr char kHelpHelp[] = "print this help and exit";
+inline constexpr char kVersionHelp[] = "print the version and exit";
+
+// Usage errors the options' own checks cannot see.
+inline constexpr char kBadCount[] = "expected a whole number from %d to 2147483647, got \"%s\"";
+inline constexpr char kBadProbabilities[] =
+    "expected probabilities between 0 and 1 such as 0.1,0.5,0.9, got \"%s\"";
+inline constexpr char kBadFormat[] = "expected plain, csv or tsv, got \"%s\"";
+inline constexpr char kColumnsNeedTable[] =
+    "--columns: %s is read as a plain file, which has no named columns; use --format csv or tsv";
+inline constexpr char kBadColumns[] =
+    "--columns: expected three different names separated by commas (Sa,N,flag), got \"%s\"";
+inline constexpr char kSameOutput[] = "%s and %s name the same file %s";
+
+// A run error: the program's name, what went wrong (one line from those below).
+inline constexpr char kRunError[] = "%s: %s\n";
+// An output file cannot be created (checked before the search): file name.
+inline constexpr char kCannotCreate[] = "Error: cannot create %s.";
+// An output file could not be written completely: file name.
+inline constexpr char kCannotWrite[] =
+    "Error: %s could not be written completely; an earlier file of that name is unchanged.";
+
+}  // namespace sncurve::text

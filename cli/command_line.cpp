@@ -1,0 +1,151 @@
+#include "cli/command_line.hpp"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <optional>
+
+#include "base/text_format.hpp"
+#include "cli/argument_text.hpp"
+#include "cli/design_arguments.hpp"
+#include "formats/result_file.hpp"
+
+namespace sncurve {
+namespace {
+
+CLI::Validator CountCheck(int least) {
+    return CLI::Validator(
+        [least](std::string& value) {
+            // Parsed here because CLI11 reads "010" as octal, and the count goes into the result
+            // file's name.
+            return ParseDecimalCount(value, least, INT_MAX)
+                       ? std::string()
+                       : FormatText(text::kBadCount, least, value.c_str());
+        },
+        "");
+}
+
+// Whether two paths name the same file, as far as their text tells.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    return fs::absolute(a, ignored).lexically_normal() ==
+           fs::absolute(b, ignored).lexically_normal();
+}
+
+CommandLine UsageError(const std::string& message) {
+    CommandLine line;
+    line.action = CommandLine::Action::kUsageError;
+    line.text = FormatText(text::kUsageError, text::kProgramName, message.c_str()) + text::kUsage +
+                text::kSeeHelp;
+    return line;
+}
+
+// The faults of a parsed command line that no single option shows; empty when there is none.
+std::string CrossCheck(const ArgumentOptions& o) {
+    if (!o.data.columns.empty() && EffectiveFormat(o.dataPath, o.data) == DataFileFormat::kPlain) {
+        return FormatText(text::kColumnsNeedTable, o.dataPath.c_str());
+    }
+    if (SameFile(o.dataPath, o.resultPath)) {
+        return FormatText(text::kSameOutput, "DATA", "the result file", o.dataPath.c_str());
+    }
+    if (!o.svgPath.empty()) {
+        for (const auto& [name, path] :
+             {std::pair{"DATA", o.dataPath}, std::pair{"the result file", o.resultPath},
+              std::pair{"--json", o.jsonPath}}) {
+            if (SameFile(o.svgPath, path)) {
+                return FormatText(text::kSameOutput, "--svg", name, o.svgPath.c_str());
+            }
+        }
+    }
+    if (!o.jsonPath.empty() && o.jsonPath != "-") {
+        if (SameFile(o.jsonPath, o.resultPath)) {
+            return FormatText(text::kSameOutput, "--json", "the result file", o.jsonPath.c_str());
+        }
+        if (SameFile(o.jsonPath, o.dataPath)) {
+            return FormatText(text::kSameOutput, "--json", "DATA", o.jsonPath.c_str());
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    ArgumentOptions& o = line.options;
+    std::string iterations = std::to_string(kDefaultIterations);
+    std::string format;
+    std::string probabilities;
+    std::string columns;
+
+    CLI::App cli(text::kHelpDescription, text::kProgramName);
+    cli.footer(text::kHelpFooter);
+    cli.set_help_flag("-h,--help", text::kHelpHelp);
+    cli.set_version_flag("--version", std::string(text::kProgramName) + " " SNCURVE_VERSION,
+                         text::kVersionHelp);
+    cli.add_option("DATA", o.dataPath, text::kDataHelp)->required()->type_name("FILE");
+    cli.add_option("-n,--iterations", iterations, text::kIterationsHelp)
+        ->type_name("N")
+        ->default_str(iterations)
+        ->check(CountCheck(0));
+    cli.add_option("-o,--output", o.resultPath, text::kOutputHelp)->type_name("FILE");
+    cli.add_option("--json", o.jsonPath, text::kJsonHelp)->type_name("FILE");
+    cli.add_option("--svg", o.svgPath, text::kSvgHelp)->type_name("FILE");
+    cli.add_option("--unit", o.stressUnit, text::kUnitHelp)->type_name("UNIT");
+    cli.add_flag("-q,--quiet", o.quiet, text::kQuietHelp);
+    cli.add_option("--format", format, text::kFormatHelp)
+        ->type_name("plain|csv|tsv")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return ParseDataFileFormat(value) ? std::string()
+                                                  : FormatText(text::kBadFormat, value.c_str());
+            },
+            ""));
+    cli.add_option("--columns", columns, text::kColumnsHelp)->type_name("SA,N,FLAG");
+    cli.add_option("-p,--probabilities", probabilities, text::kProbabilitiesHelp)
+        ->type_name("LIST")
+        ->default_str("0.1,0.5,0.9")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return ParseProbabilityList(value)
+                           ? std::string()
+                           : FormatText(text::kBadProbabilities, value.c_str());
+            },
+            ""));
+    AddDesignOptions(cli, line.design, text::kThreadsHelp);
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        line.action = CommandLine::Action::kPrint;
+        line.text = cli.help();
+        return line;
+    } catch (const CLI::CallForVersion& version) {
+        line.action = CommandLine::Action::kPrint;
+        line.text = std::string(version.what()) + "\n";
+        return line;
+    } catch (const CLI::ParseError& error) {
+        return UsageError(error.what());
+    }
+
+    o.iterations = *ParseDecimalCount(iterations, 0, INT_MAX);
+    o.threads = ThreadCount(line.design);
+    if (!format.empty()) o.data.format = ParseDataFileFormat(format);
+    if (!probabilities.empty()) o.probabilities = *ParseProbabilityList(probabilities);
+    if (!columns.empty()) {
+        const std::optional<std::vector<std::string>> names = ParseColumnList(columns);
+        if (!names) return UsageError(FormatText(text::kBadColumns, columns.c_str()));
+        o.data.columns = *names;
+    }
+    o.design = ToDesignOptions(line.design, o.probabilities);
+    if (o.resultPath.empty()) o.resultPath = ResultFileName(o.dataPath, o.iterations);
+    if (const std::string fault = CrossCheck(o); !fault.empty()) return UsageError(fault);
+    line.action = CommandLine::Action::kRun;
+    return line;
+}
+
+}  // namespace sncurve

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/design_arguments.hpp"
+#include "cli/probability_list.hpp"
+#include "formats/data_file.hpp"
+#include "inference/design_analysis.hpp"
+#include "search/search_settings.hpp"
+
+namespace sncurve {
+
+// What the argument mode is asked to do.
+struct ArgumentOptions {
+    std::string dataPath;
+    DataFileOptions data;
+    int iterations = kDefaultIterations;
+    std::string resultPath;  // the result file, never empty once parsed
+    std::string jsonPath;    // empty: no document; "-": standard output
+    std::string svgPath;     // empty: no diagram
+    std::string stressUnit;  // shown with the diagram's Sa axis; empty: none
+    int threads = 0;  // of the search and the bootstrap; 0: EstimationThreads() and all cores
+    bool quiet = false;
+    std::vector<double> probabilities = kDefaultProbabilities;
+    std::optional<DesignOptions> design;  // none: --design none; else for `probabilities`
+};
+
+// The outcome of parsing the arguments.
+struct CommandLine {
+    enum class Action {
+        kRun,         // run with `options`
+        kPrint,       // print `text` (the help or the version) on standard output and end with 0
+        kUsageError,  // print `text` (the fault and the usage) on standard error and end with 2
+    };
+    Action action = Action::kUsageError;
+    std::string text;
+    ArgumentOptions options;
+    DesignArguments design;  // as typed, for `options.design`
+};
+
+// Parses the arguments after the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace sncurve

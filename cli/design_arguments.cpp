@@ -1,0 +1,118 @@
+#include "cli/design_arguments.hpp"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/number_text.hpp"
+#include "base/text_format.hpp"
+
+namespace sncurve {
+namespace {
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A validator from a parser and the message for a value it refuses.
+template <typename Parse>
+CLI::Validator Check(Parse parse, std::string expected) {
+    return CLI::Validator(
+        [parse, expected](std::string& value) {
+            return parse(value) ? std::string() : expected + ", got \"" + value + "\"";
+        },
+        "");
+}
+
+// --design's value that asks for no design analysis.
+constexpr char kNoDesign[] = "none";
+
+}  // namespace
+
+std::optional<int> ParseDecimalCount(const std::string& text, int least, int most) {
+    if (!AllDigits(text) || text.size() > 10) return std::nullopt;
+    const long long value = std::stoll(text);
+    if (value < least || value > most) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<std::pair<double, double>> ParseDesignPair(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const std::optional<double> p = ParseNumber(text.substr(0, comma));
+    const std::optional<double> c = ParseNumber(text.substr(comma + 1));
+    if (!p || !c || !(*p > 0.0 && *p < 1.0) || !(*c > 0.0 && *c < 1.0)) return std::nullopt;
+    return std::pair{*p, *c};
+}
+
+std::optional<double> ParseLife(const std::string& text) {
+    const std::optional<double> life = ParseNumber(text);
+    if (!life || !std::isfinite(*life) || !(*life > 0.0)) return std::nullopt;
+    return life;
+}
+
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    if (!AllDigits(text) || text.size() > 20) return std::nullopt;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) return std::nullopt;
+    return static_cast<std::uint64_t>(value);
+}
+
+void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* threadsHelp) {
+    cli.add_option("--design", arguments.design,
+                   "design curve: lower bound of N_P, the life a share P fails before, at "
+                   "confidence C; none: no design analysis")
+        ->type_name("P,C")
+        ->default_str("0.1,0.95")
+        ->check(Check([](const std::string& v) { return v == kNoDesign || ParseDesignPair(v); },
+                      "expected a failure probability and a confidence, each between 0 and 1, "
+                      "such as 0.1,0.95, or none"));
+    cli.add_option("--at-life", arguments.atLife,
+                   "also give the fatigue strength at N cycles: Sa of median and design curve")
+        ->type_name("N")
+        ->check(Check(ParseLife, "expected a positive number of cycles such as 2e6"));
+    cli.add_option("--bootstrap", arguments.replicates,
+                   "replicates of the parametric bootstrap; 0 for none")
+        ->type_name("B")
+        ->default_str(std::to_string(kDefaultReplicates))
+        ->check(Check([](const std::string& v) { return ParseDecimalCount(v, 0, kMaxReplicates); },
+                      FormatText("expected a whole number from 0 to %d", kMaxReplicates)));
+    cli.add_option("--seed", arguments.seed, "seed of the bootstrap's simulations")
+        ->type_name("S")
+        ->default_str("1")
+        ->check(Check(ParseSeed, "expected a whole number from 0 to 18446744073709551615"));
+    cli.add_option("--threads", arguments.threads, threadsHelp)
+        ->type_name("N")
+        ->check(Check([](const std::string& v) { return ParseDecimalCount(v, 1, INT_MAX); },
+                      "expected a whole number from 1 to 2147483647"));
+}
+
+std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
+                                             const std::vector<double>& probabilities) {
+    if (arguments.design == kNoDesign) return std::nullopt;
+    DesignOptions o;
+    o.probabilities = probabilities;
+    if (!arguments.design.empty()) {
+        const auto [p, c] = *ParseDesignPair(arguments.design);
+        o.designProbability = p;
+        o.designConfidence = c;
+    }
+    if (!arguments.atLife.empty()) o.referenceLife = *ParseLife(arguments.atLife);
+    o.bootstrap.replicates = arguments.replicates.empty()
+                                 ? kDefaultReplicates
+                                 : *ParseDecimalCount(arguments.replicates, 0, kMaxReplicates);
+    if (!arguments.seed.empty()) o.bootstrap.seed = *ParseSeed(arguments.seed);
+    o.bootstrap.threads = ThreadCount(arguments);
+    return o;
+}
+
+int ThreadCount(const DesignArguments& arguments) {
+    return arguments.threads.empty() ? 0 : *ParseDecimalCount(arguments.threads, 1, INT_MAX);
+}
+
+}  // namespace sncurve

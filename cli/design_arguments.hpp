@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "inference/design_analysis.hpp"
+
+namespace CLI {
+class App;
+}  // namespace CLI
+
+namespace sncurve {
+
+// Bootstrap replicates when --bootstrap is not given, and the most it takes.
+inline constexpr int kDefaultReplicates = 2000;
+inline constexpr int kMaxReplicates = 1000000;
+
+// The design analysis's options as both programs take them on the command line, as typed.
+struct DesignArguments {
+    std::string design;      // --design P,C
+    std::string atLife;      // --at-life N
+    std::string replicates;  // --bootstrap B
+    std::string seed;        // --seed S
+    std::string threads;     // --threads N
+};
+
+// Adds --design, --at-life, --bootstrap, --seed and --threads to `cli`, each checked as it is
+// parsed; `threadsHelp` says what the threads run besides the bootstrap.
+void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* threadsHelp);
+
+// The options of the analysis from checked arguments, for the quantile curves of `probabilities`;
+// none for --design none, which asks for no design analysis.
+std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
+                                             const std::vector<double>& probabilities);
+
+// The thread count of --threads; 0 when it was not given.
+int ThreadCount(const DesignArguments& arguments);
+
+// Decimal digits alone, from `least` to `most`. Neither octal nor hexadecimal: "010" is ten.
+std::optional<int> ParseDecimalCount(const std::string& text, int least, int most);
+
+// "P,C": a failure probability and a confidence, each strictly between 0 and 1.
+std::optional<std::pair<double, double>> ParseDesignPair(const std::string& text);
+
+// A number of cycles: finite and positive, such as 2e6.
+std::optional<double> ParseLife(const std::string& text);
+
+// An unsigned 64-bit seed in decimal digits.
+std::optional<std::uint64_t> ParseSeed(const std::string& text);
+
+}  // namespace sncurve

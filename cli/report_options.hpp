@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/data_file.hpp"
+#include "inference/design_analysis.hpp"
+
+namespace sncurve {
+
+// The command line of sncurve-report.
+struct ReportOptions {
+    enum class Action {
+        kRun,         // run with the fields below
+        kPrint,       // print `text` (the help) on standard output and end with 0
+        kUsageError,  // print `text` (the fault and the usage) on standard error and end with 2
+    };
+    Action action = Action::kUsageError;
+    std::string text;
+    std::string dataPath;
+    DataFileOptions data;
+    std::string resultPath;
+    std::string svgPath;                  // RESULT with .svg for .txt unless -o names it
+    std::string jsonPath;                 // empty: no document; "-": standard output
+    std::vector<double> probabilities;    // increasing, each in (0, 1)
+    std::string stressUnit;               // --unit: shown with the Sa axis; empty: none
+    std::optional<DesignOptions> design;  // none: --design none; else for `probabilities`
+};
+
+// Parses the arguments after the program name.
+ReportOptions ParseReportOptions(const std::vector<std::string>& args);
+
+}  // namespace sncurve

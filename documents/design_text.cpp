@@ -1,0 +1,232 @@
+#include "documents/design_text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "base/text_format.hpp"
+#include "model/lognormal_cost.hpp"
+#include "model/parameter_box.hpp"
+
+namespace sncurve {
+namespace {
+
+constexpr const char* kParameterNames[] = {"a1", "a0", "BETA"};
+
+std::string Percent(double share) {
+    return FormatText("%g %%", 100.0 * share);
+}
+
+// An end of an interval; "bound" where the likelihood excludes nothing up to the search's bound.
+std::string End(double value) {
+    return std::isinf(value) ? std::string("bound") : FormatText("%.6g", value);
+}
+
+// "[lower, upper]" of a two-sided interval, "-" when the method gave none.
+std::string Interval(const MethodBounds& b) {
+    if (!b.available) return "-";
+    return FormatText("[%s, %s]", End(b.lower).c_str(), End(b.upper).c_str());
+}
+
+std::string Bound(double value) {
+    return std::isnan(value) ? std::string("-") : FormatText("%.6g", value);
+}
+
+std::string BootstrapLine(const DesignAnalysis& a) {
+    const BootstrapResult& b = a.bootstrap;
+    if (a.options.bootstrap.replicates <= 0) {
+        return "  bootstrap-t: not run (0 replicates requested)\n";
+    }
+    if (b.requested == 0) {
+        return "  bootstrap-t: not run: the maximum-likelihood fit did not converge\n";
+    }
+    const int leftOut = b.requested - static_cast<int>(b.fits.size());
+    std::string s =
+        FormatText("  bootstrap-t: %d replicates (seed %llu), %zu fitted, %d left out", b.requested,
+                   static_cast<unsigned long long>(b.seed), b.fits.size(), leftOut);
+    if (leftOut > 0) {
+        s += FormatText(
+            ": %d without failures, %d not converged, %d on a bound, %d without information",
+            b.noFailures, b.notConverged, b.onBound, b.noInformation);
+    }
+    return s + "\n";
+}
+
+// The bounds a section lists, the highest Sa first: at the tested levels, or on the grid when
+// there are too many.
+std::vector<QuantileBounds> Listed(const DesignAnalysis& a, const QuantileCurve& curve) {
+    return a.boundsAtLevels
+               ? curve.atLevels
+               : std::vector<QuantileBounds>(curve.onGrid.rbegin(), curve.onGrid.rend());
+}
+
+std::string GridNote(const DesignAnalysis& a) {
+    if (a.boundsAtLevels) return {};
+    return FormatText(
+        "  (the data have %zu stress levels, more than %zu: listed on %zu stress amplitudes evenly "
+        "spaced in log Sa over the tested range)\n",
+        a.testedLevels, kMaxBoundedLevels, a.designCurve.onGrid.size());
+}
+
+std::string DesignCurveSection(const DesignAnalysis& a) {
+    const double P = a.options.designProbability;
+    const std::string C = Percent(a.options.designConfidence);
+    const std::string label = FormatText("N_%g", 100.0 * P);
+    std::string s = FormatText(
+        "\nDesign curve: %s at %s confidence (one-sided lower bounds), by the %s method\n",
+        label.c_str(), C.c_str(), MethodName(a.designMethod));
+    if (!a.fitConverged) {
+        s += "  No bounds: the maximum-likelihood fit did not converge.\n";
+    }
+    s += FormatText(
+        "  %s of pieces survive the life in the %s column at each Sa, with %s confidence.\n",
+        Percent(1.0 - P).c_str(), MethodName(a.designMethod), C.c_str());
+    s += FormatText("  %12s  %14s  %14s  %14s  %14s\n", "Sa", (label + " estimate").c_str(),
+                    "bootstrap-t", "profile", "Wald");
+    s += GridNote(a);
+    for (const QuantileBounds& b : Listed(a, a.designCurve)) {
+        s +=
+            FormatText("  %12g  %14.6g  %14s  %14s  %14s\n", b.Sa, b.life,
+                       Bound(b.bootstrap.oneSidedLower).c_str(),
+                       Bound(b.profile.oneSidedLower).c_str(), Bound(b.wald.oneSidedLower).c_str());
+    }
+    return s + BootstrapLine(a);
+}
+
+std::string QuantileSection(const DesignAnalysis& a) {
+    std::string s = FormatText("\nBounds of the quantiles N_p at %s confidence (two-sided)\n",
+                               Percent(a.options.confidence).c_str());
+    s += GridNote(a);
+    for (const QuantileCurve& curve : a.curves) {
+        s += FormatText("  p = %s\n", Percent(curve.prob).c_str());
+        s += FormatText("  %12s  %12s  %26s  %26s  %26s\n", "Sa", "estimate", "Wald", "profile",
+                        "bootstrap-t");
+        for (const QuantileBounds& b : Listed(a, curve)) {
+            s += FormatText("  %12g  %12.6g  %26s  %26s  %26s\n", b.Sa, b.life,
+                            Interval(b.wald).c_str(), Interval(b.profile).c_str(),
+                            Interval(b.bootstrap).c_str());
+        }
+    }
+    return s;
+}
+
+std::string StrengthLine(const char* name, const StrengthAtLife& s) {
+    return FormatText(
+        "  %-8s (p = %s)  Sa = %.6g; lower bounds: bootstrap-t %s, profile %s, Wald %s\n", name,
+        Percent(s.prob).c_str(), s.Sa, Bound(s.bootstrapLower).c_str(),
+        Bound(s.profileLower).c_str(), Bound(s.waldLower).c_str());
+}
+
+std::string StrengthSection(const DesignAnalysis& a) {
+    if (!a.designStrength || !a.medianStrength) return {};
+    const StrengthAtLife& d = *a.designStrength;
+    const StrengthAtLife& m = *a.medianStrength;
+    const std::string C = Percent(a.options.designConfidence);
+    std::string s = FormatText(
+        "\nFatigue strength at N = %g cycles (one-sided lower bounds at %s confidence)\n", d.life,
+        C.c_str());
+    s += StrengthLine("median", m);
+    s += StrengthLine("design", d);
+    const std::vector<QuantileBounds>& grid = a.designCurve.onGrid;
+    const auto outside = [&grid](double Sa) { return Sa < grid.front().Sa || Sa > grid.back().Sa; };
+    if (!grid.empty() && (outside(d.Sa) || outside(m.Sa))) {
+        s += FormatText(
+            "  (the tests span Sa %g to %g: a strength outside that range is an extrapolation)\n",
+            grid.front().Sa, grid.back().Sa);
+    }
+    const double bound =
+        a.designMethod == BoundMethod::kBootstrap ? d.bootstrapLower : d.profileLower;
+    if (!std::isnan(bound)) {
+        s += FormatText("  With %s confidence, %s of pieces survive %g cycles at Sa = %.6g (%s).\n",
+                        C.c_str(), Percent(1.0 - d.prob).c_str(), d.life, bound,
+                        MethodName(a.designMethod));
+    }
+    return s;
+}
+
+std::string ParameterSection(const DesignAnalysis& a) {
+    std::string s = FormatText("\nIntervals of the parameters at %s confidence (two-sided)\n",
+                               Percent(a.options.confidence).c_str());
+    s += FormatText("  %-6s  %12s  %28s  %28s\n", "", "estimate", "Wald", "profile likelihood");
+    for (std::size_t j = 0; j < a.parameters.size(); ++j) {
+        const ParameterInterval& p = a.parameters[j];
+        s += FormatText("  %-6s  %12.7g  %28s  %28s%s\n", kParameterNames[j], p.estimate,
+                        Interval(p.wald).c_str(), Interval(p.profile).c_str(),
+                        j == 2 ? "   (Wald on ln BETA)" : "");
+    }
+    const bool reachesBound =
+        std::any_of(a.parameters.begin(), a.parameters.end(), [](const ParameterInterval& p) {
+            return std::isinf(p.profile.lower) || std::isinf(p.profile.upper);
+        });
+    if (reachesBound) {
+        s += "  (bound: the likelihood excludes no value up to the search's bound on that side)\n";
+    }
+    const BootstrapResult& b = a.bootstrap;
+    if (!b.fits.empty()) {
+        const double corrected = a.parameters[kBeta].estimate - b.betaBias;
+        const ParameterBox box = EstimationBox();
+        s += FormatText("  bootstrap bias of BETA: %+.4g (Monte Carlo standard error %.2g); ",
+                        b.betaBias, b.betaBiasStandardError);
+        s += corrected >= box.lower[kBeta] && corrected <= box.upper[kBeta]
+                 ? FormatText("bias-corrected BETA %.6g\n", corrected)
+                 : FormatText(
+                       "the bias-corrected BETA, %.6g, lies outside the search's bounds "
+                       "(%g to %g): no usable correction\n",
+                       corrected, box.lower[kBeta], box.upper[kBeta]);
+    }
+    return s;
+}
+
+std::string ComparisonSentence(double aicDifference) {
+    const double size = std::abs(aicDifference);
+    const char* better = aicDifference < 0.0 ? "Weibull" : "log-normal";
+    if (size < 2.0) {
+        return FormatText(
+            "  The data favour neither model clearly: their AIC differ by %.3g, "
+            "less than 2.\n",
+            size);
+    }
+    return FormatText("  The data %sfavour the %s model: its AIC is lower by %.3g.\n",
+                      size >= 10.0 ? "strongly " : "", better, size);
+}
+
+std::string ComparisonSection(const DesignAnalysis& a) {
+    const ModelComparison& c = a.comparison;
+    const LogNormalFit& ln = c.logNormal;
+    std::string s = "\nLog-normal alternative (log10 N normal with constant sigma)\n";
+    if (!ln.converged) {
+        return s + FormatText("  the fit stopped with %s: no comparison\n",
+                              DescribeNewtonStop(ln.stop));
+    }
+    s += FormatText("  log10 N = %.7g %c %.7g log10 Sa, sigma = %.6g\n", ln.estimate[kB0],
+                    ln.estimate[kB1] < 0 ? '-' : '+', std::abs(ln.estimate[kB1]),
+                    ln.estimate[kSigma]);
+    s += FormatText("  %-16s  %16s  %16s\n", "", "Weibull", "log-normal");
+    s += FormatText("  %-16s  %16.10g  %16.10g\n", "log-likelihood", c.weibullLogLikelihood,
+                    ln.logLikelihood);
+    s += FormatText("  %-16s  %16.10g  %16.10g\n", "AIC", c.weibullAic, ln.aic);
+    return s + ComparisonSentence(c.aicDifference);
+}
+
+// A parameter on a bound of the search undermines every figure below: say so first.
+std::string BoundCaution(const DesignAnalysis& a) {
+    std::string names;
+    for (std::size_t j = 0; j < a.parameters.size(); ++j) {
+        if (!a.parameters[j].onBound) continue;
+        names += (names.empty() ? "" : ", ") + std::string(kParameterNames[j]);
+    }
+    if (names.empty()) return {};
+    return "\nCAUTION: " + names +
+           " lies on a bound of the search. The bounds below hold with it fixed there, and the "
+           "bootstrap\n  leaves out its replicates that end on a bound: they understate the "
+           "uncertainty.\n";
+}
+
+}  // namespace
+
+std::string FormatDesignAnalysis(const DesignAnalysis& a) {
+    return BoundCaution(a) + DesignCurveSection(a) + QuantileSection(a) + StrengthSection(a) +
+           ParameterSection(a) + ComparisonSection(a);
+}
+
+}  // namespace sncurve

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+namespace sncurve {
+
+// A JSON value as the documents write it: indented by two spaces, ending in a line feed, numbers
+// in enough digits (at most 17) to read back as the same double, invalid UTF-8 replaced.
+std::string JsonText(const nlohmann::ordered_json& value);
+
+}  // namespace sncurve

@@ -1,0 +1,379 @@
+#include "documents/run_document.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <nlohmann/json.hpp>
+
+#include "base/text_format.hpp"
+#include "documents/json_text.hpp"
+#include "model/lognormal_cost.hpp"
+#include "model/quantile.hpp"
+#include "search/search_settings.hpp"
+
+namespace sncurve {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// 1-based like ParamVector, slot 0 unused.
+constexpr const char* kParamKeys[] = {"", "a1", "a0", "beta"};
+constexpr const char* kParamNames[] = {"", "a1", "a0", "BETA"};
+
+// Builds the document's values and collects the notes that explain its nulls.
+class Notes {
+  public:
+    // `value` where it is a finite number; else null, with a note naming `where`.
+    Json Number(double value, const std::string& where) {
+        if (std::isfinite(value)) return value;
+        Add(where + " is null: its value is " + (std::isnan(value) ? "not a number" : "infinite"));
+        return nullptr;
+    }
+
+    void Add(const std::string& note) { notes_.push_back(note); }
+
+    Json Take() { return std::move(notes_); }
+
+  private:
+    Json notes_ = Json::array();
+};
+
+Json DataPart(const RunAnalysis& a, const RunSources& sources) {
+    Json data;
+    data["file"] = sources.dataPath;
+    data["records"] = a.data.n;
+    data["failures"] = a.data.failures;
+    data["runouts"] = a.data.runouts;
+    return data;
+}
+
+Json SearchPart(const RunAnalysis& a, const RunSources& sources, Notes& notes) {
+    Json search;
+    search["result_file"] = sources.resultPath;
+    if (sources.iterations) {
+        search["iterations"] = *sources.iterations;
+    } else {
+        search["iterations"] = nullptr;
+        notes.Add("search.iterations is null: the result file does not record the iteration count");
+    }
+    search["best_repetition"] = a.run.best;
+    Json repetitions = Json::array();
+    const EstimationResults& r = a.run.results;
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(settings::kRepetitions); ++k) {
+        const std::string where = FormatText("search.repetitions[%zu].", k - 1);
+        Json rep;
+        rep["rep"] = k;
+        rep["cost"] = notes.Number(r.repBestCost[k], where + "cost");
+        for (std::size_t j = 1; j <= 3; ++j) {
+            rep[kParamKeys[j]] = notes.Number(r.repBestPoint[k][j], where + kParamKeys[j]);
+        }
+        repetitions.push_back(std::move(rep));
+    }
+    search["repetitions"] = std::move(repetitions);
+    return search;
+}
+
+Json EstimatePart(const RunAnalysis& a, Notes& notes) {
+    Json estimate;
+    for (std::size_t j = 1; j <= 3; ++j) {
+        const auto k = static_cast<Eigen::Index>(j - 1);  // the estimate is 0-based
+        estimate[kParamKeys[j]] =
+            notes.Number(a.refined.estimate[k], std::string("estimate.") + kParamKeys[j]);
+    }
+    estimate["log_likelihood"] = notes.Number(a.logLikelihood, "estimate.log_likelihood");
+    estimate["converged"] = a.verdict == Verdict::kConverged;
+    estimate["gap"] = notes.Number(a.gap, "estimate.gap");
+    if (a.verdict == Verdict::kOutsideBounds) {
+        notes.Add(
+            "estimate.gap compares the refined estimate with the best repetition inside "
+            "the bounds: the best repetition lies outside them");
+    }
+    if (!a.refined.converged) {
+        notes.Add("estimate: the refinement did not finish normally (" +
+                  std::string(DescribeNewtonStop(a.refined.stop)) +
+                  "); the estimate may not be the maximum of the likelihood");
+    }
+    return estimate;
+}
+
+Json StandardErrorPart(const RunAnalysis& a, Notes& notes) {
+    Json errors;
+    bool notedNotPositive = false;
+    for (std::size_t j = 1; j <= 3; ++j) {
+        const std::string where = std::string("standard_errors.") + kParamKeys[j];
+        const ParameterReport& p = a.parameters[j - 1];
+        if (p.onBound) {
+            errors[kParamKeys[j]] = nullptr;
+            notes.Add(
+                FormatText("%s is null: %s lies on its %s bound, where the observed "
+                           "information gives no standard error",
+                           where.c_str(), kParamNames[j], p.onLowerBound ? "lower" : "upper"));
+        } else if (!p.hasInterval) {
+            errors[kParamKeys[j]] = nullptr;
+            if (!notedNotPositive) {
+                notes.Add(
+                    "standard_errors are null: the observed information at the estimate "
+                    "is not positive definite");
+                notedNotPositive = true;
+            }
+        } else {
+            errors[kParamKeys[j]] = notes.Number(p.standardError, where);
+        }
+    }
+    return errors;
+}
+
+// A two-sided interval {lower, upper}, or null with a note when the method gave none.
+// `explained`: a note elsewhere already says why the method gave nothing anywhere.
+Json IntervalPart(const MethodBounds& b, const std::string& where, const char* method, Notes& notes,
+                  bool explained = false) {
+    if (!b.available) {
+        if (!explained)
+            notes.Add(where + " is null: the " + method + " method gave no interval here");
+        return nullptr;
+    }
+    Json interval;
+    interval["lower"] = notes.Number(b.lower, where + ".lower");
+    interval["upper"] = notes.Number(b.upper, where + ".upper");
+    return interval;
+}
+
+// The analysis's bounds of N_p at the level-th tested Sa: both list the levels by decreasing Sa.
+const QuantileBounds* BoundsAt(const DesignAnalysis* design, std::size_t level, std::size_t levels,
+                               double p) {
+    if (design == nullptr) return nullptr;
+    for (const QuantileCurve& curve : design->curves) {
+        if (curve.prob == p && curve.atLevels.size() == levels) return &curve.atLevels[level];
+    }
+    return nullptr;
+}
+
+// Whether the bootstrap gave no bounds at all, which the "bootstrap" member's note explains.
+bool WithoutBootstrap(const DesignAnalysis& d) {
+    return d.bootstrap.fits.empty();
+}
+
+// The bounds' members of a quantile's entry: the two-sided interval by each method.
+void AddIntervals(Json& entry, const DesignAnalysis& d, const QuantileBounds& b,
+                  const std::string& where, Notes& notes) {
+    entry["wald"] = IntervalPart(b.wald, where + ".wald", "Wald", notes);
+    entry["profile"] = IntervalPart(b.profile, where + ".profile", "profile", notes);
+    entry["bootstrap"] =
+        IntervalPart(b.bootstrap, where + ".bootstrap", "bootstrap-t", notes, WithoutBootstrap(d));
+}
+
+Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities,
+                  const DesignAnalysis* design, Notes& notes) {
+    Json quantiles = Json::array();
+    const std::size_t levels = a.data.levels.size();
+    for (std::size_t i = 0; i < levels; ++i) {
+        const StressLevel& level = a.data.levels[i];
+        for (const double p : probabilities) {
+            const std::string where = FormatText("quantiles[%zu]", quantiles.size());
+            Json q;
+            q["sa"] = level.Sa;
+            q["p"] = p;
+            q["n"] = notes.Number(QuantileLife(a.refined.estimate, level.Sa, p), where + ".n");
+            if (const QuantileBounds* b = BoundsAt(design, i, levels, p)) {
+                AddIntervals(q, *design, *b, where, notes);
+            }
+            quantiles.push_back(std::move(q));
+        }
+    }
+    return quantiles;
+}
+
+// Every curve's bounds on the grid, the highest Sa first and at each Sa every probability.
+Json QuantileGridPart(const DesignAnalysis& d, Notes& notes) {
+    Json grid = Json::array();
+    const std::size_t points = d.curves.empty() ? 0 : d.curves.front().onGrid.size();
+    for (std::size_t i = points; i-- > 0;) {
+        for (const QuantileCurve& curve : d.curves) {
+            const QuantileBounds& b = curve.onGrid[i];
+            const std::string where = FormatText("quantile_grid[%zu]", grid.size());
+            Json q;
+            q["sa"] = b.Sa;
+            q["p"] = b.prob;
+            q["n"] = notes.Number(b.life, where + ".n");
+            AddIntervals(q, d, b, where, notes);
+            grid.push_back(std::move(q));
+        }
+    }
+    return grid;
+}
+
+const char* MethodKey(BoundMethod method) {
+    switch (method) {
+        case BoundMethod::kWald:
+            return "wald";
+        case BoundMethod::kProfile:
+            return "profile";
+        case BoundMethod::kBootstrap:
+            return "bootstrap";
+    }
+    return "";
+}
+
+// One point of the design curve: its one-sided lower bound by the design's method and by each.
+Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
+                 const std::string& where, Notes& notes) {
+    Json entry;
+    entry["sa"] = Sa;
+    entry["p"] = d.options.designProbability;
+    entry["confidence"] = d.options.designConfidence;
+    entry["n"] = notes.Number(b.life, where + ".n");
+    entry["method"] = MethodKey(d.designMethod);
+    entry["lower"] = notes.Number(OneSidedLower(b, d.designMethod), where + ".lower");
+    for (const BoundMethod m :
+         {BoundMethod::kWald, BoundMethod::kProfile, BoundMethod::kBootstrap}) {
+        entry[MethodKey(m)] = m == BoundMethod::kBootstrap && WithoutBootstrap(d)
+                                  ? Json(nullptr)
+                                  : notes.Number(OneSidedLower(b, m), where + "." + MethodKey(m));
+    }
+    return entry;
+}
+
+// The design curve at the tested levels, with their Sa as the data give them.
+Json DesignPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+    Json design = Json::array();
+    if (!d.boundsAtLevels || d.designCurve.atLevels.size() != a.data.levels.size()) {
+        notes.Add(FormatText(
+            "quantiles carry no intervals and design is empty: the data have %zu stress levels, "
+            "more than %zu; quantile_grid and design_grid hold the bounds",
+            d.testedLevels, kMaxBoundedLevels));
+        return design;
+    }
+    for (std::size_t i = 0; i < d.designCurve.atLevels.size(); ++i) {
+        design.push_back(DesignEntry(d, d.designCurve.atLevels[i], a.data.levels[i].Sa,
+                                     FormatText("design[%zu]", i), notes));
+    }
+    return design;
+}
+
+// The design curve on the grid, the highest Sa first.
+Json DesignGridPart(const DesignAnalysis& d, Notes& notes) {
+    Json grid = Json::array();
+    const std::vector<QuantileBounds>& points = d.designCurve.onGrid;
+    for (auto b = points.rbegin(); b != points.rend(); ++b) {
+        grid.push_back(
+            DesignEntry(d, *b, b->Sa, FormatText("design_grid[%zu]", grid.size()), notes));
+    }
+    return grid;
+}
+
+Json StrengthPart(const StrengthAtLife& s, const std::string& where, Notes& notes) {
+    Json strength;
+    strength["p"] = s.prob;
+    strength["sa"] = notes.Number(s.Sa, where + ".sa");
+    strength["wald"] = notes.Number(s.waldLower, where + ".wald");
+    strength["profile"] = notes.Number(s.profileLower, where + ".profile");
+    strength["bootstrap"] = notes.Number(s.bootstrapLower, where + ".bootstrap");
+    return strength;
+}
+
+Json StrengthAtLifePart(const DesignAnalysis& d, Notes& notes) {
+    if (!d.medianStrength || !d.designStrength) {
+        notes.Add("strength_at_life is null: no reference life was given (--at-life)");
+        return nullptr;
+    }
+    Json strength;
+    strength["life"] = d.designStrength->life;
+    strength["confidence"] = d.options.designConfidence;
+    strength["median"] = StrengthPart(*d.medianStrength, "strength_at_life.median", notes);
+    strength["design"] = StrengthPart(*d.designStrength, "strength_at_life.design", notes);
+    return strength;
+}
+
+Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
+    const BootstrapResult& b = d.bootstrap;
+    Json bootstrap;
+    bootstrap["replicates"] = d.options.bootstrap.replicates;
+    bootstrap["seed"] = d.options.bootstrap.seed;
+    bootstrap["fitted"] = b.fits.size();
+    Json leftOut;
+    leftOut["no_failures"] = b.noFailures;
+    leftOut["not_converged"] = b.notConverged;
+    leftOut["on_bound"] = b.onBound;
+    leftOut["no_information"] = b.noInformation;
+    bootstrap["left_out"] = std::move(leftOut);
+    if (b.fits.empty()) {
+        bootstrap["beta_bias"] = nullptr;
+        bootstrap["beta_bias_se"] = nullptr;
+        notes.Add(
+            std::string(d.options.bootstrap.replicates <= 0
+                            ? "bootstrap: no replicates were requested"
+                        : !d.fitConverged
+                            ? "bootstrap: not run, the maximum-likelihood fit did not converge"
+                            : "bootstrap: no replicate could be fitted") +
+            "; every bootstrap interval and bound is null");
+    } else {
+        bootstrap["beta_bias"] = notes.Number(b.betaBias, "bootstrap.beta_bias");
+        bootstrap["beta_bias_se"] = notes.Number(b.betaBiasStandardError, "bootstrap.beta_bias_se");
+    }
+    return bootstrap;
+}
+
+Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
+    Json intervals;
+    for (std::size_t j = 1; j <= 3; ++j) {
+        const std::string where = std::string("intervals.parameters.") + kParamKeys[j];
+        const ParameterInterval& p = d.parameters[j - 1];
+        Json interval;
+        interval["wald"] = IntervalPart(p.wald, where + ".wald", "Wald", notes);
+        interval["profile"] = IntervalPart(p.profile, where + ".profile", "profile", notes);
+        intervals[kParamKeys[j]] = std::move(interval);
+    }
+    return intervals;
+}
+
+Json LogNormalPart(const DesignAnalysis& d, Notes& notes) {
+    const LogNormalFit& ln = d.comparison.logNormal;
+    if (!ln.converged) {
+        notes.Add(std::string("lognormal is null: its fit stopped with ") +
+                  DescribeNewtonStop(ln.stop));
+        return nullptr;
+    }
+    Json lognormal;
+    lognormal["b0"] = notes.Number(ln.estimate[kB0], "lognormal.b0");
+    lognormal["b1"] = notes.Number(ln.estimate[kB1], "lognormal.b1");
+    lognormal["sigma"] = notes.Number(ln.estimate[kSigma], "lognormal.sigma");
+    lognormal["log_likelihood"] = notes.Number(ln.logLikelihood, "lognormal.log_likelihood");
+    lognormal["aic"] = notes.Number(ln.aic, "lognormal.aic");
+    return lognormal;
+}
+
+Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
+                 const std::vector<double>& probabilities, const DesignAnalysis* design) {
+    Notes notes;
+    Json document;
+    document["schema_version"] = kRunDocumentSchema;
+    document["data"] = DataPart(analysis, sources);
+    document["search"] = SearchPart(analysis, sources, notes);
+    document["estimate"] = EstimatePart(analysis, notes);
+    document["standard_errors"] = StandardErrorPart(analysis, notes);
+    document["quantiles"] = QuantilePart(analysis, probabilities, design, notes);
+    if (design != nullptr) {
+        Json intervals;
+        intervals["confidence"] = design->options.confidence;
+        intervals["parameters"] = ParameterIntervalPart(*design, notes);
+        document["intervals"] = std::move(intervals);
+        document["quantile_grid"] = QuantileGridPart(*design, notes);
+        document["design"] = DesignPart(analysis, *design, notes);
+        document["design_grid"] = DesignGridPart(*design, notes);
+        document["strength_at_life"] = StrengthAtLifePart(*design, notes);
+        document["bootstrap"] = BootstrapPart(*design, notes);
+        document["lognormal"] = LogNormalPart(*design, notes);
+        document["weibull_aic"] = notes.Number(design->comparison.weibullAic, "weibull_aic");
+    }
+    document["notes"] = notes.Take();
+    return document;
+}
+
+}  // namespace
+
+std::string RunDocumentText(const RunAnalysis& analysis, const RunSources& sources,
+                            const std::vector<double>& probabilities,
+                            const DesignAnalysis* design) {
+    return JsonText(RunDocument(analysis, sources, probabilities, design));
+}
+
+}  // namespace sncurve

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "inference/design_analysis.hpp"
+#include "inference/run_analysis.hpp"
+
+namespace sncurve {
+
+// Version of the document's layout; it grows when a key changes meaning or goes away.
+inline constexpr int kRunDocumentSchema = 1;
+
+// Where an analysed run came from.
+struct RunSources {
+    std::string dataPath;
+    std::string resultPath;
+    std::optional<int> iterations;  // empty when unknown: a result file does not record it
+};
+
+// The machine-readable account of an analysed run that both programs write, as text: indented
+// by two spaces, ending in a line feed, numbers in enough digits (at most 17) to read back as the
+// same double. It holds the data's counts, the ten repetitions, the refined estimate with its
+// verdict and standard errors, and the quantile lives N_p at every tested Sa for every p of
+// `probabilities`. Keys keep the order in which they are listed in the documentation. A value that
+// is unknown or not a finite number is null, and the array "notes" says why. With a design
+// analysis (of the same probabilities) the quantiles carry their intervals by each method, and
+// the document the design curve, the strength at the reference life, the bootstrap's account, the
+// parameters' intervals and the log-normal comparison.
+std::string RunDocumentText(const RunAnalysis& analysis, const RunSources& sources,
+                            const std::vector<double>& probabilities,
+                            const DesignAnalysis* design = nullptr);
+
+}  // namespace sncurve

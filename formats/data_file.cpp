@@ -1,0 +1,77 @@
+#include "formats/data_file.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+
+#include "formats/table_data.hpp"
+
+namespace sncurve {
+namespace {
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool EndsWith(std::string_view name, std::string_view ending) {
+    return name.size() >= ending.size() &&
+           SameLetters(name.substr(name.size() - ending.size()), ending);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ParseColumnList(const std::string& list) {
+    std::vector<std::string> names(1);
+    for (const char c : list) {
+        if (c == ',') {
+            names.emplace_back();
+        } else {
+            names.back().push_back(c);
+        }
+    }
+    if (names.size() != 3) return std::nullopt;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string& name = names[i];
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        if (name.empty()) return std::nullopt;
+        for (std::size_t k = 0; k < i; ++k) {
+            if (SameLetters(name, names[k])) return std::nullopt;
+        }
+    }
+    return names;
+}
+
+std::optional<DataFileFormat> ParseDataFileFormat(std::string_view name) {
+    if (SameLetters(name, "plain")) return DataFileFormat::kPlain;
+    if (SameLetters(name, "csv")) return DataFileFormat::kCsv;
+    if (SameLetters(name, "tsv")) return DataFileFormat::kTsv;
+    return std::nullopt;
+}
+
+DataFileFormat FormatFromName(const std::string& path) {
+    if (EndsWith(path, ".csv")) return DataFileFormat::kCsv;
+    if (EndsWith(path, ".tsv")) return DataFileFormat::kTsv;
+    return DataFileFormat::kPlain;
+}
+
+DataFileFormat EffectiveFormat(const std::string& path, const DataFileOptions& options) {
+    return options.format.value_or(FormatFromName(path));
+}
+
+LoadResult LoadDataFile(const std::string& path, const DataFileOptions& options) {
+    switch (EffectiveFormat(path, options)) {
+        case DataFileFormat::kCsv:
+            return LoadTableData(path, ',', options.columns);
+        case DataFileFormat::kTsv:
+            return LoadTableData(path, '\t', options.columns);
+        case DataFileFormat::kPlain:
+            break;
+    }
+    return LoadTestData(path);
+}
+
+}  // namespace sncurve

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/data_loader.hpp"
+
+namespace sncurve {
+
+// How a data file lays out its records: the plain format of three numbers per record, or a
+// table with a header row and comma- or tab-separated fields (see table_data.hpp).
+enum class DataFileFormat { kPlain, kCsv, kTsv };
+
+// The format a name stands for: "plain", "csv" or "tsv", in any case; empty for anything else.
+std::optional<DataFileFormat> ParseDataFileFormat(std::string_view name);
+
+// The format a file's name suggests: a name ending in .csv or .tsv (any case) is such a table,
+// any other name a plain file.
+DataFileFormat FormatFromName(const std::string& path);
+
+// The three header names of a --columns list such as "Sa,N,flag" (Sa, N and flag in this order),
+// blanks around each dropped; empty unless there are three, none empty and no two equal apart
+// from case.
+std::optional<std::vector<std::string>> ParseColumnList(const std::string& list);
+
+// How to read a data file.
+struct DataFileOptions {
+    std::optional<DataFileFormat> format;  // empty: from the file's name
+    std::vector<std::string> columns;      // tables: names of the Sa, N and flag columns, or empty
+};
+
+// The format the file at `path` is read in under `options`.
+DataFileFormat EffectiveFormat(const std::string& path, const DataFileOptions& options);
+
+// Loads the file at `path` in its effective format.
+LoadResult LoadDataFile(const std::string& path, const DataFileOptions& options);
+
+}  // namespace sncurve

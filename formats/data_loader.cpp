@@ -1,0 +1,196 @@
+#include "formats/data_loader.hpp"
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "base/text_format.hpp"
+#include "formats/el_in_list.hpp"
+
+namespace sncurve {
+namespace {
+
+constexpr std::int32_t kRecordSize = 3;
+constexpr int kExcerptLength = 20;
+
+// The three numbers of the record being read, 1-based: [1] = Sa, [2] = N, [3] = flag; [0] holds
+// no data. Never cleared between records.
+using ReadBuffer = std::array<double, 4>;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+LoadError MakeError(LoadError::Kind kind, const std::string& path, int record = 0) {
+    LoadError error;
+    error.kind = kind;
+    error.path = path;
+    error.record = record;
+    return error;
+}
+
+// Up to kExcerptLength characters of the word that begins at or after `start`, non-printable
+// bytes as \xHH. Rewinding to `start` shows what the failed conversion met, including what it
+// consumed; a stream that cannot seek shows what is left.
+std::string Excerpt(std::FILE* in, long start) {
+    if (start >= 0) std::fseek(in, start, SEEK_SET);
+    int c = std::getc(in);
+    while (c != EOF && std::isspace(c)) c = std::getc(in);
+    std::string excerpt;
+    for (int count = 0; c != EOF && !std::isspace(c) && count < kExcerptLength; ++count) {
+        if (std::isprint(c)) {
+            excerpt.push_back(static_cast<char>(c));
+        } else {
+            excerpt += FormatText("\\x%02X", static_cast<unsigned>(c));
+        }
+        c = std::getc(in);
+    }
+    return excerpt;
+}
+
+struct RecordRead {
+    int numbersRead = 0;               // how many of the record's 3 numbers were read
+    std::optional<LoadError> failure;  // the error that stops the load
+};
+
+// Reads the numbers of record `record` into buffer positions 1..3 until the stream ends.
+RecordRead ReadRecord(std::FILE* in, ReadBuffer& buffer, std::int32_t record,
+                      const std::string& path) {
+    RecordRead read;
+    for (int position = 1; position <= kRecordSize; ++position) {
+        const long start = std::ftell(in);
+        const int converted = std::fscanf(in, "%lf", &buffer[static_cast<std::size_t>(position)]);
+        const int readErrno = errno;
+        if (converted == 1) {
+            ++read.numbersRead;
+        } else if (converted == 0) {
+            // Text that is no number stays in the stream; reading on would never reach the end.
+            LoadError error = MakeError(LoadError::Kind::kNotANumber, path, record);
+            error.position = position;
+            error.excerpt = Excerpt(in, start);
+            read.failure = std::move(error);
+            return read;
+        } else {
+            if (std::ferror(in)) {
+                LoadError failure = MakeError(LoadError::Kind::kReadFailure, path);
+                failure.reason = std::strerror(readErrno);
+                read.failure = std::move(failure);
+            }
+            return read;
+        }
+    }
+    return read;
+}
+
+// Appends a node for `record` holding the read buffer and links the previous tail to it.
+void AppendNode(std::deque<ElInList>& chain, std::int32_t record, const ReadBuffer& buffer) {
+    ElInList& node = chain.emplace_back(record, kRecordSize);
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(kRecordSize); ++k) {
+        node.values[k] = buffer[k];
+    }
+    if (chain.size() >= 2) chain[chain.size() - 2].link = &node;
+}
+
+LoadError Incomplete(const std::string& path, std::int32_t record, int numbersRead) {
+    LoadError error = MakeError(LoadError::Kind::kIncompleteRecord, path, record);
+    error.numbersRead = numbersRead;
+    return error;
+}
+
+bool IsAllZero(const ElInList& node) {
+    return node.Get(1) == 0.0 && node.Get(2) == 0.0 && node.Get(3) == 0.0;
+}
+
+// The first record outside the model's domain; empty when every record fits.
+std::optional<LoadError> CheckDomain(const DataTable& table, const std::string& path) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const TestRecord& row = table[i];
+        const bool saFits = std::isfinite(row.Sa) && row.Sa > 0.0;
+        const bool nFits = std::isfinite(row.N) && row.N > 0.0;
+        if (!saFits || !nFits || !std::isfinite(row.flag)) {
+            LoadError error =
+                MakeError(LoadError::Kind::kOutOfDomain, path, static_cast<int>(i) + 1);
+            error.Sa = row.Sa;
+            error.N = row.N;
+            error.flag = row.flag;
+            return error;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+LoadResult LoadTestData(const std::string& path) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+    if (!file) {
+        LoadError error = MakeError(LoadError::Kind::kOpenFailure, path);
+        error.reason = std::strerror(errno);
+        return Failure{std::move(error)};
+    }
+    return LoadTestData(file.get(), path);
+}
+
+LoadResult LoadTestData(std::FILE* in, const std::string& path) {
+    ReadBuffer buffer{};
+    // Owns the nodes; each node's link points at the one behind it. A deque keeps nodes in place
+    // as it grows.
+    std::deque<ElInList> chain;
+
+    std::int32_t record = 1;
+    RecordRead read = ReadRecord(in, buffer, record, path);
+    if (read.failure) return Failure{std::move(*read.failure)};
+    if (read.numbersRead == 0) return Failure{MakeError(LoadError::Kind::kNoNumbers, path)};
+    if (read.numbersRead < kRecordSize) return Failure{Incomplete(path, record, read.numbersRead)};
+    AppendNode(chain, record, buffer);
+
+    // The end of the file is tested only after whole records. When the last record is followed
+    // by whitespace, the end is met only by one more pass that reads no number; its node repeats
+    // the buffer and is dropped below.
+    bool lastPassReadNothing = false;
+    while (!std::feof(in)) {
+        ++record;
+        read = ReadRecord(in, buffer, record, path);
+        if (read.failure) return Failure{std::move(*read.failure)};
+        if (read.numbersRead > 0 && read.numbersRead < kRecordSize) {
+            return Failure{Incomplete(path, record, read.numbersRead)};
+        }
+        lastPassReadNothing = read.numbersRead == 0;
+        AppendNode(chain, record, buffer);
+    }
+
+    // Trailing-record rule: only the tail is examined. A genuine last record stays whatever it
+    // equals; a tail of three zeros goes.
+    if (chain.size() >= 2 && (lastPassReadNothing || IsAllZero(chain.back()))) {
+        chain[chain.size() - 2].link = nullptr;
+        chain.pop_back();
+    }
+
+    // The tail's number is the count of records; the chain is walked from its head along the
+    // links, each node released once copied.
+    const auto count = static_cast<std::size_t>(chain.back().number);
+    DataTable table;
+    table.reserve(count);
+    const ElInList* node = &chain.front();
+    for (std::size_t i = 0; i < count; ++i) {
+        table.push_back(TestRecord{node->Get(1), node->Get(2), node->Get(3)});
+        const ElInList* next = node->link;
+        chain.pop_front();
+        node = next;
+    }
+
+    if (std::optional<LoadError> outOfDomain = CheckDomain(table, path)) {
+        return Failure{std::move(*outOfDomain)};
+    }
+    return table;
+}
+
+}  // namespace sncurve

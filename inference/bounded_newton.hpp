@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+#include "model/parameter_box.hpp"
+#include "model/parameters.hpp"
+#include "model/smooth_cost.hpp"
+
+namespace sncurve {
+
+// The value, gradient and Hessian of a smooth function of three parameters at a point.
+using SmoothObjective = std::function<SmoothCost(const Parameters&)>;
+
+// Why the bounded Newton method stopped.
+enum class NewtonStop {
+    kProjectedGradient,  // the projected gradient fell below its tolerance
+    kCostChange,         // the (predicted) change of the cost fell below its tolerance
+    kNoDescent,          // away from a stationary point no step lowers the cost
+    kIterationLimit,     // the iteration limit was reached
+    kNotFinite,          // the cost or its derivatives are not finite at the start
+};
+
+// Whether the method stopped at a (bounded) minimum: by one of the first two reasons.
+bool IsConvergence(NewtonStop stop);
+
+struct BoundedNewtonResult {
+    NewtonStop stop = NewtonStop::kNotFinite;
+    Parameters x = Parameters::Zero();
+    SmoothCost atX;  // the function with its derivatives at x
+    int iterations = 0;
+    int evaluations = 0;  // calls of the objective
+};
+
+// Minimises f over the box from `start`, which is brought into the box first,
+// by a projected Newton method: parameters on a bound whose gradient points
+// out of the box, and parameters whose bounds coincide, are held fixed; the
+// free ones take a Newton step, with the Hessian damped (Levenberg-Marquardt)
+// where it is not positive definite or the step does not lower the cost, and
+// a backtracking line search along the projection of the step onto the box.
+// Deterministic: the same input gives the same point.
+BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const Parameters& start,
+                                          const ParameterBox& box);
+
+// The stop reason in words, to follow "stopped with".
+const char* DescribeNewtonStop(NewtonStop stop);
+
+}  // namespace sncurve

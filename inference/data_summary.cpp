@@ -1,0 +1,112 @@
+#include "inference/data_summary.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "base/check.hpp"
+#include "base/text_format.hpp"
+
+namespace sncurve {
+namespace {
+
+// One test as the summary needs it.
+struct Test {
+    double Sa;
+    double N;
+    bool failure;
+};
+
+// A Kaplan-Meier survival of exactly one half, up to the rounding of its product.
+constexpr double kHalfTolerance = 1e-12;
+
+// The median life of `level`, sorted by N with failures before run-outs of the same N, from the
+// Kaplan-Meier estimate of its survival: a run-out survives to its N and then leaves the tests
+// at risk. Where the survival falls below one half, the median is that failure's N; where it
+// stays at exactly one half until the next failure, the middle between the two; where it stays
+// at one half or above to the end of the tests, the median lies beyond the N where it last fell
+// (or the longest test, when it never fell to one half).
+void SetMedian(std::span<const Test> level, StressLevel& out) {
+    double survival = 1.0;
+    std::size_t atRisk = level.size();
+    double halfAt = 0.0;  // the N where the survival reached exactly one half, 0 before
+    for (std::size_t i = 0; i < level.size();) {
+        const double N = level[i].N;
+        std::size_t failures = 0;
+        std::size_t leaving = 0;
+        for (; i < level.size() && level[i].N == N; ++i, ++leaving) {
+            failures += level[i].failure ? 1 : 0;
+        }
+        if (failures > 0) {
+            if (halfAt > 0.0) {
+                out.observedMedian = (halfAt + N) / 2.0;
+                return;
+            }
+            survival *= 1.0 - static_cast<double>(failures) / static_cast<double>(atRisk);
+            if (std::abs(survival - 0.5) <= kHalfTolerance) {
+                halfAt = N;
+            } else if (survival < 0.5) {
+                out.observedMedian = N;
+                return;
+            }
+        }
+        atRisk -= leaving;
+    }
+    out.observedMedian = halfAt > 0.0 ? halfAt : level.back().N;
+    out.medianBeyond = true;
+}
+
+}  // namespace
+
+DataSummary SummariseData(std::span<const TestRecord> table) {
+    SNCURVE_CHECK(!table.empty());
+    DataSummary s;
+    s.n = static_cast<int>(table.size());
+    s.minSa = s.maxSa = table.front().Sa;
+    s.minN = s.maxN = table.front().N;
+    std::vector<Test> tests;
+    tests.reserve(table.size());
+    for (const TestRecord& r : table) {
+        const bool failure = IsFailure(r);
+        s.failures += failure ? 1 : 0;
+        s.runouts += failure ? 0 : 1;
+        s.minSa = std::min(s.minSa, r.Sa);
+        s.maxSa = std::max(s.maxSa, r.Sa);
+        s.minN = std::min(s.minN, r.N);
+        s.maxN = std::max(s.maxN, r.N);
+        tests.push_back({r.Sa, r.N, failure});
+    }
+    // Sorted by decreasing Sa and, within a level, by increasing N (failures first where N
+    // ties), every level is one run of the list: one sort instead of a pass over the table per
+    // level.
+    std::sort(tests.begin(), tests.end(), [](const Test& x, const Test& y) {
+        if (x.Sa != y.Sa) return x.Sa > y.Sa;
+        if (x.N != y.N) return x.N < y.N;
+        return x.failure && !y.failure;
+    });
+    for (std::size_t begin = 0, end = 0; begin < tests.size(); begin = end) {
+        while (end < tests.size() && tests[end].Sa == tests[begin].Sa) ++end;
+        const std::span<const Test> level(tests.data() + begin, end - begin);
+        StressLevel l;
+        l.Sa = tests[begin].Sa;
+        l.tests = static_cast<int>(level.size());
+        for (const Test& t : level) l.failures += t.failure ? 1 : 0;
+        l.runouts = l.tests - l.failures;
+        SetMedian(level, l);
+        s.levels.push_back(l);
+    }
+    return s;
+}
+
+std::string CheckPositiveRecords(std::span<const TestRecord> table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const TestRecord& r = table[i];
+        if (!(r.Sa > 0.0 && std::isfinite(r.Sa) && r.N > 0.0 && std::isfinite(r.N))) {
+            return FormatText("record %zu (Sa = %g, N = %g): Sa and N must be positive numbers",
+                              i + 1, r.Sa, r.N);
+        }
+    }
+    return {};
+}
+
+}  // namespace sncurve

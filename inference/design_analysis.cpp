@@ -1,0 +1,117 @@
+#include "inference/design_analysis.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace sncurve {
+namespace {
+
+// The distinct log10 Sa of the sample, by decreasing Sa.
+std::vector<double> TestedLevels(const CensoredSample& sample) {
+    std::vector<double> levels;
+    for (const CensoredLife& r : sample) levels.push_back(r.log10Sa);
+    std::sort(levels.begin(), levels.end(), std::greater<>());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    return levels;
+}
+
+// `points` values of log10 Sa evenly spaced from the lowest to the highest
+// level, increasing; the one level when there is only one.
+std::vector<double> Grid(const std::vector<double>& levels, int points) {
+    if (levels.empty()) return {};
+    const double low = levels.back();
+    const double high = levels.front();
+    if (points < 2 || low == high) return {low};
+    std::vector<double> grid;
+    for (int i = 0; i < points; ++i) {
+        grid.push_back(low + (high - low) * static_cast<double>(i) / (points - 1));
+    }
+    return grid;
+}
+
+QuantileCurve Curve(const QuantileBounder& bounder, double prob, const std::vector<double>& levels,
+                    const std::vector<double>& grid) {
+    QuantileCurve c;
+    c.prob = prob;
+    if (levels.size() <= kMaxBoundedLevels) {
+        for (double x : levels) c.atLevels.push_back(bounder.Bounds(x, prob));
+    }
+    for (double x : grid) c.onGrid.push_back(bounder.Bounds(x, prob));
+    return c;
+}
+
+}  // namespace
+
+double OneSidedLower(const QuantileBounds& b, BoundMethod method) {
+    switch (method) {
+        case BoundMethod::kWald:
+            return b.wald.oneSidedLower;
+        case BoundMethod::kProfile:
+            return b.profile.oneSidedLower;
+        case BoundMethod::kBootstrap:
+            return b.bootstrap.oneSidedLower;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+const char* MethodName(BoundMethod method) {
+    switch (method) {
+        case BoundMethod::kWald:
+            return "Wald";
+        case BoundMethod::kProfile:
+            return "profile likelihood";
+        case BoundMethod::kBootstrap:
+            return "bootstrap-t";
+    }
+    return "";
+}
+
+DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit,
+                             const DesignOptions& options) {
+    DesignAnalysis a;
+    a.options = options;
+    a.fitConverged = fit.converged;
+    // Away from a maximum the curvature of the likelihood bounds nothing.
+    if (fit.converged) {
+        a.uncertainty = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
+        if (options.bootstrap.replicates > 0) {
+            a.bootstrap = RunBootstrap(sample, fit.estimate, options.bootstrap);
+        }
+    }
+    const BootstrapResult* bootstrap = a.bootstrap.fits.empty() ? nullptr : &a.bootstrap;
+    a.designMethod = bootstrap != nullptr ? BoundMethod::kBootstrap : BoundMethod::kProfile;
+    const QuantileBounder bounder(sample, fit, a.uncertainty, bootstrap, options.confidence);
+    const QuantileBounder designBounder(sample, fit, a.uncertainty, bootstrap,
+                                        options.designConfidence);
+
+    const std::vector<double> levels = TestedLevels(sample);
+    a.testedLevels = levels.size();
+    a.boundsAtLevels = levels.size() <= kMaxBoundedLevels;
+    const std::vector<double> grid = Grid(levels, options.gridPoints);
+    for (double prob : options.probabilities)
+        a.curves.push_back(Curve(bounder, prob, levels, grid));
+    const auto same = std::find(options.probabilities.begin(), options.probabilities.end(),
+                                options.designProbability);
+    a.designCurve =
+        same != options.probabilities.end() && options.designConfidence == options.confidence
+            ? a.curves[static_cast<std::size_t>(same - options.probabilities.begin())]
+            : Curve(designBounder, options.designProbability, levels, grid);
+
+    if (options.referenceLife) {
+        a.medianStrength =
+            FindStrengthAtLife(designBounder, fit.estimate, *options.referenceLife, 0.5);
+        a.designStrength = FindStrengthAtLife(designBounder, fit.estimate, *options.referenceLife,
+                                              options.designProbability);
+    }
+    a.parameters = BoundParameters(sample, fit, a.uncertainty, options.confidence);
+
+    a.comparison.logNormal = FitLogNormal(sample);
+    a.comparison.weibullLogLikelihood = -fit.atEstimate.value;
+    a.comparison.weibullAic = Aic3(a.comparison.weibullLogLikelihood);
+    a.comparison.aicDifference = a.comparison.weibullAic - a.comparison.logNormal.aic;
+    return a;
+}
+
+}  // namespace sncurve

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "inference/bootstrap.hpp"
+#include "inference/lognormal_fit.hpp"
+#include "inference/parameter_intervals.hpp"
+#include "inference/quantile_bounds.hpp"
+#include "inference/refine.hpp"
+#include "inference/strength_at_life.hpp"
+#include "inference/uncertainty.hpp"
+#include "model/censored_sample.hpp"
+
+namespace sncurve {
+
+// The most distinct stress amplitudes at which the analysis bounds every quantile. Each bound by
+// the profile likelihood takes several fits of the whole data, so beyond this many levels the
+// bounds are given on the grid alone.
+inline constexpr std::size_t kMaxBoundedLevels = 100;
+
+// What the design analysis computes, and how.
+struct DesignOptions {
+    std::vector<double> probabilities = {0.1, 0.5, 0.9};  // of the quantile curves, each in (0, 1)
+    double confidence = 0.95;             // of the quantiles' and the parameters' intervals
+    double designProbability = 0.1;       // P of the design curve: the lower bound of N_P
+    double designConfidence = 0.95;       // C of the design curve and of the strength's bounds
+    std::optional<double> referenceLife;  // cycles of the fatigue strength; none: not sought
+    int gridPoints = 25;                  // stress amplitudes from the lowest to the highest tested
+    BootstrapOptions bootstrap;           // replicates 0: the bootstrap's bounds are not available
+};
+
+// A quantile curve N_p(Sa) with its bounds at the tested stress amplitudes
+// (by decreasing Sa; none beyond kMaxBoundedLevels of them) and on a grid evenly
+// spaced in log Sa over their range (by increasing Sa).
+struct QuantileCurve {
+    double prob = 0.0;
+    std::vector<QuantileBounds> atLevels;
+    std::vector<QuantileBounds> onGrid;
+};
+
+// The log-normal alternative beside the Weibull model, on the same likelihood scale.
+struct ModelComparison {
+    LogNormalFit logNormal;
+    double weibullLogLikelihood = 0.0;
+    double weibullAic = 0.0;
+    // weibullAic - logNormal.aic: below 0 the data favour the Weibull model.
+    double aicDifference = 0.0;
+};
+
+// Everything a designer needs from a fitted sample: the quantile curves with
+// their bounds, the design curve (one-sided lower bound of N_P at confidence
+// C), the fatigue strength at a reference life, the parameters' intervals,
+// the bootstrap's bookkeeping and bias of BETA, and the log-normal alternative.
+struct DesignAnalysis {
+    DesignOptions options;
+    bool fitConverged = false;          // false: no method bounds anything
+    std::size_t testedLevels = 0;       // distinct stress amplitudes of the data
+    bool boundsAtLevels = true;         // false: more than kMaxBoundedLevels, bounds on the grid
+    Uncertainty uncertainty;            // not invertible when the fit did not converge
+    std::vector<QuantileCurve> curves;  // one per options.probabilities
+    QuantileCurve designCurve;          // p = options.designProbability, at designConfidence
+    // The method of the design curve a designer quotes: the bootstrap-t when it ran, else the
+    // profile likelihood.
+    BoundMethod designMethod = BoundMethod::kProfile;
+    std::optional<StrengthAtLife> medianStrength;  // p = 0.5 at options.referenceLife
+    std::optional<StrengthAtLife> designStrength;  // p = options.designProbability
+    std::array<ParameterInterval, 3> parameters;
+    BootstrapResult bootstrap;  // empty without replicates or without a converged fit
+    ModelComparison comparison;
+};
+
+// The one-sided lower bound of N_p at `b` by `method`; NaN where that method gives none.
+double OneSidedLower(const QuantileBounds& b, BoundMethod method);
+
+// The name of a method as the texts write it: "Wald", "profile likelihood", "bootstrap-t".
+const char* MethodName(BoundMethod method);
+
+// Analyses the sample from its refined maximum-likelihood fit.
+DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit,
+                             const DesignOptions& options);
+
+}  // namespace sncurve

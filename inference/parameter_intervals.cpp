@@ -1,0 +1,96 @@
+#include "inference/parameter_intervals.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "inference/profile_likelihood.hpp"
+#include "model/normal_distribution.hpp"
+#include "model/parameter_box.hpp"
+#include "model/smooth_cost.hpp"
+
+namespace sncurve {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A first distance for the profile search when there is no Wald standard
+// error, relative to the parameter's magnitude (at least 1).
+constexpr double kFallbackStep = 0.1;
+
+MethodBounds WaldBounds(double estimate, double se, bool logScale, double zTwo, double zOne) {
+    MethodBounds b;
+    if (!(se > 0.0) || !std::isfinite(se)) return b;
+    b.available = true;
+    if (logScale) {
+        // On ln BETA, whose standard error is se / BETA by the delta method.
+        const double logSe = se / estimate;
+        b.lower = estimate * std::exp(-zTwo * logSe);
+        b.upper = estimate * std::exp(zTwo * logSe);
+        b.oneSidedLower = estimate * std::exp(-zOne * logSe);
+    } else {
+        b.lower = estimate - zTwo * se;
+        b.upper = estimate + zTwo * se;
+        b.oneSidedLower = estimate - zOne * se;
+    }
+    return b;
+}
+
+double ProfileEnd(const ProfileProblem& problem, Side side, double z, double se) {
+    const double scale = std::max(1.0, std::abs(problem.optimum[problem.target]));
+    const double step = se > 0.0 && std::isfinite(se) ? z * se : kFallbackStep * scale;
+    const ProfileBound bound = FindProfileBound(problem, side, z, step);
+    switch (bound.status) {
+        case ProfileBound::Status::kFound:
+            return bound.value;
+        case ProfileBound::Status::kBeyondRange:
+            return side == Side::kUpper ? kInfinity : -kInfinity;
+        case ProfileBound::Status::kFailed:
+            break;
+    }
+    return kNaN;
+}
+
+}  // namespace
+
+std::array<ParameterInterval, 3> BoundParameters(const CensoredSample& sample,
+                                                 const Refinement& fit,
+                                                 const Uncertainty& uncertainty,
+                                                 double confidence) {
+    const double zTwo = NormalQuantile(0.5 * (1.0 + confidence));
+    const double zOne = NormalQuantile(confidence);
+    ProfileProblem problem;
+    problem.cost = [&sample](const Parameters& p) { return EvaluateSmoothCost(sample, p); };
+    problem.optimum = fit.estimate;
+    problem.minimum = fit.atEstimate.value;
+    problem.box = EstimationBox();
+
+    std::array<ParameterInterval, 3> intervals;
+    for (std::size_t j = 0; j < 3; ++j) {
+        const auto k = static_cast<Eigen::Index>(j);
+        ParameterInterval& interval = intervals[j];
+        interval.estimate = fit.estimate[k];
+        interval.onBound = fit.onBound[j];
+        const double se = uncertainty.invertible && !interval.onBound
+                              ? uncertainty.parameter[j].standardError
+                              : kNaN;
+        interval.wald = WaldBounds(interval.estimate, se, k == kBeta, zTwo, zOne);
+        if (!fit.converged) continue;
+        problem.target = k;
+        const double lower = ProfileEnd(problem, Side::kLower, zTwo, se);
+        const double upper = ProfileEnd(problem, Side::kUpper, zTwo, se);
+        const double oneSided = ProfileEnd(problem, Side::kLower, zOne, se);
+        interval.profile.available =
+            !std::isnan(lower) && !std::isnan(upper) && !std::isnan(oneSided);
+        if (interval.profile.available) {
+            interval.profile.lower = lower;
+            interval.profile.upper = upper;
+            interval.profile.oneSidedLower = oneSided;
+        }
+    }
+    return intervals;
+}
+
+}  // namespace sncurve

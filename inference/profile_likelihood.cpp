@@ -1,0 +1,126 @@
+#include "inference/profile_likelihood.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace sncurve {
+namespace {
+
+// The root is accepted when r is this close to z, or when the bracket around
+// it is this narrow relative to the target's magnitude (at least 1).
+constexpr double kRootTolerance = 1e-10;
+constexpr double kBracketTolerance = 1e-13;
+constexpr int kMaxSteps = 200;
+// Without a bracket a step may go at most this many times further than the last one.
+constexpr double kMaxGrowth = 4.0;
+
+// The profile at one value of the target, as a distance from the optimum.
+struct ProfilePoint {
+    bool ok = false;
+    double r = 0.0;      // signed root, >= 0
+    double slope = 0.0;  // dr / d(distance)
+};
+
+class ProfileWalk {
+  public:
+    ProfileWalk(const ProfileProblem& problem, Side side)
+        : problem_(problem),
+          sign_(side == Side::kUpper ? 1.0 : -1.0),
+          nuisance_(problem.optimum),
+          box_(problem.box) {}
+
+    double Value(double distance) const {
+        return problem_.optimum[problem_.target] + sign_ * distance;
+    }
+
+    // The largest distance the target's bound allows.
+    double Reach() const {
+        const Eigen::Index k = problem_.target;
+        return sign_ > 0.0 ? problem_.box.upper[k] - problem_.optimum[k]
+                           : problem_.optimum[k] - problem_.box.lower[k];
+    }
+
+    // Minimises over the other two coordinates from the last profile point.
+    ProfilePoint At(double distance) {
+        const Eigen::Index k = problem_.target;
+        const double value = Value(distance);
+        box_.lower[k] = box_.upper[k] = value;
+        Parameters start = nuisance_;
+        start[k] = value;
+        const BoundedNewtonResult m = MinimiseBoundedNewton(problem_.cost, start, box_);
+        ProfilePoint p;
+        if (!IsConvergence(m.stop)) return p;
+        nuisance_ = m.x;
+        p.ok = true;
+        // Rounding can put the profile a hair below the minimum next to it.
+        p.r = std::sqrt(2.0 * std::max(0.0, m.atX.value - problem_.minimum));
+        // d(profile)/d(target) is the partial derivative at the profile's point.
+        p.slope = p.r > 0.0 ? sign_ * m.atX.gradient[k] / p.r : 0.0;
+        return p;
+    }
+
+  private:
+    const ProfileProblem& problem_;
+    double sign_;
+    Parameters nuisance_;
+    ParameterBox box_;
+};
+
+}  // namespace
+
+ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z,
+                              double firstStep) {
+    ProfileWalk walk(problem, side);
+    ProfileBound bound;
+    const double reach = walk.Reach();
+    const double scale = std::max(1.0, std::abs(problem.optimum[problem.target]));
+
+    double inside = 0.0;  // largest distance known to have r < z
+    double outside = std::numeric_limits<double>::infinity();  // smallest with r > z
+    if (!(reach > 0.0)) {
+        // The optimum sits on the target's bound: nothing beyond it is searched.
+        bound.status = ProfileBound::Status::kBeyondRange;
+        bound.value = walk.Value(0.0);
+        return bound;
+    }
+    double distance = std::min(firstStep, reach);
+    for (int step = 0; step < kMaxSteps && distance > 0.0; ++step) {
+        const ProfilePoint p = walk.At(distance);
+        if (!p.ok) {
+            bound.status = ProfileBound::Status::kFailed;
+            return bound;
+        }
+        if (std::abs(p.r - z) <= kRootTolerance || outside - inside <= kBracketTolerance * scale) {
+            bound.status = ProfileBound::Status::kFound;
+            bound.value = walk.Value(distance);
+            return bound;
+        }
+        if (p.r < z) {
+            inside = distance;
+            if (distance >= reach) {
+                bound.status = ProfileBound::Status::kBeyondRange;
+                bound.value = walk.Value(reach);
+                return bound;
+            }
+        } else {
+            outside = distance;
+        }
+        // A Newton step on r, kept within the bracket, or within a bounded
+        // growth while there is no bracket yet.
+        double next = p.slope > 0.0 ? distance + (z - p.r) / p.slope
+                                    : std::numeric_limits<double>::quiet_NaN();
+        if (std::isfinite(outside)) {
+            if (!(next > inside && next < outside)) next = 0.5 * (inside + outside);
+        } else if (!(next > inside)) {
+            next = kMaxGrowth * distance;
+        } else {
+            next = std::min(next, kMaxGrowth * distance);
+        }
+        distance = std::min(next, reach);
+    }
+    bound.status = ProfileBound::Status::kFailed;
+    return bound;
+}
+
+}  // namespace sncurve

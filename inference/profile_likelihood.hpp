@@ -1,0 +1,43 @@
+#pragma once
+
+#include "inference/bounded_newton.hpp"
+#include "model/parameter_box.hpp"
+#include "model/parameters.hpp"
+
+namespace sncurve {
+
+// A smooth cost (a negative log-likelihood) over three coordinates, one of
+// which, the target, is profiled: the cost is minimised over the other two
+// with the target held at each value in turn.
+struct ProfileProblem {
+    SmoothObjective cost;
+    Eigen::Index target = 0;
+    Parameters optimum = Parameters::Zero();  // where the cost is least over the box
+    double minimum = 0.0;                     // the cost there
+    ParameterBox box;  // bounds of all three; the target's bound how far the search goes
+};
+
+// Which side of the optimum's target value a bound lies on.
+enum class Side { kLower, kUpper };
+
+// Where the profile cost rises by z^2 / 2 above its minimum on one side.
+struct ProfileBound {
+    enum class Status {
+        kFound,        // value holds the bound
+        kBeyondRange,  // the profile stays below the rise up to the target's bound, value
+        kFailed,       // the profile could not be evaluated on the way (the minimisation failed)
+    };
+    Status status = Status::kFailed;
+    double value = 0.0;
+};
+
+// The target's value on `side` of the optimum at which the signed root of the
+// profile, r = sqrt(2 (profile cost - minimum)), reaches z > 0: the end of the
+// interval of two-sided confidence 1 - 2 (1 - Phi(z)), and the one-sided bound
+// of confidence Phi(z). Found by Newton steps on r, whose slope is the
+// target's partial derivative of the cost at the profile's point over r,
+// safeguarded by bisection. `firstStep` (> 0) guesses the distance from the
+// optimum, e.g. z times the Wald standard error.
+ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z, double firstStep);
+
+}  // namespace sncurve

@@ -1,0 +1,164 @@
+#include "inference/quantile_bounds.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "inference/profile_likelihood.hpp"
+#include "inference/quantile_coordinates.hpp"
+#include "model/normal_distribution.hpp"
+#include "model/parameter_box.hpp"
+#include "model/quantile.hpp"
+
+namespace sncurve {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// How far from the estimate the profile looks for a bound of ln N_p: a factor
+// e^50 in life, far beyond any confidence bound a likelihood supports.
+constexpr double kLogLifeReach = 50.0;
+
+// A first distance for the profile search when there is no Wald standard error.
+constexpr double kFallbackStep = 0.1;
+
+MethodBounds LifeBounds(double lower, double upper, double oneSidedLower) {
+    MethodBounds b;
+    b.available = !std::isnan(lower) && !std::isnan(upper) && !std::isnan(oneSidedLower);
+    if (!b.available) return b;
+    b.lower = std::exp(lower);
+    b.upper = std::exp(upper);
+    b.oneSidedLower = std::exp(oneSidedLower);
+    return b;
+}
+
+}  // namespace
+
+double OrderQuantile(const std::vector<double>& sorted, double q) {
+    if (sorted.empty()) return kNaN;
+    const double n = static_cast<double>(sorted.size());
+    const double position = std::clamp((n + 1.0) * q, 1.0, n);
+    const auto below = static_cast<std::size_t>(std::floor(position)) - 1;
+    const double fraction = position - std::floor(position);
+    if (below + 1 >= sorted.size()) return sorted.back();
+    return sorted[below] + fraction * (sorted[below + 1] - sorted[below]);
+}
+
+QuantileBounder::QuantileBounder(const CensoredSample& sample, const Refinement& fit,
+                                 const Uncertainty& uncertainty, const BootstrapResult* bootstrap,
+                                 double confidence)
+    : sample_(sample),
+      fit_(fit),
+      uncertainty_(uncertainty),
+      bootstrap_(bootstrap),
+      confidence_(confidence),
+      zTwoSided_(NormalQuantile(0.5 * (1.0 + confidence))),
+      zOneSided_(NormalQuantile(confidence)) {}
+
+QuantileBounds QuantileBounder::Bounds(double log10Sa, double prob) const {
+    QuantileBounds b;
+    b.Sa = std::pow(10.0, log10Sa);
+    b.prob = prob;
+    b.life = std::exp(LogQuantileLife(fit_.estimate, log10Sa, prob));
+    b.wald = Wald(log10Sa, prob);
+    b.profile = Profile(log10Sa, prob);
+    b.bootstrap = Bootstrap(log10Sa, prob);
+    return b;
+}
+
+double QuantileBounder::LogOneSidedLower(BoundMethod method, double log10Sa, double prob) const {
+    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    switch (method) {
+        case BoundMethod::kWald:
+            return estimate - zOneSided_ * WaldStandardError(log10Sa, prob);
+        case BoundMethod::kProfile:
+            return ProfileEnd(log10Sa, prob, false, zOneSided_, kNaN);
+        case BoundMethod::kBootstrap: {
+            const std::vector<double> t = SortedStudentised(log10Sa, prob);
+            return estimate - OrderQuantile(t, confidence_) * WaldStandardError(log10Sa, prob);
+        }
+    }
+    return kNaN;
+}
+
+double QuantileBounder::WaldStandardError(double log10Sa, double prob) const {
+    if (!uncertainty_.invertible) return kNaN;
+    const Parameters g = LogQuantileGradient(fit_.estimate, log10Sa, prob);
+    return std::sqrt(g.dot(uncertainty_.covariance * g));
+}
+
+MethodBounds QuantileBounder::Wald(double log10Sa, double prob) const {
+    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    const double se = WaldStandardError(log10Sa, prob);
+    return LifeBounds(estimate - zTwoSided_ * se, estimate + zTwoSided_ * se,
+                      estimate - zOneSided_ * se);
+}
+
+double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, double z,
+                                   double firstStep) const {
+    const QuantileCoordinates coordinates(log10Sa, prob);
+    ProfileProblem problem;
+    problem.cost = coordinates.Cost(sample_);
+    problem.target = QuantileCoordinates::kTarget;
+    problem.optimum = coordinates.FromParameters(fit_.estimate);
+    problem.minimum = fit_.atEstimate.value;
+    // a1 and BETA keep the bounds of the search; a0 follows from the
+    // coordinates and goes unbounded, its range (-50 to 1000) being far from any fit.
+    problem.box = EstimationBox();
+    problem.box.lower[problem.target] = problem.optimum[problem.target] - kLogLifeReach;
+    problem.box.upper[problem.target] = problem.optimum[problem.target] + kLogLifeReach;
+    const double se = WaldStandardError(log10Sa, prob);
+    const double step = firstStep > 0.0 && std::isfinite(firstStep) ? firstStep
+                        : std::isfinite(se) && se > 0.0             ? z * se
+                                                                    : kFallbackStep;
+    const ProfileBound bound =
+        FindProfileBound(problem, upper ? Side::kUpper : Side::kLower, z, step);
+    switch (bound.status) {
+        case ProfileBound::Status::kFound:
+            return bound.value;
+        case ProfileBound::Status::kBeyondRange:
+            return upper ? kInfinity : -kInfinity;
+        case ProfileBound::Status::kFailed:
+            break;
+    }
+    return kNaN;
+}
+
+MethodBounds QuantileBounder::Profile(double log10Sa, double prob) const {
+    if (!fit_.converged) return {};
+    const double lower = ProfileEnd(log10Sa, prob, false, zTwoSided_);
+    const double upper = ProfileEnd(log10Sa, prob, true, zTwoSided_);
+    // The signed root is nearly linear in ln N_p: the two-sided end, scaled
+    // by the ratio of the z values, all but finds the one-sided bound.
+    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    const double guess = (estimate - lower) * zOneSided_ / zTwoSided_;
+    return LifeBounds(lower, upper, ProfileEnd(log10Sa, prob, false, zOneSided_, guess));
+}
+
+std::vector<double> QuantileBounder::SortedStudentised(double log10Sa, double prob) const {
+    std::vector<double> t;
+    if (bootstrap_ == nullptr) return t;
+    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    t.reserve(bootstrap_->fits.size());
+    for (const ReplicateFit& f : bootstrap_->fits) {
+        const Parameters g = LogQuantileGradient(f.estimate, log10Sa, prob);
+        const double se = std::sqrt(g.dot(f.covariance * g));
+        t.push_back((LogQuantileLife(f.estimate, log10Sa, prob) - estimate) / se);
+    }
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+MethodBounds QuantileBounder::Bootstrap(double log10Sa, double prob) const {
+    const std::vector<double> t = SortedStudentised(log10Sa, prob);
+    if (t.empty()) return {};
+    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    const double se = WaldStandardError(log10Sa, prob);
+    const double tail = 0.5 * (1.0 - confidence_);
+    return LifeBounds(estimate - OrderQuantile(t, 1.0 - tail) * se,
+                      estimate - OrderQuantile(t, tail) * se,
+                      estimate - OrderQuantile(t, confidence_) * se);
+}
+
+}  // namespace sncurve

@@ -1,0 +1,95 @@
+#include "inference/strength_at_life.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/quantile.hpp"
+
+namespace sncurve {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The bracket search steps down in log10 Sa from kFirstStep, doubling, as far
+// as kFarthest (a factor 1000 in Sa). The root is taken when the bound's
+// ln N_p is within kExcessTolerance of ln(life), or the bracket narrower than
+// kResolution, or after kMaxSteps.
+constexpr double kFirstStep = 0.01;
+constexpr double kFarthest = 3.0;
+constexpr double kExcessTolerance = 1e-11;
+constexpr double kResolution = 1e-12;
+constexpr int kMaxSteps = 200;
+
+// log10 Sa where the one-sided lower bound of ln N_p by `method` equals
+// ln(life), below xHigh where it lies below; NaN when not found.
+double LowerStrength(const QuantileBounder& bounder, BoundMethod method, double xHigh,
+                     double lnLife, double prob) {
+    const auto excess = [&](double x) {
+        return bounder.LogOneSidedLower(method, x, prob) - lnLife;
+    };
+    // Bracket: excess < 0 at high (the bound's life is shorter than the
+    // reference), >= 0 at low.
+    double high = xHigh;
+    double eHigh = excess(high);
+    double low = kNaN;
+    double eLow = kNaN;
+    for (double step = kFirstStep; step <= kFarthest && std::isnan(low); step *= 2.0) {
+        const double x = xHigh - step;
+        const double e = excess(x);
+        if (std::isnan(e)) return kNaN;
+        if (e >= 0.0) {
+            low = x;
+            eLow = e;
+        } else {
+            high = x;
+            eHigh = e;
+        }
+    }
+    if (std::isnan(low) || std::isnan(eHigh)) return kNaN;
+    // Regula falsi with the Illinois modification: the bounds are continuous
+    // in Sa (the bootstrap's through order statistics of continuous
+    // functions), and nearly linear there, so it converges in a few steps.
+    int keptSide = 0;  // +1: low was kept last time, -1: high
+    for (int steps = 0;
+         steps < kMaxSteps && high - low > kResolution * std::max(1.0, std::abs(low)); ++steps) {
+        double x = std::isfinite(eHigh) && std::isfinite(eLow)
+                       ? high - eHigh * (high - low) / (eHigh - eLow)
+                       : 0.5 * (low + high);
+        if (!(x > low && x < high)) x = 0.5 * (low + high);
+        const double e = excess(x);
+        if (std::isnan(e)) return kNaN;
+        if (std::abs(e) <= kExcessTolerance) return x;
+        if (e > 0.0) {
+            low = x;
+            eLow = e;
+            if (keptSide == -1) eHigh *= 0.5;
+            keptSide = -1;
+        } else {
+            high = x;
+            eHigh = e;
+            if (keptSide == 1) eLow *= 0.5;
+            keptSide = 1;
+        }
+    }
+    return 0.5 * (low + high);
+}
+
+}  // namespace
+
+StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Parameters& estimate,
+                                  double life, double prob) {
+    StrengthAtLife s;
+    s.life = life;
+    s.prob = prob;
+    const double x = Log10StressAtLife(estimate, life, prob);
+    s.Sa = std::pow(10.0, x);
+    const double lnLife = std::log(life);
+    s.waldLower = std::pow(10.0, LowerStrength(bounder, BoundMethod::kWald, x, lnLife, prob));
+    s.profileLower = std::pow(10.0, LowerStrength(bounder, BoundMethod::kProfile, x, lnLife, prob));
+    s.bootstrapLower =
+        std::pow(10.0, LowerStrength(bounder, BoundMethod::kBootstrap, x, lnLife, prob));
+    return s;
+}
+
+}  // namespace sncurve

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "inference/quantile_bounds.hpp"
+#include "model/parameters.hpp"
+
+namespace sncurve {
+
+// The fatigue strength at a reference life: the stress amplitude at which
+// N_p equals the life, with its one-sided lower bounds at confidence C.
+// Because N_p falls as Sa rises, the Sa at which the one-sided lower bound of
+// N_p reaches the life is a one-sided lower bound of that strength.
+struct StrengthAtLife {
+    double life = 0.0;
+    double prob = 0.0;
+    double Sa = 0.0;         // of the estimate
+    double waldLower = 0.0;  // NaN where the method gives no bound
+    double profileLower = 0.0;
+    double bootstrapLower = 0.0;
+};
+
+// The strength at `life` for probability `prob`. The bounds are found by
+// bisection in log10 Sa below the estimate's strength, down to a factor 1000.
+StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Parameters& estimate,
+                                  double life, double prob);
+
+}  // namespace sncurve

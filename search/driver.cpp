@@ -1,0 +1,120 @@
+#include "search/driver.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "model/cost.hpp"
+#include "model/search_space.hpp"
+#include "search/search_settings.hpp"
+
+namespace sncurve {
+
+DASA_Class_Modif MakeOptimizer() {
+    return DASA_Class_Modif(settings::kLower, settings::kUpper, settings::kPrecision,
+                            settings::kBase, settings::kEvaporation, settings::kScaleIncrease,
+                            settings::kScaleDecrease);
+}
+
+LeastSquaresFit FitStart(std::span<const TestRecord> table) {
+    LeastSquaresFit fit{ParamVector(settings::kLower.size(), 0.0), {}};
+    fit.line = LeastSquaresStart(table, fit.startVector);
+    return fit;
+}
+
+ParamVector RepetitionStart(int r, const LeastSquaresFit& fit, Ran1State& generator, int& seed) {
+    using settings::kRange;
+    using settings::kSpread;
+    ParamVector start = fit.startVector;
+    if (r == 1) return start;
+    const double u1 = generator.Next(seed);
+    const double u2 = generator.Next(seed);
+    const double u3 = generator.Next(seed);
+    // Left to right: the offset times the range, times the spread, plus the centre.
+    start[1] = (u1 - 0.5) * kRange[1] * kSpread[1] + fit.line.slope;
+    start[2] = (u2 - 0.5) * kRange[2] * kSpread[2] + fit.line.intercept;
+    start[3] = (u3 - 0.5) * kRange[3] * kSpread[3] + kStartBeta;
+    for (std::size_t j = 1; j <= 3; ++j) {
+        if (settings::kLower[j] > start[j]) start[j] = settings::kLower[j];
+        if (settings::kUpper[j] < start[j]) start[j] = settings::kUpper[j];
+    }
+    return start;
+}
+
+RepetitionBest RunRepetition(const PreparedData& data, int itMax, int r,
+                             const LeastSquaresFit& fit) {
+    Ran1State generator;
+    int seed = settings::kSeeds[static_cast<std::size_t>(r)];
+    const ParamVector start = RepetitionStart(r, fit, generator, seed);
+    DASA_Class_Modif optimizer = MakeOptimizer();
+    DasaBest best = optimizer.Minimise([&data](const ParamVector& p) { return Cost(data, p); },
+                                       start, itMax, generator, seed);
+    return RepetitionBest{best.cost, std::move(best.point)};
+}
+
+RepetitionBest RunRepetition(std::span<const TestRecord> table, int itMax, int r,
+                             const LeastSquaresFit& fit) {
+    return RunRepetition(PrepareData(table), itMax, r, fit);
+}
+
+int EstimationThreads() {
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return std::clamp(static_cast<int>(hardware), 1, settings::kRepetitions);
+}
+
+void ForEachRepetition(int threads, const std::function<void(int r)>& repetition) {
+    std::atomic<int> next{1};
+    std::mutex failureMutex;
+    std::exception_ptr firstFailure;
+    const auto worker = [&] {
+        try {
+            for (int r = next++; r <= settings::kRepetitions; r = next++) repetition(r);
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!firstFailure) firstFailure = std::current_exception();
+            // The others finish the repetition they are in and take no more.
+            next = settings::kRepetitions + 1;
+        }
+    };
+    {
+        // Declared after what the workers use, so every path out of this
+        // block joins them before that goes.
+        std::vector<std::jthread> helpers;
+        const int count = std::clamp(threads, 1, settings::kRepetitions);
+        helpers.reserve(static_cast<std::size_t>(count - 1));
+        for (int t = 1; t < count; ++t) {
+            try {
+                helpers.emplace_back(worker);
+            } catch (const std::system_error&) {
+                // A thread that cannot start leaves its share to the others.
+                break;
+            }
+        }
+        worker();
+    }
+    if (firstFailure) std::rethrow_exception(firstFailure);
+}
+
+EstimationResults RunEstimation(std::span<const TestRecord> table, int itMax,
+                                const LeastSquaresFit& fit, int threads,
+                                EstimationProgress* progress) {
+    const PreparedData data = PrepareData(table);
+    EstimationResults results;
+    // Each repetition writes its own slot only, so no two threads touch the
+    // same data.
+    ForEachRepetition(threads, [&](int r) {
+        RepetitionBest best = RunRepetition(data, itMax, r, fit);
+        const auto slot = static_cast<std::size_t>(r);
+        results.repBestCost[slot] = best.bestCost;
+        results.repBestPoint[slot] = std::move(best.bestPoint);
+        if (progress != nullptr) ++progress->repetitionsDone;
+    });
+    return results;
+}
+
+}  // namespace sncurve

@@ -1,0 +1,97 @@
+#include "cli/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sncurve {
+namespace {
+
+using Action = CommandLine::Action;
+using Args = std::vector<std::string>;
+
+TEST(ParseCommandLine, DefaultsFollowTheDialogue) {
+    const CommandLine line = ParseCommandLine({"tests/alloy.dat"});
+    ASSERT_EQ(line.action, Action::kRun) << line.text;
+    const ArgumentOptions& o = line.options;
+    EXPECT_EQ(o.dataPath, "tests/alloy.dat");
+    EXPECT_EQ(o.iterations, kDefaultIterations);
+    EXPECT_EQ(o.resultPath, "tests/alloy_MinCompare_itMax2000.txt");
+    EXPECT_EQ(o.jsonPath, "");
+    EXPECT_EQ(o.threads, 0);
+    EXPECT_FALSE(o.quiet);
+    EXPECT_FALSE(o.data.format.has_value());
+    EXPECT_TRUE(o.data.columns.empty());
+    EXPECT_EQ(o.probabilities, (std::vector<double>{0.1, 0.5, 0.9}));
+}
+
+TEST(ParseCommandLine, TakesEveryOption) {
+    const CommandLine line = ParseCommandLine(
+        {"-n", "500", "-o", "out/r.txt", "--json", "-", "--threads", "3", "-q", "--format", "CSV",
+         "--columns", "Stress,Life,Broken", "-p", "0.5,0.05", "data.dat"});
+    ASSERT_EQ(line.action, Action::kRun) << line.text;
+    const ArgumentOptions& o = line.options;
+    EXPECT_EQ(o.dataPath, "data.dat");
+    EXPECT_EQ(o.iterations, 500);
+    EXPECT_EQ(o.resultPath, "out/r.txt");
+    EXPECT_EQ(o.jsonPath, "-");
+    EXPECT_EQ(o.threads, 3);
+    EXPECT_TRUE(o.quiet);
+    EXPECT_EQ(o.data.format, DataFileFormat::kCsv);
+    EXPECT_EQ(o.data.columns, (std::vector<std::string>{"Stress", "Life", "Broken"}));
+    EXPECT_EQ(o.probabilities, (std::vector<double>{0.05, 0.5}));
+
+    // The long names, "=" forms, and a count in decimal even with leading zeros: the count is
+    // part of the result file's name.
+    const CommandLine longForms =
+        ParseCommandLine({"--iterations=007", "--quiet", "--output=x.txt", "a.csv"});
+    ASSERT_EQ(longForms.action, Action::kRun) << longForms.text;
+    EXPECT_EQ(longForms.options.iterations, 7);
+    EXPECT_EQ(longForms.options.resultPath, "x.txt");
+    EXPECT_EQ(ParseCommandLine({"-n", "0", "a.csv"}).options.resultPath, "a_MinCompare_itMax0.txt");
+    EXPECT_EQ(ParseCommandLine({"-n", "2147483647", "a"}).options.iterations, 2147483647);
+}
+
+TEST(ParseCommandLine, HelpAndVersionArePrinted) {
+    for (const char* flag : {"-h", "--help"}) {
+        const CommandLine help = ParseCommandLine({flag});
+        EXPECT_EQ(help.action, Action::kPrint);
+        EXPECT_NE(help.text.find("Usage: sncurve [OPTIONS] DATA"), std::string::npos);
+        EXPECT_NE(help.text.find("The default of 2000"), std::string::npos);
+    }
+    const CommandLine version = ParseCommandLine({"--version"});
+    EXPECT_EQ(version.action, Action::kPrint);
+    EXPECT_EQ(version.text, "sncurve " SNCURVE_VERSION "\n");
+}
+
+TEST(ParseCommandLine, UsageErrorsNameTheFaultAndShowTheUsage) {
+    const std::vector<Args> bad = {
+        {"-n", "500"},                                      // no DATA
+        {"a.txt", "b.txt"},                                 // two
+        {"--bogus", "a.txt"},                               // unknown option
+        {"a.txt", "-n"},                                    // missing value
+        {"-n", "-5", "a.txt"},                              // negative
+        {"-n", "1e3", "a.txt"},                             // no whole number
+        {"-n", "0x10", "a.txt"},                            // no decimal
+        {"-n", "2147483648", "a.txt"},                      // beyond int
+        {"--threads", "0", "a.txt"},                        // no thread
+        {"--format", "xls", "a.txt"},                       // unknown format
+        {"--columns", "Sa,N", "a.csv"},                     // two names
+        {"--columns", "Sa,N,sa", "a.csv"},                  // a name twice
+        {"--columns", "Sa,N,flag", "a.txt"},                // a plain file has no columns
+        {"-p", "0.5,1", "a.txt"},                           // no probability
+        {"-o", "./a.txt", "a.txt"},                         // the result over the data
+        {"--json", "a_MinCompare_itMax2000.txt", "a.txt"},  // the document over the result
+    };
+    for (const Args& args : bad) {
+        const CommandLine line = ParseCommandLine(args);
+        EXPECT_EQ(line.action, Action::kUsageError) << ::testing::PrintToString(args);
+        EXPECT_EQ(line.text.rfind("sncurve: ", 0), 0u) << line.text;
+        EXPECT_NE(line.text.find("\nUsage: sncurve [OPTIONS] DATA\n"), std::string::npos)
+            << line.text;
+    }
+}
+
+}  // namespace
+}  // namespace sncurve

@@ -1,0 +1,96 @@
+#include "cli/design_arguments.hpp"
+
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+namespace sncurve {
+namespace {
+
+TEST(ParseDesignPair, TakesTwoFractionsAndNothingElse) {
+    const std::optional<std::pair<double, double>> ok = ParseDesignPair(" 0.1 , 0.95 ");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->first, 0.1);
+    EXPECT_EQ(ok->second, 0.95);
+    for (const char* bad : {"", "0.1", "0.1,", ",0.95", "0,0.95", "0.1,1", "1.5,0.9", "0.1,0.9,0.5",
+                            "0.1;0.95", "nan,0.9", "0.1,0.9x"}) {
+        EXPECT_FALSE(ParseDesignPair(bad)) << bad;
+    }
+}
+
+TEST(ParseLife, TakesAPositiveFiniteCount) {
+    EXPECT_EQ(ParseLife("2e6"), 2e6);
+    EXPECT_EQ(ParseLife(" 10000000 "), 1e7);
+    for (const char* bad : {"", "0", "-1e6", "inf", "nan", "1e400", "2e6 cycles"}) {
+        EXPECT_FALSE(ParseLife(bad)) << bad;
+    }
+}
+
+TEST(ParseDecimalCountAndSeed, ReadDecimalDigitsOnly) {
+    EXPECT_EQ(ParseDecimalCount("010", 0, 100), 10);
+    EXPECT_EQ(ParseDecimalCount("0", 0, 100), 0);
+    for (const char* bad : {"", "-1", "+5", "0x10", "101", "1e3", " 5", "99999999999"}) {
+        EXPECT_FALSE(ParseDecimalCount(bad, 0, 100)) << bad;
+    }
+    EXPECT_EQ(ParseSeed("18446744073709551615"), 18446744073709551615ULL);
+    EXPECT_EQ(ParseSeed("0"), 0U);
+    for (const char* bad : {"", "18446744073709551616", "-1", "0x1", "1.0"}) {
+        EXPECT_FALSE(ParseSeed(bad)) << bad;
+    }
+}
+
+// The options reach the analysis; a refused value names what was expected.
+TEST(AddDesignOptions, FillTheAnalysisOptions) {
+    const auto parse = [](std::vector<std::string> args, DesignArguments& arguments) {
+        CLI::App cli("test");
+        AddDesignOptions(cli, arguments, "threads");
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        cli.parse(reversed);
+    };
+    DesignArguments given;
+    parse({"--design", "0.05,0.9", "--at-life", "1e7", "--bootstrap", "0499", "--seed", "7",
+           "--threads", "3"},
+          given);
+    const DesignOptions o = ToDesignOptions(given, {0.5}).value();
+    EXPECT_EQ(o.designProbability, 0.05);
+    EXPECT_EQ(o.designConfidence, 0.9);
+    EXPECT_EQ(o.confidence, 0.95);
+    EXPECT_EQ(o.referenceLife, 1e7);
+    EXPECT_EQ(o.bootstrap.replicates, 499);
+    EXPECT_EQ(o.bootstrap.seed, 7U);
+    EXPECT_EQ(o.bootstrap.threads, 3);
+    EXPECT_EQ(o.probabilities, std::vector<double>{0.5});
+
+    DesignArguments none;
+    parse({}, none);
+    const DesignOptions d = ToDesignOptions(none, {0.1}).value();
+    EXPECT_EQ(d.designProbability, 0.1);
+    EXPECT_EQ(d.designConfidence, 0.95);
+    EXPECT_FALSE(d.referenceLife);
+    EXPECT_EQ(d.bootstrap.replicates, kDefaultReplicates);
+    EXPECT_EQ(d.bootstrap.seed, 1U);
+    EXPECT_EQ(d.bootstrap.threads, 0);
+
+    DesignArguments off;
+    parse({"--design", "none"}, off);
+    EXPECT_FALSE(ToDesignOptions(off, {0.1}));
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--bootstrap", "1000001"},
+                                                {"--design", "0.1"},
+                                                {"--at-life", "-5"},
+                                                {"--seed", "x"},
+                                                {"--threads", "0"}}) {
+        DesignArguments arguments;
+        try {
+            parse(bad, arguments);
+            ADD_FAILURE() << bad[0] << " " << bad[1] << " was taken";
+        } catch (const CLI::ValidationError& e) {
+            EXPECT_NE(std::string(e.what()).find("expected"), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sncurve

@@ -1,0 +1,72 @@
+#include "cli/report_options.hpp"
+
+#include <gtest/gtest.h>
+
+namespace sncurve {
+namespace {
+
+using Action = ReportOptions::Action;
+
+TEST(ParseReportOptions, DefaultsAndExplicitValues) {
+    const ReportOptions d = ParseReportOptions({"data.txt", "run/data_MinCompare_itMax500.txt"});
+    ASSERT_EQ(d.action, Action::kRun) << d.text;
+    EXPECT_EQ(d.dataPath, "data.txt");
+    EXPECT_EQ(d.svgPath, "run/data_MinCompare_itMax500.svg");
+    EXPECT_EQ(d.probabilities, (std::vector<double>{0.1, 0.5, 0.9}));
+    EXPECT_TRUE(d.jsonPath.empty());
+    EXPECT_FALSE(d.data.format.has_value());
+    EXPECT_TRUE(d.data.columns.empty());
+
+    EXPECT_EQ(d.stressUnit, "");
+
+    const ReportOptions e = ParseReportOptions({"-p", "0.9,0.02,0.5", "d.csv", "-o", "x.svg", "r",
+                                                "--json", "-", "--columns", " Stress , Life,Broken",
+                                                "--format", "TSV", "--unit", "MPa"});
+    ASSERT_EQ(e.action, Action::kRun) << e.text;
+    EXPECT_EQ(e.dataPath, "d.csv");
+    EXPECT_EQ(e.resultPath, "r");
+    EXPECT_EQ(e.svgPath, "x.svg");
+    EXPECT_EQ(e.jsonPath, "-");
+    EXPECT_EQ(e.probabilities, (std::vector<double>{0.02, 0.5, 0.9}));
+    EXPECT_EQ(e.stressUnit, "MPa");
+    EXPECT_EQ(e.data.format, DataFileFormat::kTsv);
+    EXPECT_EQ(e.data.columns, (std::vector<std::string>{"Stress", "Life", "Broken"}));
+
+    for (const char* help : {"--help", "-h"}) {
+        const ReportOptions h = ParseReportOptions({help});
+        EXPECT_EQ(h.action, Action::kPrint);
+        EXPECT_NE(h.text.find("Usage: sncurve-report [OPTIONS] DATA RESULT"), std::string::npos);
+        EXPECT_NE(h.text.find("--json"), std::string::npos);
+    }
+}
+
+TEST(ParseReportOptions, RejectsBadCommandLinesWithTheUsage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"data.txt"},
+        {"a", "b", "c"},
+        {"a", "b", "-o"},
+        {"a", "b", "--unit"},
+        {"a", "b", "-x"},
+        {"a", "b", "--json"},
+        {"a", "b", "-p", "0.5,1"},
+        {"a", "b", "-p", "0,0.5"},
+        {"a", "b", "-p", "0.1,,0.5"},
+        {"a", "b", "-p", "0.1,0.5,"},
+        {"a", "b", "-p", "half"},
+        {"a", "b", "--format", "xls"},
+        {"a.csv", "b", "--columns", "Sa,N"},
+        {"a.csv", "b", "--columns", "Sa,sa,flag"},
+        {"a.txt", "b", "--columns", "Sa,N,flag"},
+    };
+    for (const auto& args : bad) {
+        const ReportOptions o = ParseReportOptions(args);
+        EXPECT_EQ(o.action, Action::kUsageError) << ::testing::PrintToString(args);
+        EXPECT_EQ(o.text.rfind("sncurve-report: ", 0), 0u) << o.text;
+        EXPECT_NE(o.text.find("\nUsage: sncurve-report [OPTIONS] DATA RESULT\n"), std::string::npos)
+            << o.text;
+    }
+}
+
+}  // namespace
+}  // namespace sncurve

@@ -1,0 +1,134 @@
+#include "documents/design_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/text_format.hpp"
+#include "tests/support/sample_files.hpp"
+
+namespace sncurve {
+namespace {
+
+DesignAnalysis Analyse(int replicates, double referenceLife = 2e6) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    DesignOptions options;
+    options.bootstrap = {replicates, 5, 2};
+    options.gridPoints = 3;
+    options.referenceLife = referenceLife;
+    return AnalyseDesign(sample, fit, options);
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The design curve's sentence and its bounds at every level; the strength's
+// sentence with the bootstrap's bound; the bookkeeping of the replicates; the
+// comparison in words.
+TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
+    const DesignAnalysis a = Analyse(199);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_TRUE(Has(text,
+                    "Design curve: N_10 at 95 % confidence (one-sided lower bounds), by the "
+                    "bootstrap-t method"))
+        << text;
+    EXPECT_TRUE(Has(text,
+                    "90 % of pieces survive the life in the bootstrap-t column at each Sa, "
+                    "with 95 % confidence."))
+        << text;
+    for (const QuantileBounds& b : a.designCurve.atLevels) {
+        EXPECT_TRUE(Has(
+            text, FormatText("%14.6g  %14.6g  %14.6g  %14.6g", b.life, b.bootstrap.oneSidedLower,
+                             b.profile.oneSidedLower, b.wald.oneSidedLower)))
+            << b.Sa << "\n"
+            << text;
+    }
+    EXPECT_TRUE(Has(text, FormatText("With 95 %% confidence, 90 %% of pieces survive 2e+06 cycles "
+                                     "at Sa = %.6g (bootstrap-t).",
+                                     a.designStrength->bootstrapLower)))
+        << text;
+    EXPECT_TRUE(Has(text, FormatText("bootstrap-t: 199 replicates (seed 5), %zu fitted",
+                                     a.bootstrap.fits.size())))
+        << text;
+    EXPECT_TRUE(Has(text, "bootstrap bias of BETA")) << text;
+    // The example's log-likelihoods differ by 0.199: no clear preference.
+    EXPECT_TRUE(Has(text, "The data favour neither model clearly")) << text;
+    EXPECT_TRUE(Has(text, "p = 50 %")) << text;
+    EXPECT_FALSE(Has(text, "extrapolation")) << text;
+    EXPECT_FALSE(Has(text, "No bounds")) << text;
+}
+
+// At 1e9 cycles the strength lies far below the lowest tested Sa, 100.
+TEST(FormatDesignAnalysis, MarksAStrengthOutsideTheTestedRange) {
+    const std::string text = FormatDesignAnalysis(Analyse(0, 1e9));
+    EXPECT_TRUE(Has(text,
+                    "the tests span Sa 100 to 250: a strength outside that range is an "
+                    "extrapolation"))
+        << text;
+}
+
+// Without replicates the profile likelihood gives the design curve and the strength's bound.
+TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
+    const DesignAnalysis a = Analyse(0);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_TRUE(Has(text, "bootstrap-t: not run")) << text;
+    EXPECT_TRUE(Has(text, "by the profile likelihood method")) << text;
+    EXPECT_FALSE(Has(text, "bootstrap bias of BETA")) << text;
+    EXPECT_TRUE(
+        Has(text, FormatText("at Sa = %.6g (profile likelihood).", a.designStrength->profileLower)))
+        << text;
+}
+
+// The design curve keeps its own confidence; the quantiles' intervals stay at 95 %; without a
+// reference life there is no strength.
+TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 3;
+    options.designProbability = 0.05;
+    options.designConfidence = 0.9;
+    const DesignAnalysis a = AnalyseDesign(sample, fit, options);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_TRUE(Has(text, "Design curve: N_5 at 90 % confidence")) << text;
+    EXPECT_TRUE(Has(text, "95 % of pieces survive")) << text;
+    EXPECT_TRUE(Has(text, "Bounds of the quantiles N_p at 95 % confidence")) << text;
+    EXPECT_FALSE(Has(text, "Fatigue strength")) << text;
+}
+
+// BETA on its lower bound: a caution comes first, its profile interval reaches the bound, and a
+// bias correction that would leave the search's range is refused.
+TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
+    const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
+    const Refinement bounded = RefineEstimate(wide, Parameters(-2.0, 8.0, 4.0));
+    ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
+    DesignOptions options;
+    options.bootstrap = {99, 1, 1};
+    options.gridPoints = 3;
+    const DesignAnalysis a = AnalyseDesign(wide, bounded, options);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_EQ(text.rfind("\nCAUTION: BETA lies on a bound of the search.", 0), 0u) << text;
+    EXPECT_TRUE(Has(text, "[bound, ")) << text;
+    EXPECT_FALSE(Has(text, "-inf") || Has(text, "inf]")) << text;
+    ASSERT_FALSE(a.bootstrap.fits.empty());
+    const double corrected = a.parameters[kBeta].estimate - a.bootstrap.betaBias;
+    EXPECT_EQ(Has(text, "lies outside the search's bounds"), corrected < 0.500001) << text;
+    EXPECT_EQ(Has(text, "); bias-corrected BETA "), corrected >= 0.500001) << text;
+}
+
+TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
+    const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
+    const Refinement failed = RefineEstimate(wide, Parameters(-0.01, -50.0, 50.0));
+    DesignOptions options;
+    options.bootstrap.replicates = 100;
+    const std::string text = FormatDesignAnalysis(AnalyseDesign(wide, failed, options));
+    EXPECT_TRUE(Has(text, "bootstrap-t: not run: the maximum-likelihood fit did not converge"))
+        << text;
+    EXPECT_TRUE(Has(text, "No bounds: the maximum-likelihood fit did not converge.")) << text;
+}
+
+}  // namespace
+}  // namespace sncurve

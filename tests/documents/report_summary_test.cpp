@@ -1,0 +1,97 @@
+#include "documents/report_summary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/report_fixtures.hpp"
+
+namespace sncurve {
+namespace {
+
+// The contents of a result file whose ten repetitions hold these points at these costs.
+SearchOutcome RunOf(const std::vector<ParamVector>& points, const std::vector<double>& costs) {
+    SearchOutcome c;
+    c.best = 1;
+    for (std::size_t r = 1; r <= 10; ++r) {
+        c.results.repBestPoint[r] = points[(r - 1) % points.size()];
+        c.results.repBestCost[r] = costs[(r - 1) % costs.size()];
+    }
+    return c;
+}
+
+std::string Summary(const DataTable& table, const SearchOutcome& run,
+                    const std::vector<double>& probabilities = {0.1, 0.5, 0.9}) {
+    const auto analysis = AnalyseRun(table, run);
+    EXPECT_TRUE(analysis);
+    return analysis ? FormatSummary(*analysis, probabilities, "data.txt", "result.txt") : "";
+}
+
+void ExpectContains(const std::string& text, const std::vector<std::string>& parts) {
+    for (const std::string& part : parts) {
+        EXPECT_NE(text.find(part), std::string::npos) << "missing: " << part << "\nin:\n" << text;
+    }
+}
+
+// On BETA's bound, the summary says what that does to the other figures: their standard errors
+// hold BETA fixed, the free maximum lies outside the bounds, the scatter comes from the bound.
+TEST(FormatSummary, SaysWhatAShapeOnItsBoundMeans) {
+    const std::string text = Summary(testing::kWideScatter, RunOf({{0, -2.0, 8.0, 4.0}}, {100.0}));
+    ExpectContains(text, {
+                             "BETA = 0.500001 lies on its lower bound",
+                             "BETA is held on its bound: the standard errors of a1 and a0 are "
+                             "computed with\n    it fixed",
+                             "The likelihood still rises beyond the bound of BETA: its maximum "
+                             "over all BETA\n    lies below 0.500001",
+                             "(set by the bound of BETA, 0.500001, not estimated)",
+                         });
+}
+
+// Four tests at two close stresses: the slope's Wald interval reaches positive slopes, BETA's
+// (on the log scale) stays positive but reaches below its bound; both are flagged.
+TEST(FormatSummary, FlagsIntervalsThatLeaveTheBounds) {
+    const DataTable table = {{120, 1e5, 1}, {120, 2e6, 1}, {100, 3e5, 1}, {100, 4e6, 1}};
+    const std::string text = Summary(table, RunOf({{0, -4.0, 14.0, 0.9}}, {100.0}));
+    ExpectContains(text, {
+                             "Wald, crosses a bound",
+                             "Wald on ln BETA (positive), crosses a bound",
+                             "The interval of a1 reaches above its upper bound -0.01",
+                             "The interval of BETA reaches below its lower bound 0.500001",
+                         });
+}
+
+// A repetition stuck on two bounds has a cost unlike any other: the spread leaves it out and
+// says so.
+TEST(FormatSummary, LeavesRepetitionsStuckOnTheBoundsOutOfTheSpread) {
+    const std::string text =
+        Summary(testing::kWideScatter,
+                RunOf({{0, -2.0, 8.0, 4.0}, {0, -50.0, 1000.0, 6.4}, {0, -2.1, 8.1, 4.0}},
+                      {100, 3971, 101}));
+    ExpectContains(text, {
+                             "costs of the 7 repetitions inside the bounds: 100 to 101, spread 1\n",
+                             "3 stuck where two or more parameters reach their bounds, left out "
+                             "of the spread",
+                             "6.4   stuck on bounds\n",
+                         });
+}
+
+// Four significant digits for every N and Sa; the observed median counts the run-outs; the
+// quantile headings say what p is.
+TEST(FormatSummary, ShowsLevelsAndQuantilesPlainly) {
+    const DataTable table = {{112.39, 1.37e6, 1},   {112.39, 1e7, 0}, {112.39, 1e7, 0},
+                             {112.39, 1e7, 0},      {112.39, 1e7, 0}, {150.0, 2e5, 1},
+                             {150.0, 3.123456e5, 1}};
+    const std::string text = Summary(table, RunOf({{0, -4.0, 14.0, 3.0}}, {100.0}), {0.1, 0.5});
+    ExpectContains(text, {
+                             "(Sa 112.4 to 150)",
+                             "       112.4       5         1         4            > 1e+07",
+                             "         150       2         2         0          2.562e+05",
+                             "10 % (survival 90 %)  50 % (survival 50 %)\n",
+                         });
+    EXPECT_EQ(text.find("1.37e+06"), std::string::npos) << "the median of the failures alone";
+    EXPECT_EQ(text.find("112.39"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sncurve

@@ -1,0 +1,256 @@
+#include "documents/run_document.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "documents/json_text.hpp"
+#include "formats/data_loader.hpp"
+#include "formats/result_file.hpp"
+#include "formats/result_file_parse.hpp"
+#include "inference/design_analysis.hpp"
+#include "model/quantile.hpp"
+#include "search/driver.hpp"
+#include "tests/support/report_fixtures.hpp"
+
+namespace sncurve {
+namespace {
+
+using Json = nlohmann::json;
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The result file of a short run on `table`, parsed as the report parses it.
+SearchOutcome ShortRun(const DataTable& table, int itMax) {
+    const LeastSquaresFit fit = FitStart(table);
+    const EstimationResults results = RunEstimation(table, itMax, fit);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    WriteResults(out, results);
+    std::fclose(out);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    Result<SearchOutcome, std::string> parsed = ParseResultFile(text);
+    EXPECT_TRUE(parsed) << (parsed ? std::string() : parsed.Error());
+    return parsed ? std::move(parsed).Value() : SearchOutcome{};
+}
+
+DataTable ExampleData() {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    LoadResult loaded = LoadTestData(std::string(root ? root : ".") + "/examples/synthetic.txt");
+    EXPECT_TRUE(loaded);
+    return loaded ? *loaded : DataTable{};
+}
+
+// Whether two doubles have the same bits, so that 0.0 and -0.0 differ.
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(RunDocument, HoldsTheAnalysisAndReadsBackToTheSameDoubles) {
+    const DataTable table = ExampleData();
+    const SearchOutcome run = ShortRun(table, 20);
+    const RunAnalysis a = AnalyseRun(table, run).Value();
+    const std::vector<double> probabilities = {0.05, 0.5};
+    const Json d =
+        Json::parse(RunDocumentText(a, {"data/synthetic.txt", "out.txt", 20}, probabilities));
+
+    std::vector<std::string> keys;
+    for (const auto& item : d.items()) keys.push_back(item.key());
+    // nlohmann::json sorts keys; the text keeps the documented order, checked below.
+    EXPECT_EQ(keys, (std::vector<std::string>{"data", "estimate", "notes", "quantiles",
+                                              "schema_version", "search", "standard_errors"}));
+    EXPECT_EQ(d["schema_version"], kRunDocumentSchema);
+    EXPECT_EQ(d["data"], Json::parse(R"({"file": "data/synthetic.txt", "records": 30,
+                                         "failures": 27, "runouts": 3})"));
+
+    const Json& search = d["search"];
+    EXPECT_EQ(search["result_file"], "out.txt");
+    EXPECT_EQ(search["iterations"], 20);
+    EXPECT_EQ(search["best_repetition"], run.best);
+    ASSERT_EQ(search["repetitions"].size(), 10u);
+    for (std::size_t k = 1; k <= 10; ++k) {
+        const Json& rep = search["repetitions"][k - 1];
+        EXPECT_EQ(rep["rep"], k);
+        EXPECT_TRUE(SameBits(rep["cost"], run.results.repBestCost[k]));
+        EXPECT_TRUE(SameBits(rep["a1"], run.results.repBestPoint[k][1]));
+        EXPECT_TRUE(SameBits(rep["a0"], run.results.repBestPoint[k][2]));
+        EXPECT_TRUE(SameBits(rep["beta"], run.results.repBestPoint[k][3]));
+    }
+
+    const Json& estimate = d["estimate"];
+    EXPECT_TRUE(SameBits(estimate["a1"], a.refined.estimate[kA1]));
+    EXPECT_TRUE(SameBits(estimate["a0"], a.refined.estimate[kA0]));
+    EXPECT_TRUE(SameBits(estimate["beta"], a.refined.estimate[kBeta]));
+    EXPECT_TRUE(SameBits(estimate["log_likelihood"], a.logLikelihood));
+    EXPECT_TRUE(SameBits(estimate["gap"], a.gap));
+    EXPECT_EQ(estimate["converged"], a.verdict == Verdict::kConverged);
+    ASSERT_TRUE(a.informationInvertible);
+    EXPECT_TRUE(SameBits(d["standard_errors"]["a1"], a.parameters[0].standardError));
+    EXPECT_TRUE(SameBits(d["standard_errors"]["a0"], a.parameters[1].standardError));
+    EXPECT_TRUE(SameBits(d["standard_errors"]["beta"], a.parameters[2].standardError));
+
+    // Five stress levels, highest first, each with every probability.
+    const Json& quantiles = d["quantiles"];
+    ASSERT_EQ(quantiles.size(), 5u * probabilities.size());
+    std::size_t q = 0;
+    for (const double Sa : {250.0, 200.0, 160.0, 125.0, 100.0}) {
+        for (const double p : probabilities) {
+            EXPECT_EQ(quantiles[q]["sa"], Sa);
+            EXPECT_EQ(quantiles[q]["p"], p);
+            EXPECT_TRUE(SameBits(quantiles[q]["n"], QuantileLife(a.refined.estimate, Sa, p)));
+            ++q;
+        }
+    }
+    EXPECT_EQ(d["notes"], Json::array());
+}
+
+TEST(RunDocument, WritesItsKeysInTheDocumentedOrder) {
+    const DataTable table = ExampleData();
+    const SearchOutcome run = ShortRun(table, 0);
+    const std::string text = RunDocumentText(AnalyseRun(table, run).Value(), {"d", "r", 0}, {0.5});
+    std::size_t last = 0;
+    for (const char* key : {"\"schema_version\"", "\"data\"", "\"search\"", "\"estimate\"",
+                            "\"standard_errors\"", "\"quantiles\"", "\"notes\""}) {
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GT(at, last) << key;
+        last = at;
+    }
+    EXPECT_EQ(text.back(), '\n');
+}
+
+// The design analysis's figures reach the document unchanged: each quantile's intervals are
+// those of its level and probability, the design array follows the design curve, and what the
+// analysis lacks (a reference life) is null with a note.
+TEST(RunDocument, CarriesTheDesignAnalysis) {
+    const DataTable table = ExampleData();
+    const RunAnalysis a = AnalyseRun(table, ShortRun(table, 20)).Value();
+    DesignOptions options;
+    options.probabilities = {0.1, 0.5};
+    options.bootstrap = {49, 3, 1};
+    options.gridPoints = 3;
+    const DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    const Json d = Json::parse(RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design));
+
+    ASSERT_EQ(d["quantiles"].size(), 10u);
+    for (std::size_t level = 0; level < 5; ++level) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            const Json& q = d["quantiles"][2 * level + k];
+            const QuantileBounds& b = design.curves[k].atLevels[level];
+            EXPECT_EQ(q["sa"], a.data.levels[level].Sa);
+            EXPECT_NEAR(b.Sa, a.data.levels[level].Sa, 1e-12 * b.Sa);
+            EXPECT_TRUE(SameBits(q["wald"]["lower"], b.wald.lower));
+            EXPECT_TRUE(SameBits(q["profile"]["upper"], b.profile.upper));
+            EXPECT_TRUE(SameBits(q["bootstrap"]["lower"], b.bootstrap.lower));
+        }
+    }
+    ASSERT_EQ(d["design"].size(), 5u);
+    for (std::size_t level = 0; level < 5; ++level) {
+        const QuantileBounds& b = design.designCurve.atLevels[level];
+        const Json& row = d["design"][level];
+        EXPECT_EQ(row["sa"], a.data.levels[level].Sa);
+        EXPECT_EQ(row["method"], "bootstrap");
+        EXPECT_TRUE(SameBits(row["lower"], b.bootstrap.oneSidedLower));
+        EXPECT_TRUE(SameBits(row["profile"], b.profile.oneSidedLower));
+        EXPECT_LT(row["lower"].get<double>(), row["n"].get<double>());
+    }
+    EXPECT_TRUE(d["strength_at_life"].is_null());
+    EXPECT_TRUE(
+        SameBits(d["lognormal"]["log_likelihood"], design.comparison.logNormal.logLikelihood));
+    EXPECT_TRUE(SameBits(d["weibull_aic"], design.comparison.weibullAic));
+    EXPECT_EQ(d["bootstrap"]["fitted"], design.bootstrap.fits.size());
+    EXPECT_NE(d["notes"].dump().find("strength_at_life is null: no reference life was given"),
+              std::string::npos)
+        << d["notes"];
+
+    // The grid, the highest Sa first: every probability at each Sa, and the design curve.
+    ASSERT_EQ(d["quantile_grid"].size(), 6u);
+    ASSERT_EQ(d["design_grid"].size(), 3u);
+    EXPECT_TRUE(SameBits(d["quantile_grid"][0]["sa"], design.curves[0].onGrid[2].Sa));
+    EXPECT_EQ(d["quantile_grid"][1]["p"], 0.5);
+    EXPECT_TRUE(
+        SameBits(d["quantile_grid"][5]["wald"]["upper"], design.curves[1].onGrid[0].wald.upper));
+    EXPECT_TRUE(SameBits(d["design_grid"][2]["lower"],
+                         design.designCurve.onGrid[0].bootstrap.oneSidedLower));
+
+    // Without the bootstrap its members are null, and one note says why.
+    options.bootstrap.replicates = 0;
+    const DesignAnalysis plain = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    const Json p = Json::parse(RunDocumentText(a, {"d", "r", 20}, options.probabilities, &plain));
+    EXPECT_TRUE(p["quantiles"][0]["bootstrap"].is_null());
+    EXPECT_TRUE(p["design_grid"][0]["bootstrap"].is_null());
+    EXPECT_EQ(p["design"][0]["method"], "profile");
+    std::vector<std::string> aboutBootstrap;
+    for (const Json& note : p["notes"]) {
+        if (note.get<std::string>().find("bootstrap") != std::string::npos) {
+            aboutBootstrap.push_back(note);
+        }
+    }
+    EXPECT_EQ(aboutBootstrap,
+              (std::vector<std::string>{"bootstrap: no replicates were requested; every bootstrap "
+                                        "interval and bound is null"}));
+}
+
+// Values that are not finite numbers become null, and a note says why; JSON has no token for
+// them, so a bare NaN would make the document unreadable.
+TEST(RunDocument, NullsWhatIsUnknownOrNotFiniteAndSaysWhy) {
+    const DataTable& table = testing::kWideScatter;
+    SearchOutcome run = ShortRun(table, 5);
+    run.results.repBestCost[4] = kNan;
+    run.results.repBestPoint[7][2] = -kInf;
+    const RunAnalysis a = AnalyseRun(table, run).Value();
+    ASSERT_TRUE(a.parameters[2].onBound);
+    const std::string text = RunDocumentText(a, {"d", "r", std::nullopt}, {0.5});
+    for (const char* token : {"NaN", ": nan", ": -nan", "Infinity", ": inf", ": -inf"}) {
+        EXPECT_EQ(text.find(token), std::string::npos) << token;
+    }
+    const Json d = Json::parse(text);
+    EXPECT_TRUE(d["search"]["iterations"].is_null());
+    EXPECT_TRUE(d["search"]["repetitions"][3]["cost"].is_null());
+    EXPECT_TRUE(d["search"]["repetitions"][6]["a0"].is_null());
+    EXPECT_TRUE(d["standard_errors"]["beta"].is_null());
+    EXPECT_TRUE(d["standard_errors"]["a1"].is_number());
+
+    const std::vector<std::string> notes = d["notes"];
+    const auto noted = [&](const std::string& start) {
+        for (const std::string& note : notes) {
+            if (note.rfind(start, 0) == 0) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(noted("search.iterations is null"));
+    EXPECT_TRUE(noted("search.repetitions[3].cost is null: its value is not a number"));
+    EXPECT_TRUE(noted("search.repetitions[6].a0 is null: its value is infinite"));
+    EXPECT_TRUE(noted("standard_errors.beta is null: BETA lies on its lower bound"));
+    EXPECT_EQ(notes.size(), 4u);
+}
+
+TEST(RunDocumentText, WritesEveryDoubleSoThatItReadsBackExactly) {
+    const std::vector<double> values = {0.1,
+                                        1.0 / 3.0,
+                                        -388.57636938718606,
+                                        1e21,
+                                        123456789012345678.0,
+                                        std::numeric_limits<double>::denorm_min(),
+                                        std::numeric_limits<double>::min(),
+                                        std::numeric_limits<double>::max(),
+                                        -0.0};
+    nlohmann::ordered_json document = nlohmann::ordered_json::array();
+    for (const double v : values) document.push_back(v);
+    const Json back = Json::parse(JsonText(document));
+    ASSERT_EQ(back.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_TRUE(SameBits(back[i].get<double>(), values[i])) << values[i];
+    }
+}
+
+}  // namespace
+}  // namespace sncurve

@@ -1,0 +1,262 @@
+#include "formats/table_data.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "base/text_format.hpp"
+#include "formats/data_file.hpp"
+#include "tests/support/report_fixtures.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace sncurve {
+namespace {
+
+// The folder of this file's fixtures, removed when the test program ends.
+const testing::TempDir& Folder() {
+    static const testing::TempDir dir("sncurve_table");
+    return dir;
+}
+
+// Writes `contents` to the file `name` in Folder() and returns its path.
+std::string WriteTempFile(const std::string& name, const std::string& contents) {
+    return Folder().Write(name, contents).string();
+}
+
+using Kind = LoadError::Kind;
+using Names = std::vector<std::string>;
+
+void ExpectRecords(const LoadResult& result, const DataTable& expected) {
+    ASSERT_TRUE(result) << "kind " << static_cast<int>(result.Error().kind) << " at line "
+                        << result.Error().line;
+    ASSERT_EQ(result->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ((*result)[i].Sa, expected[i].Sa) << "record " << i;
+        EXPECT_EQ((*result)[i].N, expected[i].N) << "record " << i;
+        EXPECT_EQ((*result)[i].flag, expected[i].flag) << "record " << i;
+    }
+}
+
+TEST(ReadTableData, ReadsTheRecordsOfTablesAsEngineersKeepThem) {
+    struct Case {
+        const char* name;
+        std::string text;
+        char delimiter;
+        Names columns;
+        DataTable expected;
+    };
+    const std::vector<Case> cases = {
+        {"plain header",
+         "Sa,N,flag\n200,1e5,1\n150,2e6,0\n",
+         ',',
+         {},
+         {{200, 1e5, 1}, {150, 2e6, 0}}},
+        {"comments, blank lines, CR LF, no last line end",
+         "# bench 3, R = -1\r\n\r\n  # operator: K.\r\nSa,N,flag\r\n200,1e5,1\r\n\r\n# "
+         "break\r\n150,2e6,0",
+         ',',
+         {},
+         {{200, 1e5, 1}, {150, 2e6, 0}}},
+        {"other accepted names in any case and order, units, extra columns",
+         "Specimen, Cycles (-) ,Remark,STRESS [MPa],Failed\nA1,1.5E+05,broke at grip,250,1\n"
+         "A2,1e7,,180,0\n",
+         ',',
+         {},
+         {{250, 1.5e5, 1}, {180, 1e7, 0}}},
+        {"quoted fields, a byte-order mark",
+         "\xEF\xBB\xBF\"Sa [MPa]\",\"N\",\"flag\",\"note\"\n\"200\", 1e5 ,1,\"said \"\"ok\"\", "
+         "went\"\n",
+         ',',
+         {},
+         {{200, 1e5, 1}}},
+        {"tabs",
+         "amplitude\tlife\tstatus\n200\t1e5\t1\n 150 \t2e6\t0\n",
+         '\t',
+         {},
+         {{200, 1e5, 1}, {150, 2e6, 0}}},
+        {"chosen columns, case-insensitive, over the usual names",
+         "S,N,flag,Sa_nominal,N_total,broken\n1,2,3,210,4e5,1\n1,2,3,190,9e5,0\n",
+         ',',
+         {"sa_NOMINAL", "n_total", "Broken"},
+         {{210, 4e5, 1}, {190, 9e5, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRecords(ReadTableData(c.text, "t.csv", c.delimiter, c.columns), c.expected);
+    }
+}
+
+TEST(ReadTableData, RefusesMalformedTablesNamingLineAndColumn) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Names columns;
+        Kind kind;
+        int line;
+        int column;
+        const char* detail;  // quantity, excerpt or accepted names, as the kind has it
+    };
+    const std::vector<Case> cases = {
+        {"only comments", "# nothing\n\n", {}, Kind::kNoHeader, 0, 0, ""},
+        {"header only", "Sa,N,flag\n# no tests yet\n", {}, Kind::kNoNumbers, 0, 0, ""},
+        {"missing column",
+         "# x\nSa,cycles,remark\n200,1e5,1\n",
+         {},
+         Kind::kMissingColumn,
+         2,
+         0,
+         "flag, failure, failed, status"},
+        {"missing chosen column",
+         "Sa,N,flag\n200,1e5,1\n",
+         {"Sa", "N", "broken"},
+         Kind::kMissingColumn,
+         1,
+         0,
+         "broken"},
+        {"two columns for one field",
+         "Sa,S,N,flag\n200,200,1e5,1\n",
+         {},
+         Kind::kAmbiguousColumn,
+         1,
+         1,
+         "Sa"},
+        {"short line", "Sa,N,flag\n200,1e5,1\n150,2e6\n", {}, Kind::kMissingField, 3, 3, "flag"},
+        {"text in a number field",
+         "Sa,N,flag\n200,1e5,1\n150,many,0\n",
+         {},
+         Kind::kNotANumberField,
+         3,
+         2,
+         "many"},
+        {"decimal comma in a number field",
+         "Sa\tN\tflag\n200,5\t1e5\t1\n",
+         {},
+         Kind::kNotANumberField,
+         2,
+         1,
+         "200,5"},
+        {"empty number field", "Sa,N,flag\n200,,1\n", {}, Kind::kNotANumberField, 2, 2, ""},
+        {"unit glued to a number",
+         "Sa,N,flag\n200MPa,1e5,1\n",
+         {},
+         Kind::kNotANumberField,
+         2,
+         1,
+         "200MPa"},
+        {"unterminated quote", "Sa,N,flag\n\"200,1e5,1\n", {}, Kind::kBadQuote, 2, 1, ""},
+        {"text after a quote", "Sa,N,flag\n200,\"1e5\"x,1\n", {}, Kind::kBadQuote, 2, 2, ""},
+        {"negative N", "Sa,N,flag\n# c\n200,1e5,1\n150,-2e6,0\n", {}, Kind::kOutOfDomain, 4, 0, ""},
+        {"infinite flag", "Sa,N,flag\n200,1e5,inf\n", {}, Kind::kOutOfDomain, 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.text;
+        const LoadResult result = ReadTableData(
+            text, "bad.csv", text.find('\t') != std::string::npos ? '\t' : ',', c.columns);
+        ASSERT_FALSE(result);
+        const LoadError& e = result.Error();
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(e.path, "bad.csv");
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_EQ(e.column, c.column);
+        switch (c.kind) {
+            case Kind::kMissingColumn:
+                EXPECT_EQ(e.accepted, c.detail);
+                break;
+            case Kind::kAmbiguousColumn:
+                EXPECT_EQ(e.quantity, c.detail);
+                EXPECT_EQ(e.otherColumn, 2);
+                break;
+            case Kind::kMissingField:
+                EXPECT_EQ(e.quantity, c.detail);
+                EXPECT_EQ(e.columnName, "flag");
+                break;
+            case Kind::kNotANumberField:
+                EXPECT_EQ(e.excerpt, c.detail);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+TEST(ReadTableData, NumbersRecordsByDataLineAndKeepsTheBadValues) {
+    const LoadResult result =
+        ReadTableData("Sa,N,flag\n#\n200,1e5,1\n\n150,0,1\n", "d.csv", ',', {});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.Error().record, 2);
+    EXPECT_EQ(result.Error().line, 5);
+    EXPECT_EQ(result.Error().Sa, 150.0);
+    EXPECT_EQ(result.Error().N, 0.0);
+}
+
+// The plain format's records, written as a table with the same numbers, load as the same
+// doubles: the two loaders convert text alike, so the two files give the same result file.
+TEST(LoadDataFile, TablesAndThePlainFormatGiveTheSameRecords) {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    const std::string plainPath = std::string(root) + "/examples/synthetic.txt";
+    const LoadResult plain = LoadDataFile(plainPath, {});
+    ASSERT_TRUE(plain);
+
+    // The same number texts, copied word by word.
+    std::FILE* in = std::fopen(plainPath.c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    std::vector<std::string> words;
+    for (char word[128]; std::fscanf(in, "%127s", word) == 1;) words.push_back(word);
+    std::fclose(in);
+    ASSERT_EQ(words.size(), 3 * plain->size());
+    std::string csv = "# the example data\nflag,Sa,N\n";
+    std::string tsv = "Sa\tN\tflag\n";
+    for (std::size_t i = 0; i < words.size(); i += 3) {
+        csv += words[i + 2] + "," + words[i] + "," + words[i + 1] + "\n";
+        tsv += words[i] + "\t" + words[i + 1] + "\t" + words[i + 2] + "\r\n";
+    }
+    const std::string csvPath = WriteTempFile("same.CSV", csv);
+    const std::string tsvPath = WriteTempFile("same.tsv", tsv);
+    const std::string tsvAsText = WriteTempFile("same_tsv.txt", tsv);
+
+    ExpectRecords(LoadDataFile(csvPath, {}), *plain);
+    ExpectRecords(LoadDataFile(tsvPath, {}), *plain);
+    ExpectRecords(LoadDataFile(tsvAsText, {.format = DataFileFormat::kTsv, .columns = {}}), *plain);
+    // The plain loader refuses the header of a table named .txt.
+    EXPECT_FALSE(LoadDataFile(tsvAsText, {}));
+}
+
+TEST(LoadDataFile, ReportsFilesThatCannotBeRead) {
+    const LoadResult missing = LoadDataFile("/nonexistent/data.csv", {});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Error().kind, Kind::kOpenFailure);
+    EXPECT_EQ(missing.Error().reason, "No such file or directory");
+
+    const std::filesystem::path folder = Folder() / "folder.csv";
+    std::filesystem::create_directories(folder);
+    const LoadResult unreadable = LoadDataFile(folder.string(), {});
+    ASSERT_FALSE(unreadable);
+    EXPECT_EQ(unreadable.Error().kind, Kind::kReadFailure);
+    EXPECT_EQ(unreadable.Error().reason, "Is a directory");
+}
+
+TEST(DataFileOptions, FormatsAndColumnLists) {
+    EXPECT_EQ(FormatFromName("a/b.csv"), DataFileFormat::kCsv);
+    EXPECT_EQ(FormatFromName("B.TSV"), DataFileFormat::kTsv);
+    EXPECT_EQ(FormatFromName("data.txt"), DataFileFormat::kPlain);
+    EXPECT_EQ(FormatFromName("csv"), DataFileFormat::kPlain);
+    EXPECT_EQ(ParseDataFileFormat("Plain"), DataFileFormat::kPlain);
+    EXPECT_EQ(ParseDataFileFormat("CSV"), DataFileFormat::kCsv);
+    EXPECT_EQ(ParseDataFileFormat("xls"), std::nullopt);
+    EXPECT_EQ(EffectiveFormat("a.csv", {.format = DataFileFormat::kPlain, .columns = {}}),
+              DataFileFormat::kPlain);
+
+    EXPECT_EQ(ParseColumnList(" Sa [MPa] ,N,flag"), (Names{"Sa [MPa]", "N", "flag"}));
+    for (const char* bad : {"", "Sa,N", "Sa,N,flag,x", "Sa,,flag", "Sa,N, ", "Sa,N,SA"}) {
+        EXPECT_EQ(ParseColumnList(bad), std::nullopt) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace sncurve

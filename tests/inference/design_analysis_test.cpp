@@ -1,0 +1,255 @@
+#include "inference/design_analysis.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "documents/design_text.hpp"
+#include "model/lognormal_cost.hpp"
+#include "model/quantile.hpp"
+#include "tests/support/sample_files.hpp"
+
+namespace sncurve {
+namespace {
+
+void ExpectRelative(double actual, double expected, double tolerance, const char* what) {
+    EXPECT_LE(std::abs(actual - expected), tolerance * std::abs(expected))
+        << what << ": " << actual << " vs " << expected;
+}
+
+Refinement Fit(const CensoredSample& sample) {
+    return RefineEstimate(sample, Parameters(-1.0, 3.0, 1.0));
+}
+
+DesignOptions WithoutBootstrap() {
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 5;
+    return options;
+}
+
+// Figures of an independent statistics package: BETA's 95 % profile interval
+// and the log-normal fit with the log-likelihoods of both models.
+struct Reference {
+    const char* file;
+    double betaLower, betaUpper;
+    double b0, b1, sigma, logNormalLogLikelihood, weibullLogLikelihood;
+};
+
+void ExpectReference(const CensoredSample& sample, const Reference& r) {
+    SCOPED_TRACE(r.file);
+    const Refinement fit = Fit(sample);
+    ASSERT_TRUE(fit.converged);
+    const DesignAnalysis a = AnalyseDesign(sample, fit, WithoutBootstrap());
+    const ParameterInterval& beta = a.parameters[kBeta];
+    if (r.betaLower > 0) {
+        ASSERT_TRUE(beta.profile.available);
+        ExpectRelative(beta.profile.lower, r.betaLower, 1e-5, "BETA profile lower");
+        ExpectRelative(beta.profile.upper, r.betaUpper, 1e-5, "BETA profile upper");
+    }
+    const LogNormalFit& ln = a.comparison.logNormal;
+    ASSERT_TRUE(ln.converged);
+    if (r.sigma > 0) {
+        ExpectRelative(ln.estimate[kB0], r.b0, 1e-6, "b0");
+        ExpectRelative(ln.estimate[kB1], r.b1, 1e-6, "b1");
+        ExpectRelative(ln.estimate[kSigma], r.sigma, 1e-6, "sigma");
+    }
+    ExpectRelative(ln.logLikelihood, r.logNormalLogLikelihood, 1e-9, "log-normal log-likelihood");
+    if (r.weibullLogLikelihood != 0) {
+        ExpectRelative(a.comparison.weibullLogLikelihood, r.weibullLogLikelihood, 1e-9,
+                       "Weibull log-likelihood");
+    }
+    ExpectRelative(a.comparison.aicDifference,
+                   -2.0 * (a.comparison.weibullLogLikelihood - ln.logLikelihood), 1e-12,
+                   "AIC difference");
+}
+
+TEST(AnalyseDesign, GivesTheReferenceFiguresOfTheExample) {
+    ExpectReference(testing::ExampleSample(),
+                    {"synthetic.txt", 0, 0, 0, 0, 0, -388.3777292, -388.5763693872});
+}
+
+TEST(AnalyseDesign, GivesTheReferenceFiguresOfSharedData) {
+    const std::optional<CensoredSample> nelson = testing::SharedSample("nelson_superalloy.txt");
+    const std::optional<CensoredSample> wafo = testing::SharedSample("wafo_sn.txt");
+    if (!nelson || !wafo) GTEST_SKIP() << testing::kNoSharedData;
+    ExpectReference(*nelson, {"nelson_superalloy.txt", 1.520554, 3.048636, 16.54282, -5.961120,
+                              0.2957199, -252.6358878, -249.1253725});
+    ExpectReference(*wafo, {"wafo_sn.txt", 3.585523, 5.766291, 9.256793, -3.228631, 0.1040741,
+                            -474.4078827, -475.4137450});
+}
+
+// Wald bounds of BETA on the log scale, of a1 and a0 on their own; every
+// profile interval holds its estimate and the one-sided bound lies between
+// the lower end and the estimate.
+TEST(AnalyseDesign, BoundsTheParameters) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = Fit(sample);
+    const DesignAnalysis a = AnalyseDesign(sample, fit, WithoutBootstrap());
+    const double se = a.uncertainty.parameter[kBeta].standardError;
+    const ParameterInterval& beta = a.parameters[kBeta];
+    ExpectRelative(std::log(beta.wald.upper / beta.estimate),
+                   1.959963984540054 * se / beta.estimate, 1e-12, "BETA Wald upper");
+    ExpectRelative(std::log(beta.estimate / beta.wald.lower),
+                   1.959963984540054 * se / beta.estimate, 1e-12, "BETA Wald lower");
+    const ParameterInterval& a1 = a.parameters[kA1];
+    ExpectRelative(a1.wald.upper - a1.estimate,
+                   1.959963984540054 * a.uncertainty.parameter[kA1].standardError, 1e-12,
+                   "a1 Wald");
+    for (const ParameterInterval& p : a.parameters) {
+        ASSERT_TRUE(p.profile.available);
+        EXPECT_LT(p.profile.lower, p.profile.oneSidedLower);
+        EXPECT_LT(p.profile.oneSidedLower, p.estimate);
+        EXPECT_GT(p.profile.upper, p.estimate);
+    }
+}
+
+// The strength at the reference life inverts the quantile life to 1e-9, and
+// each method's lower bound is the Sa where its lower bound of N_p meets the life.
+TEST(AnalyseDesign, StrengthAtLifeInvertsTheCurveAndItsBounds) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = Fit(sample);
+    DesignOptions options = WithoutBootstrap();
+    options.bootstrap.replicates = 199;
+    options.referenceLife = 2e6;
+    options.designConfidence = 0.9;
+    const DesignAnalysis a = AnalyseDesign(sample, fit, options);
+    ASSERT_TRUE(a.medianStrength && a.designStrength);
+    const QuantileBounder bounder(sample, fit, a.uncertainty, &a.bootstrap,
+                                  options.designConfidence);
+    for (const StrengthAtLife& s : {*a.medianStrength, *a.designStrength}) {
+        SCOPED_TRACE(s.prob);
+        EXPECT_EQ(s.life, 2e6);
+        ExpectRelative(QuantileLife(fit.estimate, s.Sa, s.prob), s.life, 1e-9, "estimate");
+        const struct {
+            BoundMethod method;
+            double Sa;
+        } bounds[] = {{BoundMethod::kWald, s.waldLower},
+                      {BoundMethod::kProfile, s.profileLower},
+                      {BoundMethod::kBootstrap, s.bootstrapLower}};
+        for (const auto& b : bounds) {
+            ASSERT_TRUE(std::isfinite(b.Sa));
+            EXPECT_LT(b.Sa, s.Sa);
+            const double lnBound = bounder.LogOneSidedLower(b.method, std::log10(b.Sa), s.prob);
+            EXPECT_NEAR(lnBound, std::log(s.life), 1e-9);
+        }
+    }
+}
+
+// The curves cover the tested levels and the grid; the design curve's
+// one-sided bounds lie below its estimates; the bootstrap's bounds come out
+// the same with one thread and with two.
+TEST(AnalyseDesign, DesignCurveIsReproducibleAndBelowTheEstimate) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = Fit(sample);
+    DesignOptions options = WithoutBootstrap();
+    options.bootstrap = {199, 11, 1};
+    const DesignAnalysis one = AnalyseDesign(sample, fit, options);
+    options.bootstrap.threads = 2;
+    const DesignAnalysis two = AnalyseDesign(sample, fit, options);
+    ASSERT_EQ(one.curves.size(), 3u);
+    ASSERT_EQ(one.designCurve.atLevels.size(), 5u);
+    ASSERT_EQ(one.designCurve.onGrid.size(), 5u);
+    EXPECT_NEAR(one.designCurve.onGrid.front().Sa, 100.0, 1e-12);
+    EXPECT_NEAR(one.designCurve.onGrid.back().Sa, 250.0, 1e-12);
+    EXPECT_NEAR(one.designCurve.atLevels.front().Sa, 250.0, 1e-12);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const QuantileBounds& b = one.designCurve.atLevels[i];
+        for (const MethodBounds& m : {b.wald, b.profile, b.bootstrap}) {
+            ASSERT_TRUE(m.available);
+            EXPECT_LT(m.oneSidedLower, b.life);
+        }
+        EXPECT_EQ(b.bootstrap.oneSidedLower, two.designCurve.atLevels[i].bootstrap.oneSidedLower);
+        EXPECT_EQ(b.bootstrap.lower, two.designCurve.atLevels[i].bootstrap.lower);
+    }
+    EXPECT_EQ(one.designMethod, BoundMethod::kBootstrap);
+    EXPECT_EQ(one.bootstrap.betaBias, two.bootstrap.betaBias);
+}
+
+// A design curve at a lower confidence than the quantiles' intervals lies above the one-sided
+// bound of the same quantile at 95 %, and below its estimate.
+TEST(AnalyseDesign, DesignCurveHasItsOwnConfidence) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = Fit(sample);
+    DesignOptions options = WithoutBootstrap();
+    options.designConfidence = 0.8;
+    const DesignAnalysis a = AnalyseDesign(sample, fit, options);
+    EXPECT_EQ(a.designMethod, BoundMethod::kProfile);
+    EXPECT_FALSE(a.designStrength.has_value());
+    ASSERT_EQ(a.curves[0].prob, 0.1);
+    ASSERT_EQ(a.designCurve.atLevels.size(), a.curves[0].atLevels.size());
+    for (std::size_t i = 0; i < a.designCurve.atLevels.size(); ++i) {
+        const QuantileBounds& design = a.designCurve.atLevels[i];
+        const QuantileBounds& at95 = a.curves[0].atLevels[i];
+        EXPECT_EQ(design.life, at95.life);
+        EXPECT_GT(design.profile.oneSidedLower, at95.profile.oneSidedLower);
+        EXPECT_GT(design.wald.oneSidedLower, at95.wald.oneSidedLower);
+        EXPECT_LT(design.profile.oneSidedLower, design.life);
+    }
+}
+
+// Beyond kMaxBoundedLevels distinct stress amplitudes the bounds come on the grid alone, and the
+// text lists the grid, the highest Sa first.
+TEST(AnalyseDesign, ManyLevelsAreBoundedOnTheGrid) {
+    CensoredSample sample;
+    for (std::size_t i = 0; i <= kMaxBoundedLevels; ++i) {
+        const double Sa = 100.0 + static_cast<double>(i);
+        const double N = 1e13 * std::pow(Sa, -4.0) * (1.0 + static_cast<double>(i % 7) / 10.0);
+        sample.push_back({std::log10(Sa), std::log(N), i % 5 != 0});
+    }
+    const Refinement fit = Fit(sample);
+    ASSERT_TRUE(fit.converged);
+    const DesignAnalysis a = AnalyseDesign(sample, fit, WithoutBootstrap());
+    EXPECT_EQ(a.testedLevels, kMaxBoundedLevels + 1);
+    EXPECT_FALSE(a.boundsAtLevels);
+    EXPECT_TRUE(a.designCurve.atLevels.empty());
+    ASSERT_EQ(a.designCurve.onGrid.size(), 5u);
+    EXPECT_TRUE(a.designCurve.onGrid.front().profile.available);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_NE(text.find("the data have 101 stress levels, more than 100"), std::string::npos)
+        << text;
+    EXPECT_LT(text.find("\n           200"), text.find("\n           100")) << text;
+}
+
+// BETA on its lower bound: no Wald interval for it, and its profile reaches
+// the bound below; a1 keeps both. A refinement that never started (a cost not
+// finite at the start) gives no bounds at all and runs no bootstrap, but the
+// log-normal fit still stands.
+TEST(AnalyseDesign, DegradesWithTheFit) {
+    const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
+    DesignOptions options = WithoutBootstrap();
+    options.bootstrap = {50, 1, 1};
+    options.referenceLife = 1e6;
+
+    const Refinement bounded = RefineEstimate(wide, Parameters(-2.0, 8.0, 4.0));
+    ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
+    const DesignAnalysis a = AnalyseDesign(wide, bounded, options);
+    EXPECT_FALSE(a.parameters[kBeta].wald.available);
+    ASSERT_TRUE(a.parameters[kBeta].profile.available);
+    EXPECT_EQ(a.parameters[kBeta].profile.lower, -std::numeric_limits<double>::infinity());
+    EXPECT_GT(a.parameters[kBeta].profile.upper, bounded.estimate[kBeta]);
+    EXPECT_TRUE(a.parameters[kA1].wald.available);
+    EXPECT_TRUE(a.parameters[kA1].profile.available);
+    EXPECT_EQ(a.bootstrap.requested, 50);
+
+    const Refinement failed = RefineEstimate(wide, Parameters(-0.01, -50.0, 50.0));
+    ASSERT_EQ(failed.stop, NewtonStop::kNotFinite);
+    const DesignAnalysis f = AnalyseDesign(wide, failed, options);
+    EXPECT_FALSE(f.uncertainty.invertible);
+    EXPECT_EQ(f.bootstrap.requested, 0);
+    for (const QuantileBounds& b : f.designCurve.atLevels) {
+        EXPECT_FALSE(b.wald.available || b.profile.available || b.bootstrap.available);
+    }
+    ASSERT_TRUE(f.designStrength);
+    EXPECT_TRUE(std::isnan(f.designStrength->waldLower));
+    EXPECT_TRUE(std::isnan(f.designStrength->profileLower));
+    for (const ParameterInterval& p : f.parameters) {
+        EXPECT_FALSE(p.wald.available || p.profile.available);
+    }
+    EXPECT_TRUE(f.comparison.logNormal.converged);
+}
+
+}  // namespace
+}  // namespace sncurve
