@@ -17,7 +17,7 @@ Failure(E) -> Failure<E>;
 // A value or the error that prevented it: the one way a recoverable failure
 // travels between the libraries. Callers test it like a pointer.
 template <typename T, typename E>
-class Result {
+class [[nodiscard]] Result {
   public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     template <typename F>

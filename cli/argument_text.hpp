@@ -71,14 +71,5 @@ inline constexpr char kColumnsNeedTable[] =
     "--columns: %s is read as a plain file, which has no named columns; use --format csv or tsv";
 inline constexpr char kBadColumns[] =
     "--columns: expected three different names separated by commas (Sa,N,flag), got \"%s\"";
-inline constexpr char kSameOutput[] = "%s and %s name the same file %s";
-
-// A run error: the program's name, what went wrong (one line from those below).
-inline constexpr char kRunError[] = "%s: %s\n";
-// An output file cannot be created (checked before the search): file name.
-inline constexpr char kCannotCreate[] = "Error: cannot create %s.";
-// An output file could not be written completely: file name.
-inline constexpr char kCannotWrite[] =
-    "Error: %s could not be written completely; an earlier file of that name is unchanged.";
 
 }  // namespace sncurve::text

@@ -26,14 +26,6 @@ CLI::Validator CountCheck(int least) {
         "");
 }
 
-// Whether two paths name the same file, as far as their text tells.
-bool SameFile(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    return fs::absolute(a, ignored).lexically_normal() ==
-           fs::absolute(b, ignored).lexically_normal();
-}
-
 CommandLine UsageError(const std::string& message) {
     CommandLine line;
     line.action = CommandLine::Action::kUsageError;
@@ -46,26 +38,6 @@ CommandLine UsageError(const std::string& message) {
 std::string CrossCheck(const ArgumentOptions& o) {
     if (!o.data.columns.empty() && EffectiveFormat(o.dataPath, o.data) == DataFileFormat::kPlain) {
         return FormatText(text::kColumnsNeedTable, o.dataPath.c_str());
-    }
-    if (SameFile(o.dataPath, o.resultPath)) {
-        return FormatText(text::kSameOutput, "DATA", "the result file", o.dataPath.c_str());
-    }
-    if (!o.svgPath.empty()) {
-        for (const auto& [name, path] :
-             {std::pair{"DATA", o.dataPath}, std::pair{"the result file", o.resultPath},
-              std::pair{"--json", o.jsonPath}}) {
-            if (SameFile(o.svgPath, path)) {
-                return FormatText(text::kSameOutput, "--svg", name, o.svgPath.c_str());
-            }
-        }
-    }
-    if (!o.jsonPath.empty() && o.jsonPath != "-") {
-        if (SameFile(o.jsonPath, o.resultPath)) {
-            return FormatText(text::kSameOutput, "--json", "the result file", o.jsonPath.c_str());
-        }
-        if (SameFile(o.jsonPath, o.dataPath)) {
-            return FormatText(text::kSameOutput, "--json", "DATA", o.jsonPath.c_str());
-        }
     }
     return {};
 }

@@ -302,9 +302,9 @@ TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
          "sncurve: Error: file short.tsv, line 2 ends before column 3 (\"flag\", the flag "
          "column).\n"},
         {{"-n", "5", "-o", "no/folder/r.txt", "data.txt"},
-         "sncurve: Error: cannot create no/folder/r.txt.\n"},
+         "sncurve: Error: cannot create no/folder/r.txt (No such file or directory).\n"},
         {{"-n", "5", "--json", "no/folder/r.json", "data.txt"},
-         "sncurve: Error: cannot create no/folder/r.json.\n"},
+         "sncurve: Error: cannot create no/folder/r.json (No such file or directory).\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -67,22 +67,20 @@ TEST(ParseCommandLine, HelpAndVersionArePrinted) {
 
 TEST(ParseCommandLine, UsageErrorsNameTheFaultAndShowTheUsage) {
     const std::vector<Args> bad = {
-        {"-n", "500"},                                      // no DATA
-        {"a.txt", "b.txt"},                                 // two
-        {"--bogus", "a.txt"},                               // unknown option
-        {"a.txt", "-n"},                                    // missing value
-        {"-n", "-5", "a.txt"},                              // negative
-        {"-n", "1e3", "a.txt"},                             // no whole number
-        {"-n", "0x10", "a.txt"},                            // no decimal
-        {"-n", "2147483648", "a.txt"},                      // beyond int
-        {"--threads", "0", "a.txt"},                        // no thread
-        {"--format", "xls", "a.txt"},                       // unknown format
-        {"--columns", "Sa,N", "a.csv"},                     // two names
-        {"--columns", "Sa,N,sa", "a.csv"},                  // a name twice
-        {"--columns", "Sa,N,flag", "a.txt"},                // a plain file has no columns
-        {"-p", "0.5,1", "a.txt"},                           // no probability
-        {"-o", "./a.txt", "a.txt"},                         // the result over the data
-        {"--json", "a_MinCompare_itMax2000.txt", "a.txt"},  // the document over the result
+        {"-n", "500"},                        // no DATA
+        {"a.txt", "b.txt"},                   // two
+        {"--bogus", "a.txt"},                 // unknown option
+        {"a.txt", "-n"},                      // missing value
+        {"-n", "-5", "a.txt"},                // negative
+        {"-n", "1e3", "a.txt"},               // no whole number
+        {"-n", "0x10", "a.txt"},              // no decimal
+        {"-n", "2147483648", "a.txt"},        // beyond int
+        {"--threads", "0", "a.txt"},          // no thread
+        {"--format", "xls", "a.txt"},         // unknown format
+        {"--columns", "Sa,N", "a.csv"},       // two names
+        {"--columns", "Sa,N,sa", "a.csv"},    // a name twice
+        {"--columns", "Sa,N,flag", "a.txt"},  // a plain file has no columns
+        {"-p", "0.5,1", "a.txt"},             // no probability
     };
     for (const Args& args : bad) {
         const CommandLine line = ParseCommandLine(args);

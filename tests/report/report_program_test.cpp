@@ -265,7 +265,7 @@ TEST_F(ReportProgram, RefusesToWriteTheDiagramOverAnInput) {
     const std::string resultBefore = ReadFile(result);
     for (const std::string& out : {data, result, dataLink, resultAlias}) {
         const ProgramRun run = RunReport({data, result, "-o", out});
-        EXPECT_EQ(run.exitStatus, 1) << out;
+        EXPECT_EQ(run.exitStatus, 2) << out;
         EXPECT_NE(run.errors.find("would replace the input file"), std::string::npos) << run.errors;
         EXPECT_EQ(run.output, "") << out;
         EXPECT_EQ(ReadFile(data), dataBefore);

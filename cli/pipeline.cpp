@@ -1,0 +1,238 @@
+#include "cli/pipeline.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "base/check.hpp"
+#include "base/output_file.hpp"
+#include "base/printable_text.hpp"
+#include "base/same_file.hpp"
+#include "base/text_format.hpp"
+#include "cli/analysis_error_message.hpp"
+#include "cli/load_error_text.hpp"
+#include "cli/pipeline_text.hpp"
+#include "documents/design_text.hpp"
+#include "documents/report_summary.hpp"
+#include "documents/run_document.hpp"
+#include "documents/run_summary.hpp"
+#include "documents/sn_diagram.hpp"
+#include "formats/result_file.hpp"
+#include "formats/result_file_parse.hpp"
+#include "inference/data_summary.hpp"
+#include "inference/run_analysis.hpp"
+#include "search/driver.hpp"
+
+namespace sncurve {
+namespace {
+
+// A file the run reads or writes, with the name the user gave it on the command line.
+struct NamedPath {
+    const char* option;
+    std::string path;
+};
+
+class Run {
+  public:
+    explicit Run(const PipelineRequest& request) : r_(request) {}
+
+    int Execute();
+
+  private:
+    // Prints `message` with the program's name; names and excerpts come from files and the
+    // command line, so every byte a terminal should not receive is shown as \xHH.
+    int Fail(const std::string& message) const {
+        std::fprintf(stderr, "%s: %s\n", r_.program, PrintableText(message).c_str());
+        return 1;
+    }
+
+    std::vector<NamedPath> Inputs() const;
+    std::vector<NamedPath> Outputs() const;
+    std::string CheckCollisions() const;
+    std::string CheckWritable() const;
+    std::string Write(const NamedPath& output, const char* what, const std::string& text) const;
+    std::string SearchText(const DataTable& table) const;
+
+    const PipelineRequest& r_;
+};
+
+std::vector<NamedPath> Run::Inputs() const {
+    std::vector<NamedPath> inputs = {{"DATA", r_.dataPath}};
+    if (r_.search == PipelineRequest::Search::kReadResultFile) {
+        inputs.push_back({"RESULT", r_.resultPath});
+    }
+    return inputs;
+}
+
+std::vector<NamedPath> Run::Outputs() const {
+    std::vector<NamedPath> outputs;
+    if (r_.search == PipelineRequest::Search::kRun) {
+        outputs.push_back({"the result file", r_.resultPath});
+    }
+    if (!r_.jsonPath.empty()) outputs.push_back({"--json", r_.jsonPath});
+    if (!r_.svgPath.empty()) outputs.push_back({"the diagram", r_.svgPath});
+    return outputs;
+}
+
+// Empty when no output would replace an input or another output, else the message. Files are
+// compared by what they are, not by how they are named.
+std::string Run::CheckCollisions() const {
+    const std::vector<NamedPath> outputs = Outputs();
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const NamedPath& out = outputs[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            const NamedPath& earlier = outputs[j];
+            if (out.path == "-" && earlier.path == "-") {
+                return FormatText(text::kTwoOnStandardOutput, earlier.option, out.option);
+            }
+            // A device such as /dev/null may take any number of outputs.
+            if (out.path != "-" && !IsSpecialFile(out.path) && IsSameFile(out.path, earlier.path)) {
+                return FormatText(text::kOutputsCoincide, earlier.option, out.option,
+                                  out.path.c_str());
+            }
+        }
+        if (out.path == "-") continue;
+        for (const NamedPath& in : Inputs()) {
+            if (IsSameFile(out.path, in.path)) {
+                return FormatText(text::kOutputReplacesInput, out.option, out.path.c_str(),
+                                  in.path.c_str());
+            }
+        }
+    }
+    return {};
+}
+
+// Empty when every output can be created now, else the message.
+std::string Run::CheckWritable() const {
+    for (const NamedPath& out : Outputs()) {
+        if (const std::string reason = CheckOutput(out.path); !reason.empty()) {
+            return FormatText(text::kCannotCreate, out.path.c_str(), reason.c_str());
+        }
+    }
+    return {};
+}
+
+// Writes one output; empty when it is whole, else the message.
+std::string Run::Write(const NamedPath& output, const char* what, const std::string& text) const {
+    const std::string reason = WriteOutput(output.path, text);
+    if (reason.empty()) return {};
+    if (output.path == "-") {
+        return FormatText(text::kCannotWriteStandardOutput, what, reason.c_str());
+    }
+    return FormatText(text::kCannotWrite, output.path.c_str(), reason.c_str());
+}
+
+// The bytes of the result file of a search of `table`.
+std::string Run::SearchText(const DataTable& table) const {
+    const LeastSquaresFit fit = FitStart(table);
+    const EstimationResults results =
+        RunEstimation(table, r_.iterations, fit, r_.threads > 0 ? r_.threads : EstimationThreads());
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = ::open_memstream(&buffer, &size);
+    SNCURVE_CHECK(stream != nullptr);
+    WriteResults(stream, results);
+    SNCURVE_CHECK(std::fclose(stream) == 0);
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    return std::string(buffer, size);
+}
+
+int Run::Execute() {
+    const LoadResult loaded = LoadDataFile(r_.dataPath, r_.data);
+    if (!loaded) return Fail(LoadErrorLine(loaded.Error()));
+    const DataTable& table = *loaded;
+    if (const std::string bad = CheckPositiveRecords(table); !bad.empty()) {
+        return Fail(r_.dataPath + ": " + bad);
+    }
+
+    Result<SearchOutcome, std::string> run = Failure{std::string()};
+    if (r_.search == PipelineRequest::Search::kReadResultFile) {
+        run = ReadResultFile(r_.resultPath);
+        if (!run) {
+            return Fail(
+                FormatText(text::kBadResultFile, r_.resultPath.c_str(), run.Error().c_str()));
+        }
+    }
+    // Checked before the long search, so a wrong name is reported at once. Outputs that collide
+    // are a fault of the command line, with its status.
+    if (const std::string fault = CheckCollisions(); !fault.empty()) {
+        Fail(fault);
+        return 2;
+    }
+    if (const std::string fault = CheckWritable(); !fault.empty()) return Fail(fault);
+
+    const std::vector<NamedPath> outputs = Outputs();
+    std::size_t next = 0;
+    if (r_.search == PipelineRequest::Search::kRun) {
+        const std::string resultText = SearchText(table);
+        if (const std::string fault = Write(outputs[next++], "result file", resultText);
+            !fault.empty()) {
+            return Fail(fault);
+        }
+        // The analysis reads the result file's text, as sncurve-report does, so both agree.
+        run = ParseResultFile(resultText);
+        if (!run) return Fail(FormatText(text::kResultNotAnalysable, run.Error().c_str()));
+    }
+
+    const Result<RunAnalysis, AnalysisError> analysed = AnalyseRun(table, *run);
+    if (!analysed) return Fail(DescribeAnalysisError(analysed.Error(), r_.dataPath));
+    const RunAnalysis& analysis = *analysed;
+    // The design analysis serves the summary, the document and the diagram; with none of them
+    // wanted its bootstrap is not worth the wait.
+    std::optional<DesignAnalysis> design;
+    if (r_.design && (!r_.quiet || !r_.jsonPath.empty() || !r_.svgPath.empty())) {
+        design = AnalyseDesign(ToCensoredSample(table), analysis.refined, *r_.design);
+    }
+    const DesignAnalysis* designOrNull = design ? &*design : nullptr;
+
+    const std::optional<int> iterations = r_.search == PipelineRequest::Search::kRun
+                                              ? std::optional<int>(r_.iterations)
+                                              : std::nullopt;
+    if (!r_.jsonPath.empty()) {
+        const std::string json = RunDocumentText(analysis, {r_.dataPath, r_.resultPath, iterations},
+                                                 r_.probabilities, designOrNull);
+        if (const std::string fault = Write(outputs[next++], "JSON document", json);
+            !fault.empty()) {
+            return Fail(fault);
+        }
+    }
+    if (!r_.svgPath.empty()) {
+        const std::string source = std::filesystem::path(r_.dataPath).filename().string();
+        const std::string svg =
+            DrawSnDiagram(table, analysis, {r_.probabilities, source, r_.stressUnit, designOrNull});
+        if (const std::string fault = Write(outputs[next++], "diagram", svg); !fault.empty()) {
+            return Fail(fault);
+        }
+    }
+
+    if (!r_.quiet) {
+        std::string summary =
+            r_.search == PipelineRequest::Search::kRun
+                ? FormatRunSummary(analysis, {r_.dataPath, r_.resultPath, r_.jsonPath,
+                                              r_.iterations, r_.svgPath})
+                : FormatSummary(analysis, r_.probabilities, r_.dataPath, r_.resultPath);
+        if (design) summary += FormatDesignAnalysis(*design);
+        // Standard output carries an output when one goes there; the summary steps aside.
+        bool outputOnStandardOutput = false;
+        for (const NamedPath& output : outputs) outputOnStandardOutput |= output.path == "-";
+        std::FILE* out = outputOnStandardOutput ? stderr : stdout;
+        std::fputs(summary.c_str(), out);
+        std::fflush(out);
+    }
+    if (r_.search == PipelineRequest::Search::kReadResultFile && !r_.svgPath.empty() &&
+        r_.svgPath != "-") {
+        std::fprintf(stderr, "%s: %s\n", r_.program,
+                     PrintableText(FormatText(text::kDiagramWritten, r_.svgPath.c_str())).c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunPipeline(const PipelineRequest& request) {
+    return Run(request).Execute();
+}
+
+}  // namespace sncurve

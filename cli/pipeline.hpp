@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/data_file.hpp"
+#include "inference/design_analysis.hpp"
+
+namespace sncurve {
+
+// One run of either program, from the data file to the text, the JSON document and the diagram.
+struct PipelineRequest {
+    // Where the search comes from: run now, its result file written to `resultPath` (sncurve),
+    // or read from the result file at `resultPath` (sncurve-report).
+    enum class Search { kRun, kReadResultFile };
+
+    const char* program = "";  // names the program in its messages
+    Search search = Search::kRun;
+    std::string dataPath;
+    DataFileOptions data;
+    std::string resultPath;  // "-": standard output, when the search runs
+    int iterations = 0;      // of each repetition, when the search runs
+    int threads = 0;         // of the search and the bootstrap; 0: every core
+    std::string jsonPath;    // empty: no document; "-": standard output
+    std::string svgPath;     // empty: no diagram; "-": standard output
+    std::string stressUnit;  // shown with the diagram's Sa axis; empty: none
+    bool quiet = false;      // no summary
+    std::vector<double> probabilities;
+    std::optional<DesignOptions> design;  // none: no design analysis
+};
+
+// Runs the request: loads the data, checks every output against every input and every other
+// output, searches (or reads the search's result file), analyses, and writes the outputs and the
+// summary. Messages go to standard error. Returns the exit status: 0, or 1 after a message.
+int RunPipeline(const PipelineRequest& request);
+
+}  // namespace sncurve

@@ -1,0 +1,129 @@
+// Both programs run one pipeline: every output is compared with every input and every other
+// output by what it is, not how it is named; "-" is standard output and device files are written
+// in place; a failed write to standard output is reported.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_harness.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace sncurve {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramRun;
+using testing::ReadFile;
+
+constexpr char kData[] =
+    "400 2.1e4 1\n400 3.5e4 1\n400 5.0e4 1\n300 1.2e5 1\n300 2.6e5 1\n300 1.9e5 1\n"
+    "250 6.0e5 1\n250 1.1e6 1\n250 2.0e6 0\n200 4.0e6 1\n200 9.0e6 1\n200 1.0e7 0\n";
+
+// The quickest whole run: no search iterations, no design analysis.
+const std::vector<std::string> kQuick = {"-n", "0", "--design", "none", "-q"};
+
+class PipelineTest : public testing::TempDirTest {
+  protected:
+    PipelineTest() : TempDirTest("sncurve_pipeline") {}
+
+    void SetUp() override {
+        TempDirTest::SetUp();
+        if (HasFatalFailure()) return;
+        Write("data.txt", kData);
+        fs::create_directory_symlink(".", dir_ / "here");
+        fs::create_symlink("data.txt", dir_ / "alias.txt");
+    }
+
+    ProgramRun Run(const fs::path& program, std::vector<std::string> args) const {
+        testing::RunOptions options;
+        options.program = program;
+        options.arguments = std::move(args);
+        options.separateErrors = true;
+        return testing::RunProgram(dir_, "", options);
+    }
+
+    ProgramRun Sncurve(const std::vector<std::string>& args) const {
+        std::vector<std::string> all = kQuick;
+        all.insert(all.end(), args.begin(), args.end());
+        return Run(testing::SncurveExecutable(), all);
+    }
+
+    // A shell line run in the folder, for what the harness cannot set up (a closed stream).
+    ProgramRun Shell(const std::string& line) const { return Run("/bin/sh", {"-c", line}); }
+};
+
+TEST_F(PipelineTest, AnOutputNamedByAnotherPathIsRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"data.txt", "--json", "alias.txt"}, "would replace the input file data.txt"},
+        {{"data.txt", "-o", "here/data.txt"}, "would replace the input file data.txt"},
+        {{"data.txt", "--svg", "/proc/self/cwd/data.txt"}, "would replace the input file"},
+        {{"alias.txt", "--json", "data.txt"}, "would replace the input file alias.txt"},
+        {{"data.txt", "-o", "r.out", "--json", "here/r.out"}, "name the same file here/r.out"},
+        {{"data.txt", "--json", "d.json", "--svg", "./d.json"}, "name the same file ./d.json"},
+        {{"data.txt", "--json", "-", "--svg", "-"}, "both name standard output"},
+    };
+    const std::string before = ReadFile(dir_ / "data.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ProgramRun run = Sncurve(c.args);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_EQ(ReadFile(dir_ / "data.txt"), before);
+        EXPECT_TRUE(fs::is_symlink(dir_ / "alias.txt"));
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "r.out"));
+    EXPECT_FALSE(fs::exists(dir_ / "d.json"));
+}
+
+TEST_F(PipelineTest, TheReportRefusesOutputsThatCoincide) {
+    ASSERT_EQ(Sncurve({"data.txt", "-o", "r.txt"}).exitStatus, 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"data.txt", "r.txt", "--json", "x", "-o", "x"},
+          std::vector<std::string>{"data.txt", "r.txt", "-o", "f", "--json", "./f"}}) {
+        const ProgramRun run = Run(testing::ReportExecutable(), args);
+        EXPECT_EQ(run.exitStatus, 2) << ::testing::PrintToString(args);
+        EXPECT_NE(run.errors.find("name the same file"), std::string::npos) << run.errors;
+    }
+}
+
+TEST_F(PipelineTest, DashIsStandardOutputAndDevicesAreWrittenInPlace) {
+    const ProgramRun svg = Sncurve({"data.txt", "--svg", "-"});
+    EXPECT_EQ(svg.exitStatus, 0) << svg.errors;
+    EXPECT_EQ(svg.output.rfind("<?xml", 0), 0u) << svg.output.substr(0, 80);
+    EXPECT_FALSE(fs::exists(dir_ / "-"));
+
+    const ProgramRun devices =
+        Sncurve({"data.txt", "-o", "/dev/null", "--json", "/dev/null", "--svg", "/dev/null"});
+    EXPECT_EQ(devices.exitStatus, 0) << devices.errors;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    const ProgramRun result = Sncurve({"data.txt", "-o", "-"});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_EQ(result.output.rfind("rep =\t1\n", 0), 0u) << result.output.substr(0, 80);
+}
+
+TEST_F(PipelineTest, AFailedWriteToStandardOutputIsReported) {
+    ASSERT_EQ(Sncurve({"data.txt", "-o", "r.txt"}).exitStatus, 0);
+    const std::string sncurve = testing::SncurveExecutable().string();
+    const std::string report = testing::ReportExecutable().string();
+    for (const std::string& line :
+         {sncurve + " -n 0 --design none data.txt -o r2.txt --json - >&-",
+          sncurve + " -n 0 --design none data.txt -o r2.txt --json - >/dev/full",
+          report + " --design none data.txt r.txt --json - >&-",
+          report + " --design none data.txt r.txt --json - >/dev/full"}) {
+        const ProgramRun run = Shell(line);
+        EXPECT_EQ(run.exitStatus, 1) << line;
+        EXPECT_NE(run.errors.find("could not be written completely to standard output"),
+                  std::string::npos)
+            << run.errors;
+    }
+}
+
+}  // namespace
+}  // namespace sncurve
