@@ -34,33 +34,26 @@ int LargerIterations(int iterations) {
 }  // namespace
 
 std::string FormatRunSummary(const RunAnalysis& a, const RunFiles& files) {
-    const auto best = static_cast<std::size_t>(a.run.best);
-    std::string s = FormatText(text::kSummaryResult, files.resultPath.c_str());
     const auto ending = [](int count) { return count == 1 ? "" : "s"; };
-    s += FormatText(text::kSummaryData, a.data.n, ending(a.data.n), a.data.failures,
-                    ending(a.data.failures), a.data.runouts, ending(a.data.runouts),
-                    files.dataPath.c_str());
-    s += FormatText(text::kSummarySearch, settings::kRepetitions, files.iterations, a.run.best,
-                    a.run.results.repBestCost[best]);
+    std::string s = FormatText(text::kSummaryData, a.data.n, ending(a.data.n), a.data.failures,
+                               ending(a.data.failures), a.data.runouts, ending(a.data.runouts),
+                               files.dataPath.c_str());
     s += text::kSummaryEstimateHeader;
     for (std::size_t j = 1; j <= 3; ++j) s += ParameterLine(a, j);
     s += FormatText(text::kSummaryLogLikelihood, a.logLikelihood);
-    switch (a.verdict) {
-        case Verdict::kConverged:
-            s += FormatText(text::kSummaryConverged, a.gap);
-            break;
-        case Verdict::kNotConverged:
-            s += FormatText(text::kSummaryNotConverged, a.gap, LargerIterations(files.iterations));
-            break;
-        case Verdict::kOutsideBounds:
-            s += FormatText(text::kSummaryOutsideBounds, a.run.best);
-            break;
-        case Verdict::kUndecided:
-            s += FormatText(text::kSummaryUndecided, a.gap);
-            break;
-    }
     if (!a.refined.converged) {
         s += FormatText(text::kSummaryRefinementFailed, DescribeNewtonStop(a.refined.stop));
+    }
+    // The search only decides the result file's curve; the estimate above is the maximum itself.
+    if (a.verdict == Verdict::kOutsideBounds) {
+        s += FormatText(text::kSummarySearchOutside, settings::kRepetitions, files.iterations,
+                        a.run.best, files.resultPath.c_str());
+    } else {
+        s += FormatText(text::kSummarySearch, settings::kRepetitions, files.iterations, a.run.best,
+                        a.gap, files.resultPath.c_str());
+    }
+    if (a.verdict == Verdict::kNotConverged || a.verdict == Verdict::kOutsideBounds) {
+        s += FormatText(text::kSummarySearchAdvice, LargerIterations(files.iterations));
     }
     if (!files.jsonPath.empty() && files.jsonPath != "-") {
         s += FormatText(text::kSummaryJson, files.jsonPath.c_str());

@@ -3,14 +3,10 @@
 // The texts of the argument mode's run summary.
 namespace sncurve::text {
 
-// The summary: result file; records, failures, run-outs, each with its plural ending, data file.
-inline constexpr char kSummaryResult[] = "Result file: %s\n";
+// The summary: records, failures, run-outs, each with its plural ending, data file.
 inline constexpr char kSummaryData[] = "Data: %d record%s (%d failure%s, %d run-out%s) from %s\n";
-// Repetitions, iterations, best repetition, its cost.
-inline constexpr char kSummarySearch[] =
-    "Search: %d repetitions of %d iterations; best repetition %d, cost %.10g\n";
 inline constexpr char kSummaryEstimateHeader[] =
-    "Maximum-likelihood estimate (refined from the best repetition):\n";
+    "Maximum-likelihood estimate (exact; it does not depend on -n):\n";
 // Parameter name, value, standard error.
 inline constexpr char kSummaryParameter[] = "  %-4s  %14.7g   standard error %.4g\n";
 // Parameter name, value, lower or upper.
@@ -21,27 +17,20 @@ inline constexpr char kSummaryParameterNoError[] =
     "  %-4s  %14.7g   standard error not available (the information is not positive "
     "definite)\n";
 inline constexpr char kSummaryLogLikelihood[] = "  log-likelihood %.10g\n";
-// Gap.
-inline constexpr char kSummaryConverged[] =
-    "Verdict: converged; the best repetition is %.3g log-likelihood units short of the "
-    "maximum.\n";
-// Gap, a larger iteration count.
-inline constexpr char kSummaryNotConverged[] =
-    "Verdict: NOT converged; the best repetition is %.3g log-likelihood units short of the "
-    "maximum.\n"
-    "  Run again with a larger -n (for example -n %d), or use the refined estimate above.\n";
-// Refinement's message.
-// The best repetition's number.
-inline constexpr char kSummaryOutsideBounds[] =
-    "Verdict: the best repetition %d lies outside the bounds of the search and is no estimate;\n"
-    "  use the refined estimate above, or run again with a larger -n.\n";
-// Gap.
-inline constexpr char kSummaryUndecided[] =
-    "Verdict: undecided; the refinement ended %.3g log-likelihood units away from the best "
-    "repetition.\n";
-// Data file.
-inline constexpr char kSummaryNoFailures[] =
-    "%s holds no failures, only run-outs: without a failure nothing can be estimated";
+// The search, in one line: repetitions, iterations, best repetition, its gap below the maximum,
+// result file.
+inline constexpr char kSummarySearch[] =
+    "Search: the best of %d repetitions of %d iterations (repetition %d) lies %.3g "
+    "log-likelihood units below the maximum; %s holds its curve.\n";
+// The same when the best repetition lies outside the search's bounds: repetitions, iterations,
+// best repetition, result file.
+inline constexpr char kSummarySearchOutside[] =
+    "Search: the best of %d repetitions of %d iterations (repetition %d) lies outside the bounds "
+    "of the search, so %s holds no estimate.\n";
+// Added when the search's curve is visibly short of the estimate: a larger iteration count.
+inline constexpr char kSummarySearchAdvice[] =
+    "  The result file's curve is the search's: a larger -n (for example -n %d) may bring it "
+    "closer to the estimate above.\n";
 inline constexpr char kSummaryRefinementFailed[] =
     "  Warning: the refinement stopped with %s; its point may not be the maximum.\n";
 // JSON file.

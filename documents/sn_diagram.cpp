@@ -350,25 +350,11 @@ LegendBlock Legend(const DataSummary& d, const std::vector<double>& probabilitie
     return {s + "</g>\n", rows};
 }
 
-const char* VerdictPhrase(Verdict v) {
-    switch (v) {
-        case Verdict::kConverged:
-            return "the run converged";
-        case Verdict::kNotConverged:
-            return "the run did NOT converge";
-        case Verdict::kOutsideBounds:
-            return "the run's best repetition lies outside the bounds";
-        case Verdict::kUndecided:
-            return "convergence undecided";
-    }
-    return "";
-}
-
 std::string Title(const RunAnalysis& a, const std::string& source) {
     std::string s = FormatText(
         "<text class=\"title\" x=\"%.2f\" y=\"28\" text-anchor=\"middle\" font-size=\"16\" "
-        "font-weight=\"bold\">S-N curve, refined maximum-likelihood estimate: %s</text>\n",
-        kWidth / 2.0, VerdictPhrase(a.verdict));
+        "font-weight=\"bold\">S-N curve of %s, maximum-likelihood estimate</text>\n",
+        kWidth / 2.0, SvgText(source).c_str());
     std::string parameters;
     for (const ParameterReport& p : a.parameters) {
         const std::string value = FormatText("%s = %.7g", p.name, p.value);

@@ -21,9 +21,9 @@ struct DiagramOptions {
 // A standalone SVG document of the S-N diagram of an analysed run: N horizontal and Sa vertical,
 // both logarithmic; the records as markers (failures filled, run-outs open with an arrow to the
 // right); the quantile lines of the refined estimate for every probability, solid over the
-// tested range of Sa and dotted beyond it, labelled where they leave the plot; a title with the
-// verdict and the parameters, those on a bound marked; the design curve of the design analysis,
-// by its method, over the tested range; and a legend of what is drawn. Any text
+// tested range of Sa and dotted beyond it, labelled where they leave the plot; a title naming the
+// data and the estimate with its parameters, those on a bound marked; the design curve of the
+// design analysis, by its method, over the tested range; and a legend of what is drawn. Any text
 // (the source, the unit) is escaped, so the document is well-formed XML.
 std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& analysis,
                           const DiagramOptions& options);

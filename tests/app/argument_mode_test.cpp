@@ -128,23 +128,26 @@ TEST_F(ArgumentModeTest, TablesGiveThePlainFormatsResult) {
     }
 }
 
-TEST_F(ArgumentModeTest, PrintsWhereTheResultWentAndTheRefinedEstimateWithItsVerdict) {
+TEST_F(ArgumentModeTest, PrintsTheEstimateFirstAndTheSearchInOneLine) {
     fs::create_directory(dir_ / "examples");
     fs::rename(dir_ / "synthetic.txt", dir_ / "examples" / "synthetic.txt");
     const CommandRun run =
         Sncurve({"-n", "500", "examples/synthetic.txt", "--json", "examples/run.json"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("Result file: examples/synthetic_MinCompare_itMax500.txt\n"),
-              std::string::npos)
-        << run.out;
     EXPECT_FALSE(Read("examples/synthetic_MinCompare_itMax500.txt").empty());
     EXPECT_NE(run.out.find("Data: 30 records (27 failures, 3 run-outs)"), std::string::npos);
 
     const json d = json::parse(Read("examples/run.json"));
+    // The estimate comes first; the search follows in one line naming the result file.
+    EXPECT_LT(run.out.find("Maximum-likelihood estimate"), run.out.find("Search: "));
     EXPECT_NE(
-        run.out.find(FormatText("best repetition %d,", d["search"]["best_repetition"].get<int>())),
-        std::string::npos);
+        run.out.find(FormatText("(repetition %d) lies", d["search"]["best_repetition"].get<int>())),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("; examples/synthetic_MinCompare_itMax500.txt holds its curve.\n"),
+              std::string::npos)
+        << run.out;
     const json& e = d["estimate"];
     const json& se = d["standard_errors"];
     for (const char* key : {"a1", "a0", "beta"}) {
@@ -154,11 +157,9 @@ TEST_F(ArgumentModeTest, PrintsWhereTheResultWentAndTheRefinedEstimateWithItsVer
                   std::string::npos)
             << run.out;
     }
-    const std::string verdict =
-        e["converged"].get<bool>() ? "Verdict: converged" : "Verdict: NOT converged";
-    EXPECT_NE(run.out.find(verdict), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("NOT converged"), std::string::npos) << run.out;
     if (!e["converged"].get<bool>()) {
-        EXPECT_NE(run.out.find("Run again with a larger -n (for example -n 1000)"),
+        EXPECT_NE(run.out.find("a larger -n (for example -n 1000) may bring it closer"),
                   std::string::npos);
     }
     EXPECT_NE(run.out.find("JSON: examples/run.json\n"), std::string::npos);
@@ -208,7 +209,7 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
     EXPECT_EQ(d["search"]["iterations"], 20);
     EXPECT_EQ(d["search"]["result_file"], "data_MinCompare_itMax20.txt");
     // The summary steps aside to standard error, and -q drops it.
-    EXPECT_NE(run.err.find("Result file: data_MinCompare_itMax20.txt"), std::string::npos);
+    EXPECT_NE(run.err.find("data_MinCompare_itMax20.txt holds its curve"), std::string::npos);
     const CommandRun quiet = Sncurve({"-n", "20", "data.txt", "--json", "-", "-p", "0.5", "-q",
                                       "--bootstrap", "99", "--at-life", "1e6", "--threads", "1"});
     EXPECT_EQ(quiet.err, "");

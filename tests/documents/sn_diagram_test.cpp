@@ -123,12 +123,13 @@ TEST(DrawSnDiagram, TheLegendListsOnlyWhatIsDrawn) {
     EXPECT_EQ(Count(with, "failure probability"), 1);
 }
 
-// The title names the estimate and the verdict, marks a parameter on its bound, and the axis
-// carries the unit only when one is given.
+// The title names the data and the estimate, never the search's verdict, marks a parameter on its
+// bound, and the axis carries the unit only when one is given.
 TEST(DrawSnDiagram, TitleAndAxisSayWhatIsDrawn) {
     const RunAnalysis onBound = Analysed(testing::kWideScatter, {0, -2.0, 8.0, 4.0});
     const std::string svg = DrawSnDiagram(testing::kWideScatter, onBound, {{0.5}, "x", "MPa"});
-    EXPECT_NE(svg.find("refined maximum-likelihood estimate: the run"), std::string::npos);
+    EXPECT_NE(svg.find("S-N curve of x, maximum-likelihood estimate<"), std::string::npos);
+    EXPECT_EQ(svg.find("converge"), std::string::npos);
     EXPECT_NE(svg.find("BETA = 0.500001 (on its lower bound)</tspan>"), std::string::npos);
     EXPECT_EQ(svg.find("a1 = -2 (on"), std::string::npos);
     EXPECT_NE(svg.find(">Stress amplitude Sa [MPa]<"), std::string::npos);
