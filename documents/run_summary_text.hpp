@@ -21,16 +21,16 @@ inline constexpr char kSummaryLogLikelihood[] = "  log-likelihood %.10g\n";
 // result file.
 inline constexpr char kSummarySearch[] =
     "Search: the best of %d repetitions of %d iterations (repetition %d) lies %.3g "
-    "log-likelihood units below the maximum; %s holds its curve.\n";
+    "log-likelihood\n  units below the maximum; %s holds its curve.\n";
 // The same when the best repetition lies outside the search's bounds: repetitions, iterations,
 // best repetition, result file.
 inline constexpr char kSummarySearchOutside[] =
-    "Search: the best of %d repetitions of %d iterations (repetition %d) lies outside the bounds "
-    "of the search, so %s holds no estimate.\n";
+    "Search: the best of %d repetitions of %d iterations (repetition %d) lies outside the\n"
+    "  bounds of the search, so %s holds no estimate.\n";
 // Added when the search's curve is visibly short of the estimate: a larger iteration count.
 inline constexpr char kSummarySearchAdvice[] =
-    "  The result file's curve is the search's: a larger -n (for example -n %d) may bring it "
-    "closer to the estimate above.\n";
+    "  A larger -n (for example -n %d) may bring the result file's curve closer to the "
+    "estimate.\n";
 inline constexpr char kSummaryRefinementFailed[] =
     "  Warning: the refinement stopped with %s; its point may not be the maximum.\n";
 // JSON file.

@@ -159,7 +159,8 @@ TEST_F(ArgumentModeTest, PrintsTheEstimateFirstAndTheSearchInOneLine) {
     }
     EXPECT_EQ(run.out.find("NOT converged"), std::string::npos) << run.out;
     if (!e["converged"].get<bool>()) {
-        EXPECT_NE(run.out.find("a larger -n (for example -n 1000) may bring it closer"),
+        EXPECT_NE(run.out.find(
+                      "A larger -n (for example -n 1000) may bring the result file's curve closer"),
                   std::string::npos);
     }
     EXPECT_NE(run.out.find("JSON: examples/run.json\n"), std::string::npos);
