@@ -1,10 +1,13 @@
 # What `cmake --install` puts under the prefix: the two programs, their man
-# pages, and the README with the example data it refers to.
+# pages, and the documentation (the README, the notes of docs/ and ARCHITECTURE.md) with the
+# example data it refers to.
 include(GNUInstallDirs)
 
 install(TARGETS sncurve sncurve-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES man/sncurve.1 man/sncurve-report.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The README's picture and the examples keep their folders, so its links hold in the doc folder.
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/sn-diagram.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The notes of docs/, their picture and the examples keep their folders, so the links between the
+# documents hold in the doc folder.
+install(FILES README.md ARCHITECTURE.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB SNCURVE_DOC_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${SNCURVE_DOC_PAGES} docs/sn-diagram.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES examples/README.md examples/synthetic.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
