@@ -45,12 +45,14 @@ function(sncurve_room_links name)
   set(SNCURVE_ROOM_LINKS ${libraries} PARENT_SCOPE)
 endfunction()
 
-# sncurve_library(NAME SOURCES file... DEPS room... [LINK other...] [PRIVATE_LINK other...])
+# sncurve_library(NAME SOURCES file... DEPS room... [LINK other...] [PRIVATE_LINK other...]
+#                 [PRECOMPILE header...])
 # Defines the library sncurve_NAME (alias sncurve::NAME) from the sources in folder NAME, linked
 # PUBLIC to the libraries of DEPS and LINK; PRIVATE_LINK serves only the library's own sources,
-# for heavy headers that its headers do not include.
+# for heavy headers that its headers do not include. The third-party headers of PRECOMPILE are
+# parsed once for all the library's sources instead of once per source.
 function(sncurve_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LINK;PRIVATE_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LINK;PRIVATE_LINK;PRECOMPILE" ${ARGN})
   sncurve_include_view(${name} view)
   sncurve_room_links(${name} ${ARG_DEPS})
   add_library(sncurve_${name} ${ARG_SOURCES})
@@ -58,6 +60,9 @@ function(sncurve_library name)
   target_include_directories(sncurve_${name} PUBLIC ${view})
   target_link_libraries(sncurve_${name} PUBLIC sncurve::options ${SNCURVE_ROOM_LINKS} ${ARG_LINK}
                         PRIVATE ${ARG_PRIVATE_LINK})
+  if(ARG_PRECOMPILE)
+    target_precompile_headers(sncurve_${name} PRIVATE ${ARG_PRECOMPILE})
+  endif()
 endfunction()
 
 # sncurve_program(ROOM NAME SOURCES file... DEPS room...): the executable NAME of room ROOM,
