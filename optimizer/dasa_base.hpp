@@ -62,11 +62,12 @@ class DASA_Base {
     DasaBest Minimise(const DasaCost& cost, std::span<const double> start, int itMax, int& seed);
 
     // The same search with a cost that may stop early: ants 2..nAnts get as
-    // their bar the lowest number among the best cost so far and the costs of
-    // the ants before them in the iteration; the start point and ant 1 get an
-    // infinite bar. Every choice, the best point, the best cost and the
-    // result are those of the search with the exact costs, bit for bit (see
-    // SelectBest); only the costs of ants that stopped early differ.
+    // their bar the lowest number among the best cost so far and the costs
+    // reported by the ants before them in the iteration; the start point and
+    // ant 1 get an infinite bar. Every choice, the best point, the best cost
+    // and the result are those of the search with the exact costs, bit for
+    // bit (the argument is at Search); only the costs of ants that stopped
+    // early differ.
     DasaBest Minimise(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
                       Ran1State& generator, int& seed);
     // The same, drawing from the process-wide generator.
