@@ -1,8 +1,12 @@
 #include "bench/bench_data.hpp"
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <random>
 
 #include "formats/data_loader.hpp"
@@ -35,6 +39,40 @@ DataTable SyntheticData(int count) {
         data.push_back(N < runOut ? TestRecord{Sa, std::round(N), 1} : TestRecord{Sa, runOut, 0});
     }
     return data;
+}
+
+std::string SharedDataFile(const std::string& name) {
+    std::error_code ignored;
+    auto folder = std::filesystem::weakly_canonical(SNCURVE_SOURCE_DIR, ignored);
+    while (folder.has_parent_path() && folder.parent_path() != folder) {
+        folder = folder.parent_path();
+        const auto file = folder / "shared" / "sn-data" / name;
+        if (std::filesystem::is_regular_file(file, ignored)) return file.string();
+    }
+    return {};
+}
+
+void RegisterLoadBenchmarks() {
+    benchmark::RegisterBenchmark("Load/100000", [](benchmark::State& state) {
+        // The records written once to a temporary file, read from its start each time.
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
+        if (!file) {
+            state.SkipWithError("no temporary file");
+            return;
+        }
+        for (const TestRecord& record : SyntheticData(100000)) {
+            std::fprintf(file.get(), "%.17g %.17g %g\n", record.Sa, record.N, record.flag);
+        }
+        for (auto _ : state) {
+            std::rewind(file.get());
+            const LoadResult loaded = LoadTestData(file.get(), "records");
+            if (!loaded) {
+                state.SkipWithError("the records did not load");
+                break;
+            }
+            benchmark::DoNotOptimize(loaded);
+        }
+    })->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace sncurve::bench

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "model/data_table.hpp"
 
 namespace sncurve::bench {
@@ -12,5 +14,12 @@ const DataTable& ExampleData();
 // five stress levels, run-outs stopped at 1e7 cycles) from a fixed seed, so
 // every call with the same count gives the same records.
 DataTable SyntheticData(int count);
+
+// shared/sn-data/<name> in the nearest folder above the source folder that
+// holds one; empty when there is none.
+std::string SharedDataFile(const std::string& name);
+
+// Registers Load/100000: loading a plain file of 100,000 records.
+void RegisterLoadBenchmarks();
 
 }  // namespace sncurve::bench

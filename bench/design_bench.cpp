@@ -2,7 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "bench/bench_data.hpp"
@@ -17,19 +16,6 @@ namespace {
 
 // A start away from the maximum, as the analysis gets it from a search.
 const Parameters kStart = {-4.0, 15.0, 3.0};
-
-// shared/sn-data/<name> in the nearest folder above the source folder that
-// holds one; empty when there is none.
-std::string SharedDataFile(const std::string& name) {
-    std::error_code ignored;
-    auto folder = std::filesystem::weakly_canonical(SNCURVE_SOURCE_DIR, ignored);
-    while (folder.has_parent_path() && folder.parent_path() != folder) {
-        folder = folder.parent_path();
-        const auto file = folder / "shared" / "sn-data" / name;
-        if (std::filesystem::is_regular_file(file, ignored)) return file.string();
-    }
-    return {};
-}
 
 void RegisterSet(const std::string& set, const CensoredSample& sample) {
     benchmark::RegisterBenchmark(

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "bench/bench_data.hpp"
 #include "bench/design_bench.hpp"
 #include "bench/likelihood_bench.hpp"
 #include "bench/ratio_reporter.hpp"
 #include "bench/whole_run_bench.hpp"
 
-// Runs the likelihood, whole-run and design benchmarks, then prints their ratios.
+// Runs the likelihood, whole-run, design and loading benchmarks, then prints their ratios.
 // --scaling adds the scaling runs (minutes); the benchmark library's own
 // options (--benchmark_filter, --benchmark_repetitions, ...) apply as usual.
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     RegisterLikelihoodBenchmarks();
     RegisterWholeRunBenchmarks();
     RegisterDesignBenchmarks();
+    RegisterLoadBenchmarks();
     if (scaling) RegisterScalingBenchmarks();
     RatioReporter reporter({
         {"likelihood / floor, example data", RatioOf::CpuTime, "LogLikelihood/prepared/example",
@@ -39,6 +41,22 @@ int main(int argc, char** argv) {
          "LogLikelihood/plain/example", "LogLikelihood/prepared/example"},
         {"parallel / single-threaded whole run", RatioOf::Counter, "WholeRun/paired",
          "parallel_over_serial"},
+        {"whole run / exact costs, example data", RatioOf::CpuCounter,
+         "WholeRun/exit_paired/example", "over_exact"},
+        {"whole run / plain loop, example data", RatioOf::CpuCounter,
+         "WholeRun/exit_paired/example", "over_plain"},
+        {"whole run / exact costs, 300 records", RatioOf::CpuCounter,
+         "WholeRun/exit_paired/synthetic300", "over_exact"},
+        {"whole run / plain loop, 300 records", RatioOf::CpuCounter,
+         "WholeRun/exit_paired/synthetic300", "over_plain"},
+        {"whole run / exact costs, 10,000 records", RatioOf::CpuCounter,
+         "WholeRun/exit_paired/synthetic10000", "over_exact"},
+        {"whole run / plain loop, 10,000 records", RatioOf::CpuCounter,
+         "WholeRun/exit_paired/synthetic10000", "over_plain"},
+        {"whole run / exact costs, bs_al6061", RatioOf::CpuCounter,
+         "WholeRun/exit_paired/bs_al6061", "over_exact"},
+        {"whole run / plain loop, bs_al6061", RatioOf::CpuCounter, "WholeRun/exit_paired/bs_al6061",
+         "over_plain"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

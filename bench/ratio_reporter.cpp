@@ -30,7 +30,7 @@ namespace {
 std::optional<double> Value(const Ratio& ratio, const std::map<std::string, double>& realSeconds,
                             const std::map<std::string, double>& cpuSeconds,
                             const std::map<std::string, benchmark::UserCounters>& counters) {
-    if (ratio.of == RatioOf::Counter) {
+    if (ratio.of == RatioOf::Counter || ratio.of == RatioOf::CpuCounter) {
         const auto run = counters.find(ratio.numerator);
         if (run == counters.end()) return std::nullopt;
         const auto counter = run->second.find(ratio.denominator);
@@ -57,9 +57,10 @@ void RatioReporter::Finalize() {
             out << "\nRatios:\n";
             header = true;
         }
-        const char* of = ratio.of == RatioOf::CpuTime    ? "CPU time"
-                         : ratio.of == RatioOf::RealTime ? "real time"
-                                                         : "real time, paired runs";
+        const char* of = ratio.of == RatioOf::CpuTime      ? "CPU time"
+                         : ratio.of == RatioOf::RealTime   ? "real time"
+                         : ratio.of == RatioOf::CpuCounter ? "CPU time, paired runs"
+                                                           : "real time, paired runs";
         char line[200];
         std::snprintf(line, sizeof line, "  %-48s %.3f (%s)\n", ratio.label.c_str(), *value, of);
         out << line;

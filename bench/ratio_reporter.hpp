@@ -10,9 +10,10 @@ namespace sncurve::bench {
 
 // What a ratio compares.
 enum class RatioOf {
-    CpuTime,   // the CPU times of two benchmarks
-    RealTime,  // their wall-clock times (for threads)
-    Counter,   // nothing: the first benchmark measured the ratio itself, as a counter
+    CpuTime,     // the CPU times of two benchmarks
+    RealTime,    // their wall-clock times (for threads)
+    Counter,     // nothing: the first benchmark measured the ratio itself, as a counter
+    CpuCounter,  // likewise, from the processor times of the paired runs
 };
 
 // A ratio printed after all benchmarks ran.

@@ -62,15 +62,21 @@ struct RecordRead {
 };
 
 // Reads the numbers of record `record` into buffer positions 1..3 until the stream ends.
+// `offset` is the stream's position before the first of them, or -1 for a stream that cannot
+// tell; it moves past each number read. Counting the characters each conversion consumes gives
+// the position an ftell before every number would, without its system call per number.
 RecordRead ReadRecord(std::FILE* in, ReadBuffer& buffer, std::int32_t record,
-                      const std::string& path) {
+                      const std::string& path, long& offset) {
     RecordRead read;
     for (int position = 1; position <= kRecordSize; ++position) {
-        const long start = std::ftell(in);
-        const int converted = std::fscanf(in, "%lf", &buffer[static_cast<std::size_t>(position)]);
+        const long start = offset;
+        long consumed = 0;
+        const int converted =
+            std::fscanf(in, "%lf%ln", &buffer[static_cast<std::size_t>(position)], &consumed);
         const int readErrno = errno;
         if (converted == 1) {
             ++read.numbersRead;
+            if (offset >= 0) offset += consumed;
         } else if (converted == 0) {
             // Text that is no number stays in the stream; reading on would never reach the end.
             LoadError error = MakeError(LoadError::Kind::kNotANumber, path, record);
@@ -145,8 +151,10 @@ LoadResult LoadTestData(std::FILE* in, const std::string& path) {
     // as it grows.
     std::deque<ElInList> chain;
 
+    // The one position asked of the stream; the reads keep it up to date.
+    long offset = std::ftell(in);
     std::int32_t record = 1;
-    RecordRead read = ReadRecord(in, buffer, record, path);
+    RecordRead read = ReadRecord(in, buffer, record, path, offset);
     if (read.failure) return Failure{std::move(*read.failure)};
     if (read.numbersRead == 0) return Failure{MakeError(LoadError::Kind::kNoNumbers, path)};
     if (read.numbersRead < kRecordSize) return Failure{Incomplete(path, record, read.numbersRead)};
@@ -158,7 +166,7 @@ LoadResult LoadTestData(std::FILE* in, const std::string& path) {
     bool lastPassReadNothing = false;
     while (!std::feof(in)) {
         ++record;
-        read = ReadRecord(in, buffer, record, path);
+        read = ReadRecord(in, buffer, record, path, offset);
         if (read.failure) return Failure{std::move(*read.failure)};
         if (read.numbersRead > 0 && read.numbersRead < kRecordSize) {
             return Failure{Incomplete(path, record, read.numbersRead)};

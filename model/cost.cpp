@@ -24,4 +24,14 @@ double Cost(const PreparedData& data, const ParamVector& p) {
     return CostOfLogLikelihood(LogLikelihood(data, p[1], p[2], p[3]));
 }
 
+double Cost(const PreparedData& data, const ParamVector& p, double bar) {
+    // Within the cap the cost is -LL and beyond it the cap, so a sum at or
+    // below -bar gives a cost at least bar, and a whole sum below that sum
+    // gives a cost no lower. The cost never leaves [-kCostCap, kCostCap], so
+    // a bar outside it can be left unset (NaN never stops).
+    const double stopAt =
+        std::fabs(bar) <= kCostCap ? -bar : std::numeric_limits<double>::quiet_NaN();
+    return CostOfLogLikelihood(LogLikelihood(data, p[1], p[2], p[3], stopAt));
+}
+
 }  // namespace sncurve

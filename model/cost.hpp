@@ -22,4 +22,11 @@ double Cost(std::span<const TestRecord> table, const ParamVector& p);
 // The same cost over prepared records, bit for bit; allocates nothing.
 double Cost(const PreparedData& data, const ParamVector& p);
 
+// The same cost, except that it may stop summing once the cost is known to be
+// at least bar. The cost, bit for bit, whenever it is a number below bar;
+// otherwise the cost or a number from bar up to the cost (any number at least
+// bar when the cost is NaN). A bar outside [-kCostCap, kCostCap], such as
+// +infinity, or a NaN bar, never stops.
+double Cost(const PreparedData& data, const ParamVector& p, double bar);
+
 }  // namespace sncurve

@@ -17,4 +17,11 @@ double LogLikelihood(std::span<const TestRecord> table, double a1, double a0, do
 // Allocates nothing.
 double LogLikelihood(const PreparedData& data, double a1, double a0, double BETA);
 
+// The same, except that it may stop early with the sum of the records so far
+// once that sum is at or below stopAt and no later record can raise it (every
+// record's term is at most 1). The result is then at or below stopAt and at
+// or above the whole sum, or the whole sum is NaN; otherwise it is the whole
+// sum, bit for bit. A NaN stopAt never stops.
+double LogLikelihood(const PreparedData& data, double a1, double a0, double BETA, double stopAt);
+
 }  // namespace sncurve

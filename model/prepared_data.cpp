@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 namespace sncurve {
@@ -53,6 +54,16 @@ std::vector<double> ShareLevels(std::vector<PreparedRecord>& records) {
     return levels;
 }
 
+double LeastFailureLife(const std::vector<PreparedRecord>& records) {
+    double least = std::numeric_limits<double>::infinity();
+    for (const PreparedRecord& record : records) {
+        if (!record.failure) continue;
+        if (std::isnan(record.N)) return record.N;
+        least = std::min(least, record.N);
+    }
+    return least;
+}
+
 }  // namespace
 
 PreparedData PrepareData(std::span<const TestRecord> table) {
@@ -64,6 +75,7 @@ PreparedData PrepareData(std::span<const TestRecord> table) {
             PreparedRecord{std::log10(record.Sa), record.N, kOwnScale, IsFailure(record)});
     }
     data.levels_ = ShareLevels(data.records_);
+    data.leastFailureLife_ = LeastFailureLife(data.records_);
     return data;
 }
 

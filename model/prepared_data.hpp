@@ -39,11 +39,16 @@ class PreparedData {
     // two or more records, most records first (ties in order of first record).
     const std::vector<double>& Levels() const { return levels_; }
 
+    // The smallest N of a failure: +infinity without failures, NaN when a
+    // failure's N is NaN. It bounds every failure's density.
+    double LeastFailureLife() const { return leastFailureLife_; }
+
   private:
     friend PreparedData PrepareData(std::span<const TestRecord> table);
 
     std::vector<PreparedRecord> records_;
     std::vector<double> levels_;
+    double leastFailureLife_ = 0.0;
 };
 
 // Prepares the records of table.

@@ -20,6 +20,19 @@ inline double NormalisedLife(double N, double ETA) {
     return z;
 }
 
+// The smallest double x for which exp(-x) is +0 in round-to-nearest. e^-x
+// falls below half the smallest subnormal, 2^-1075, once x exceeds
+// 1075 ln 2 = 745.13321910194120762..., and this is the first double above
+// that; at the double below it exp gives the smallest subnormal, 2^-1074.
+inline constexpr double kExpZeroFrom = 745.1332191019412;
+
+// exp(-x), with the known +0 for x at or above kExpZeroFrom given without the
+// library call, which would reach it through its slow underflow path; a NaN
+// passes to exp unchanged.
+inline double ExpOfMinus(double x) {
+    return x >= kExpZeroFrom ? 0.0 : std::exp(-x);
+}
+
 // exp(-(z^BETA)): the survival probability at the bounded life z.
 inline double WeibullTail(double z, double BETA) {
     return std::exp(-std::pow(z, BETA));

@@ -1,6 +1,7 @@
 #include "optimizer/dasa_base.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "base/check.hpp"
 #include "numeric/round.hpp"
@@ -91,30 +92,78 @@ DASA_Base::DASA_Base(std::span<const double> lowerBounds, std::span<const double
     InitPheromone();
 }
 
+namespace {
+
+// The exact cost as a cost that never stops early.
+DasaBoundedCost Unbounded(const DasaCost& cost) {
+    return [&cost](const std::vector<double>& point, double) { return cost(point); };
+}
+
+// The lower of the bar and the cost, when the cost is a number below it.
+double Lower(double bar, double cost) {
+    return cost < bar ? cost : bar;
+}
+
+}  // namespace
+
 DasaBest DASA_Base::Minimise(const DasaCost& cost, std::span<const double> start, int itMax,
                              Ran1State& generator, int& seed) {
-    return Search(cost, start, itMax, [&] { GenerateSolutions(generator, seed); });
+    return Minimise(Unbounded(cost), start, itMax, generator, seed);
 }
 
 DasaBest DASA_Base::Minimise(const DasaCost& cost, std::span<const double> start, int itMax,
                              int& seed) {
+    return Minimise(Unbounded(cost), start, itMax, seed);
+}
+
+DasaBest DASA_Base::Minimise(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
+                             Ran1State& generator, int& seed) {
+    return Search(cost, start, itMax, [&] { GenerateSolutions(generator, seed); });
+}
+
+DasaBest DASA_Base::Minimise(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
+                             int& seed) {
     return Search(cost, start, itMax, [&] { GenerateSolutions(seed); });
 }
 
-DasaBest DASA_Base::Search(const DasaCost& cost, std::span<const double> start, int itMax,
+DasaBest DASA_Base::Search(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
                            const std::function<void()>& generate) {
+    constexpr double kNoBar = std::numeric_limits<double>::infinity();
     DasaState& s = state_;
     SNCURVE_CHECK(start.size() > Slot(s.nParams));
     for (std::size_t i = 1; i <= Slot(s.nParams); ++i) {
         s.startPoint[i] = start[i];
         s.bestPoint[i] = start[i];
     }
-    s.startCost = cost(s.startPoint);
+    s.startCost = cost(s.startPoint, kNoBar);
     s.bestCost = s.startCost;
     for (int it = 1; it <= itMax; ++it) {
         generate();
-        for (std::size_t a = 1; a <= Slot(s.nAnts); ++a) {
-            s.costs[a] = cost(s.solutions[a]);
+        // Ant 1 starts SelectBest's comparisons, so its cost is exact. A later
+        // ant gets as its bar the lowest number among the best cost and the
+        // costs reported before it, and reports its exact cost when that is a
+        // number below the bar, else a number at least the bar. SelectBest
+        // takes over the first ant of the strictly lowest cost (ant 1 while
+        // that is NaN) when it is cheaper than bestCost; this is why the
+        // reports change nothing it does:
+        // - Ant 1 NaN: it stays the iteration best whatever the others report
+        //   (no number is below a NaN), and nothing is taken over.
+        // - The exact costs take over ant w: c_w is a number below bestCost
+        //   (or bestCost is NaN) and below every number before it. Each ant
+        //   before w reports its cost or at least its bar, and inductively
+        //   every bar up to w is above c_w, so w is below its bar and reports
+        //   c_w exactly. After w every bar is c_w, so later ants report at
+        //   least c_w: w is still the first of the lowest, and its exact cost
+        //   is taken over.
+        // - The exact costs take nothing over: ant 1 and every later number is
+        //   at least bestCost, a number, so every bar is bestCost and every
+        //   report at least it: nothing is taken over, and Relax reads no cost.
+        // Only the entries of `costs` of the ants that stopped early differ.
+        s.costs[1] = cost(s.solutions[1], kNoBar);
+        double bar = Lower(Lower(kNoBar, s.bestCost), s.costs[1]);
+        for (std::size_t a = 2; a <= Slot(s.nAnts); ++a) {
+            s.costs[a] = cost(s.solutions[a], bar);
+            bar = Lower(bar, s.costs[a]);
         }
         SelectBest();
     }

@@ -15,6 +15,11 @@ class Ran1State;
 // NaN counts as dearer than any number.
 using DasaCost = std::function<double(const std::vector<double>& point)>;
 
+// Cost of a candidate point that may stop early. It returns the cost, bit for
+// bit, whenever that is a number below `bar`; otherwise it may return instead
+// any number at least bar. An infinite bar asks for the exact cost.
+using DasaBoundedCost = std::function<double(const std::vector<double>& point, double bar)>;
+
 // The cheapest point a run found, 1-based by parameter, and its cost.
 struct DasaBest {
     double cost = 0.0;
@@ -55,6 +60,19 @@ class DASA_Base {
                       Ran1State& generator, int& seed);
     // The same, drawing from the process-wide generator.
     DasaBest Minimise(const DasaCost& cost, std::span<const double> start, int itMax, int& seed);
+
+    // The same search with a cost that may stop early: ants 2..nAnts get as
+    // their bar the lowest number among the best cost so far and the costs
+    // reported by the ants before them in the iteration; the start point and
+    // ant 1 get an infinite bar. Every choice, the best point, the best cost
+    // and the result are those of the search with the exact costs, bit for
+    // bit (the argument is at Search); only the costs of ants that stopped
+    // early differ.
+    DasaBest Minimise(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
+                      Ran1State& generator, int& seed);
+    // The same, drawing from the process-wide generator.
+    DasaBest Minimise(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
+                      int& seed);
 
     // The state after construction or the last step, for inspection.
     const DasaState& State() const { return state_; }
@@ -109,7 +127,7 @@ class DASA_Base {
 
   private:
     // The search of Minimise with `generate` as the first step of an iteration.
-    DasaBest Search(const DasaCost& cost, std::span<const double> start, int itMax,
+    DasaBest Search(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
                     const std::function<void()>& generate);
 
     DasaState state_;

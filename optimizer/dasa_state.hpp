@@ -35,7 +35,7 @@ struct DasaState {
     std::vector<double> spacing;                 // by parameter: 8 / (2k)
     std::vector<std::vector<int>> paths;         // [ant][parameter]: chosen step index
     Matrix solutions;                            // [ant][parameter]: candidate point
-    std::vector<double> costs;                   // by ant: cost of its candidate
+    std::vector<double> costs;                   // by ant: cost, or >= its bar if it stopped early
     std::vector<double> startPoint;              // by parameter: start point of the run
     double startCost = 0.0;                      // cost of startPoint
     std::vector<int> bestPath;                   // by parameter: best step indices

@@ -52,8 +52,11 @@ RepetitionBest RunRepetition(const PreparedData& data, int itMax, int r,
     int seed = settings::kSeeds[static_cast<std::size_t>(r)];
     const ParamVector start = RepetitionStart(r, fit, generator, seed);
     DASA_Class_Modif optimizer = MakeOptimizer();
-    DasaBest best = optimizer.Minimise([&data](const ParamVector& p) { return Cost(data, p); },
-                                       start, itMax, generator, seed);
+    // The cost may stop early at the optimizer's bar: the search and its
+    // result stay those of the exact costs, bit for bit.
+    DasaBest best =
+        optimizer.Minimise([&data](const ParamVector& p, double bar) { return Cost(data, p, bar); },
+                           start, itMax, generator, seed);
     return RepetitionBest{best.cost, std::move(best.point)};
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +176,98 @@ TEST(LoaderStream, ReadsAStreamThatCannotSeek) {
     std::fclose(in);
     EXPECT_FALSE(result);
     EXPECT_EQ(Message(result), FormatText(text::kNotANumber, "pipe", 2, 1, "Sa"));
+}
+
+// A string read through a stream whose seeks are counted: ftell is one seek.
+struct CountedSource {
+    std::string text;
+    std::size_t at = 0;
+    int seeks = 0;
+};
+
+ssize_t ReadCounted(void* cookie, char* out, std::size_t size) {
+    auto& source = *static_cast<CountedSource*>(cookie);
+    const std::size_t n = std::min(size, source.text.size() - source.at);
+    std::memcpy(out, source.text.data() + source.at, n);
+    source.at += n;
+    return static_cast<ssize_t>(n);
+}
+
+int SeekCounted(void* cookie, off64_t* offset, int whence) {
+    auto& source = *static_cast<CountedSource*>(cookie);
+    ++source.seeks;
+    const off64_t base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? static_cast<off64_t>(source.at)
+                                              : static_cast<off64_t>(source.text.size());
+    const off64_t target = base + *offset;
+    if (target < 0 || target > static_cast<off64_t>(source.text.size())) return -1;
+    source.at = static_cast<std::size_t>(target);
+    *offset = target;
+    return 0;
+}
+
+// Loads `text` through a counted stream after reading `skip` bytes of it.
+LoadResult LoadCounted(CountedSource& source, std::size_t skip = 0) {
+    std::FILE* in = fopencookie(&source, "r", {ReadCounted, nullptr, SeekCounted, nullptr});
+    if (in == nullptr) return Failure{LoadError{}};
+    for (std::size_t k = 0; k < skip; ++k) std::fgetc(in);
+    LoadResult result = LoadTestData(in, "counted");
+    std::fclose(in);
+    return result;
+}
+
+TEST(LoaderStream, AsksTheStreamsPositionOnceNotPerNumber) {
+    CountedSource source;
+    for (int i = 0; i < 1000; ++i) source.text += "200 1e5 1\n";
+    const LoadResult result = LoadCounted(source);
+    ASSERT_TRUE(result) << Message(result);
+    EXPECT_EQ(result->size(), 1000U);
+    EXPECT_LE(source.seeks, 2);
+}
+
+TEST(LoaderStream, ShowsTheTokenThatIsNoNumberWhereverItStands) {
+    // The position of a bad token is counted from the numbers before it: every form of number
+    // and of white space must count exactly, or the excerpt shows a neighbour's text.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t skip;  // bytes read from the stream before the load
+        int record;
+        int number;
+        const char* excerpt;
+    };
+    const Case cases[] = {
+        {"spaces, tabs and CRLF", "  200\t1e5   1\r\n\r\n150 2e6 1\r\n\t 100 bad 0\r\n", 0, 3, 2,
+         "bad"},
+        {"every number form", "1.5e2 +2E+06 -1\n.5 0x1p3 inf\nnan 150. 7 8e-3 zz", 0, 4, 2, "zz"},
+        // glibc reads "1e+" as the number 1; the count must include the text it took.
+        {"a partial exponent", "200 1e5 1\n150 1e+x 1\n", 0, 2, 3, "x"},
+        // A failed conversion took the sign: the excerpt starts before it.
+        {"a sign before text", "200 1e5 1\n150 +x 1\n", 0, 2, 2, "+x"},
+        {"a sign alone", "200 1e5 1 -\n", 0, 2, 1, "-"},
+        {"a stream already read into", "skip me\n200 1e5 1\n150 oops 1\n", 8, 2, 2, "oops"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountedSource source{c.text};
+        const LoadResult result = LoadCounted(source, c.skip);
+        EXPECT_EQ(Message(result),
+                  FormatText(text::kNotANumber, "counted", c.record, c.number, c.excerpt));
+    }
+
+    // Many records of varied spacing and length before the bad token.
+    std::mt19937 engine(7);
+    const char* const numbers[] = {"1", "250", "1.5e5", "+2E+06", "0.000125", "3e-2", "1e300"};
+    const char* const gaps[] = {" ", "\t", "\n", "\r\n", "   ", " \n\n\t"};
+    CountedSource source;
+    const int count = 3 * 2000 + 2;
+    for (int k = 0; k < count; ++k) {
+        source.text += numbers[engine() % std::size(numbers)];
+        source.text += gaps[engine() % std::size(gaps)];
+    }
+    source.text += "x2 9 9\n";
+    const LoadResult result = LoadCounted(source);
+    EXPECT_EQ(Message(result), FormatText(text::kNotANumber, "counted", 2001, 3, "x2"));
 }
 
 TEST(LoaderExample, LoadsTheSyntheticDataSet) {

@@ -198,7 +198,9 @@ TEST_F(ProgressLineProgramTest, OnlyATerminalGetsTheLineAndStandardOutputStaysTh
 
     EXPECT_EQ(atTerminal.exitStatus, 0);
     EXPECT_EQ(redirected.exitStatus, 0);
-    EXPECT_TRUE(atTerminal.errors.starts_with("\rRepetitions done: 0 of 10, 0:00 elapsed"))
+    // How many repetitions the first drawing finds done depends on the machine's load.
+    EXPECT_TRUE(atTerminal.errors.starts_with("\rRepetitions done: ")) << atTerminal.errors;
+    EXPECT_NE(atTerminal.errors.find(" of 10, 0:00 elapsed"), std::string::npos)
         << atTerminal.errors;
     EXPECT_TRUE(OnlySpaces(VisibleLine(atTerminal.errors))) << atTerminal.errors;
     EXPECT_EQ(redirected.errors, "");

@@ -171,5 +171,107 @@ TEST(PreparedCost, IsBitIdenticalToThePlainCost) {
     }
 }
 
+// Lives of one cycle, where the density reaches BETA / e and its logarithm is
+// positive, after a first block of failures far beyond their scale: around
+// (a1, a0) = (-1, 2) the first block alone costs more than the whole table.
+DataTable ShortLifeTable() {
+    DataTable table;
+    for (int i = 0; i < 8; ++i) table.push_back({100, 1e3, 1});
+    for (int i = 0; i < 200; ++i) table.push_back({100, 1, 1});
+    return table;
+}
+
+// Failures and run-outs at five stress levels, drawn from a1 = -4, a0 = 15,
+// BETA = 3 and cut at 1e7 cycles.
+DataTable DrawnTable(int count) {
+    constexpr double kStress[] = {100, 125, 160, 200, 250};
+    std::mt19937_64 engine(20240611);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    DataTable table;
+    for (int i = 0; i < count; ++i) {
+        const double Sa = kStress[i % 5];
+        const double ETA = std::pow(10.0, 15 - 4 * std::log10(Sa));
+        const double N = ETA * std::pow(-std::log(1 - uniform(engine)), 1 / 3.0);
+        table.push_back(N < 1e7 ? TestRecord{Sa, std::round(N), 1} : TestRecord{Sa, 1e7, 0});
+    }
+    return table;
+}
+
+TEST(PreparedCost, WithABarIsExactBelowItAndAtLeastItWhenItStopsEarly) {
+    struct Case {
+        const char* name;
+        DataTable table;
+        std::vector<ParamVector> extra;  // points of the table's own interest
+        bool stops;                      // whether any evaluation may stop early
+    };
+    std::vector<ParamVector> nearShortLives;
+    std::mt19937_64 engine(7);
+    std::uniform_real_distribution<double> jitter(-0.05, 0.05), shape(0.5, 20);
+    for (int k = 0; k < 300; ++k) {
+        nearShortLives.push_back({0, -1 + jitter(engine), 2 + jitter(engine), shape(engine)});
+    }
+    const Case cases[] = {
+        {"example data", ExampleTable(), {}, true},
+        // A failure of N = 0 leaves the densities unbounded: never stops.
+        {"edge records", EdgeTable(), {}, false},
+        {"lives of one cycle", ShortLifeTable(), nearShortLives, false},
+        {"400 drawn records", DrawnTable(400), {}, true},
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::uniform_real_distribution<double> anyBar(-1e3, 1e5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PreparedData data = PrepareData(c.table);
+        const PreparedData firstBlock = PrepareData(std::span(c.table).first(8));
+        std::vector<ParamVector> points = ParameterVectors();
+        points.insert(points.end(), c.extra.begin(), c.extra.end());
+        int stopped = 0;
+        int exactBelow = 0;
+        int trapped = 0;  // the first block reaches the bar, the whole cost stays below it
+        for (const ParamVector& p : points) {
+            // The cost of the plain loop, which calls exp for every record.
+            const double cost = Cost(c.table, p);
+            const double bars[] = {cost,
+                                   std::nextafter(cost, -inf),
+                                   std::nextafter(cost, inf),
+                                   0.5 * cost,
+                                   0.9 * cost,
+                                   1.1 * cost,
+                                   cost - 1,
+                                   anyBar(engine),
+                                   0.0,
+                                   kCostCap,
+                                   -kCostCap,
+                                   inf,
+                                   -inf,
+                                   nan};
+            for (const double bar : bars) {
+                const double got = Cost(data, p, bar);
+                const auto where = [&] {
+                    return ::testing::Message() << "at (" << p[1] << ", " << p[2] << ", " << p[3]
+                                                << ") bar " << bar << " cost " << cost;
+                };
+                if (cost < bar) {
+                    ASSERT_EQ(Bits(got), Bits(cost)) << where();
+                    ++exactBelow;
+                    trapped += Cost(firstBlock, p) >= bar;
+                } else if (Bits(got) != Bits(cost)) {
+                    ASSERT_GE(got, bar) << where();
+                    if (!std::isnan(cost)) {
+                        ASSERT_LE(got, cost) << where();
+                    }
+                    ++stopped;
+                }
+            }
+        }
+        EXPECT_GT(exactBelow, 0);
+        EXPECT_EQ(stopped > 0, c.stops);
+        if (!c.extra.empty()) {
+            EXPECT_GT(trapped, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sncurve

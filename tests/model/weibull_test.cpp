@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace sncurve {
 namespace {
@@ -70,6 +74,39 @@ TEST(Weibull, DensityIsFlooredButNaNPassesThrough) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_TRUE(std::isnan(WeibullPdf(nan, 1e3, 4.0)));
     EXPECT_TRUE(std::isnan(WeibullCdf(nan, 1e3, 4.0)));
+}
+
+TEST(ExpOfMinus, ThresholdIsWhereExpFirstGivesPlusZero) {
+    const double below = std::nextafter(kExpZeroFrom, 0.0);
+    EXPECT_EQ(std::exp(-below), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(std::exp(-kExpZeroFrom)), 0U);  // +0, not -0
+}
+
+TEST(ExpOfMinus, GivesExpsDoubleForEveryArgument) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> xs = {0.0,   -0.0,  1.0, 700.0, 745.0,
+                              746.0, 1e300, inf, -inf,  std::numeric_limits<double>::quiet_NaN()};
+    // A run of consecutive doubles on either side of the threshold.
+    double x = kExpZeroFrom;
+    for (int k = 0; k < 2000; ++k) x = std::nextafter(x, 0.0);
+    for (int k = 0; k < 4000; ++k, x = std::nextafter(x, inf)) xs.push_back(x);
+    // Past it, up to the largest double, spread on a log scale.
+    std::mt19937_64 engine(20240611);
+    std::uniform_real_distribution<double> exponent(std::log(700.0), std::log(1.7e308));
+    for (int k = 0; k < 20000; ++k) xs.push_back(std::exp(exponent(engine)));
+    int skipped = 0;
+    for (const double v : xs) {
+        const double expected = std::exp(-v);
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(ExpOfMinus(v))) << v;
+            continue;
+        }
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(ExpOfMinus(v)),
+                  std::bit_cast<std::uint64_t>(expected))
+            << v;
+        skipped += v >= kExpZeroFrom;
+    }
+    EXPECT_GT(skipped, 10000);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -154,6 +156,63 @@ TEST(Minimise, ANaNCostIsDearerThanAnyNumber) {
             EXPECT_LE(best.cost, c.cost(*firstNumber));
         } else {
             EXPECT_EQ(best.point, kStart);
+        }
+    }
+}
+
+// NaN at about one point in four, by the bits of the point; Bowl elsewhere.
+double SprinkledNaN(const std::vector<double>& p) {
+    std::uint64_t h = 0;
+    for (const double x : p) h = h * 1000003 ^ std::bit_cast<std::uint64_t>(x);
+    return (h >> 7) % 4 == 0 ? kNaN : Bowl(p);
+}
+// Bowl rounded to whole numbers: many ants tie.
+double Terraced(const std::vector<double>& p) {
+    return std::round(Bowl(p));
+}
+
+TEST(Minimise, CostsThatStopAtTheBarLeaveTheSearchAsItIs) {
+    // A cost that stops early gives, at or above its bar, some number at
+    // least the bar: here the bar itself, the next double or a huge number,
+    // the choices most likely to tie with or mislead the comparisons.
+    using Report = double (*)(double bar);
+    const Report reports[] = {
+        [](double bar) { return bar; },
+        [](double bar) { return std::nextafter(bar, INFINITY); },
+        [](double) { return 1e300; },
+    };
+    double (*const costs[])(const std::vector<double>&) = {Bowl, NaNAtTheStart, NaNForLargeShape,
+                                                           SprinkledNaN, Terraced};
+    for (const auto cost : costs) {
+        for (const Report report : reports) {
+            DASA_Class_Modif exact = DriverOptimizer<DASA_Class_Modif>();
+            RecordingCost exactPoints;
+            Ran1State generator;
+            int seed = -9684;
+            const DasaBest expected =
+                exact.Minimise(exactPoints.Of(cost), kStart, 60, generator, seed);
+
+            DASA_Class_Modif bounded = DriverOptimizer<DASA_Class_Modif>();
+            std::vector<std::vector<double>> boundedPoints;
+            int reported = 0;
+            const DasaBoundedCost stopping = [&](const std::vector<double>& p, double bar) {
+                boundedPoints.push_back(p);
+                const double c = cost(p);
+                if (c < bar || bar == INFINITY) return c;
+                ++reported;
+                return report(bar);
+            };
+            seed = -9684;
+            const DasaBest got = bounded.Minimise(stopping, kStart, 60, generator, seed);
+
+            // Every candidate, and so every choice of the search, is the same.
+            EXPECT_EQ(boundedPoints, exactPoints.points);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.cost),
+                      std::bit_cast<std::uint64_t>(expected.cost));
+            EXPECT_EQ(got.point, expected.point);
+            EXPECT_EQ(bounded.State().pheromone, exact.State().pheromone);
+            EXPECT_EQ(bounded.State().scale, exact.State().scale);
+            EXPECT_GT(reported, 0);
         }
     }
 }
