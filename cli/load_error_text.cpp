@@ -1,6 +1,7 @@
 #include "cli/load_error_text.hpp"
 
 #include "base/text_format.hpp"
+#include "formats/table_data.hpp"
 
 namespace sncurve {
 
@@ -39,6 +40,10 @@ std::string LoadErrorText(const LoadError& e, const char* openFailure) {
         case LoadError::Kind::kNotANumberField:
             return FormatText(text::kNotANumberField, path, e.line, e.column, e.columnName.c_str(),
                               e.excerpt.c_str());
+        case LoadError::Kind::kTooLarge:
+            return FormatText(text::kTooLarge, path, kMaxTableBytes / (1024 * 1024));
+        case LoadError::Kind::kLineTooLong:
+            return FormatText(text::kLineTooLong, path, e.line, kMaxTableLineBytes / 1024);
     }
     return {};
 }

@@ -301,6 +301,9 @@ TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
         {{"short.tsv"},
          "sncurve: Error: file short.tsv, line 2 ends before column 3 (\"flag\", the flag "
          "column).\n"},
+        {{"-n", "1", "--format", "csv", "/dev/zero"},
+         "sncurve: Error: file /dev/zero, line 1 is longer than 64 KB, far longer than a line of a "
+         "table of test results; the file was not loaded.\n"},
         {{"-n", "5", "-o", "no/folder/r.txt", "data.txt"},
          "sncurve: Error: cannot create no/folder/r.txt.\n"},
         {{"-n", "5", "--json", "no/folder/r.json", "data.txt"},
