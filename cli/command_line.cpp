@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -144,6 +145,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     o.design = ToDesignOptions(line.design, o.probabilities);
     if (o.resultPath.empty()) o.resultPath = ResultFileName(o.dataPath, o.iterations);
     if (const std::string fault = CrossCheck(o); !fault.empty()) return UsageError(fault);
+    std::fputs(ThreadsNote(line.design, text::kProgramName).c_str(), stderr);
     line.action = CommandLine::Action::kRun;
     return line;
 }

@@ -1,6 +1,7 @@
 #include "cli/report_options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <optional>
 
 #include "base/text_format.hpp"
@@ -126,6 +127,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.svgPath.empty()) o.svgPath = DefaultSvgPath(o.resultPath);
+    std::fputs(ThreadsNote(design, "sncurve-report").c_str(), stderr);
     o.action = ReportOptions::Action::kRun;
     return o;
 }

@@ -2,10 +2,12 @@
 // the plain format, the summary, the JSON document against the report's, and its exit statuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text_format.hpp"
@@ -318,6 +320,51 @@ TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
     }
     // The outputs are checked before the search, so nothing was written.
     EXPECT_FALSE(fs::exists(dir_ / "data_MinCompare_itMax5.txt"));
+}
+
+// Under a limit of processes no thread starts: the search and the bootstrap run on the program's
+// own thread, and every output is the one of a run on four threads, byte for byte.
+TEST_F(ArgumentModeTest, WhereNoThreadStartsTheRunGivesTheSameBytes) {
+    // As root the runs are the user nobody's, who must write the outputs here.
+    fs::permissions(dir_, fs::perms::all);
+    struct Outputs {
+        std::string summary;
+        std::string result;
+        std::string json;
+    };
+    const auto runWith = [&](bool noNewThreads) {
+        const testing::ProgramRun run =
+            testing::RunProgram(dir_, "",
+                                {.program = SNCURVE_EXE,
+                                 .arguments = {"-n", "40", "--bootstrap", "60", "--threads", "4",
+                                               "--json", "run.json", "data.txt"},
+                                 .limit = std::chrono::seconds(300),
+                                 .unprivileged = true,
+                                 .noNewThreads = noNewThreads,
+                                 .separateErrors = true});
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(run.signal, 0) << "an exception ended it, such as that of a thread not started";
+        EXPECT_EQ(run.errors, "");
+        Outputs outputs{run.output, Read("data_MinCompare_itMax40.txt"), Read("run.json")};
+        fs::remove(dir_ / "data_MinCompare_itMax40.txt");
+        fs::remove(dir_ / "run.json");
+        return std::pair{run.exitStatus, outputs};
+    };
+    const auto [threadedStatus, threaded] = runWith(false);
+    if (threadedStatus == testing::kCannotDropPrivileges) {
+        GTEST_SKIP() << "cannot run as nobody here";
+    }
+    ASSERT_EQ(threadedStatus, 0);
+    const auto [aloneStatus, alone] = runWith(true);
+    if (aloneStatus == testing::kProcessLimitUnbound) {
+        GTEST_SKIP() << "no limit of processes binds here";
+    }
+    EXPECT_EQ(aloneStatus, 0);
+    EXPECT_NE(threaded.result, "");
+    EXPECT_EQ(alone.result, threaded.result);
+    EXPECT_NE(threaded.json.find("\"bootstrap\""), std::string::npos);
+    EXPECT_EQ(alone.json, threaded.json);
+    EXPECT_EQ(alone.summary, threaded.summary);
 }
 
 }  // namespace
