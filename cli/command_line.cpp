@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 #include "cli/argument_text.hpp"
 #include "cli/design_arguments.hpp"
@@ -35,11 +36,13 @@ bool SameFile(const std::string& a, const std::string& b) {
            fs::absolute(b, ignored).lexically_normal();
 }
 
+// The message names values from the command line: bytes a terminal should not receive show as
+// \xHH.
 CommandLine UsageError(const std::string& message) {
     CommandLine line;
     line.action = CommandLine::Action::kUsageError;
-    line.text = FormatText(text::kUsageError, text::kProgramName, message.c_str()) + text::kUsage +
-                text::kSeeHelp;
+    line.text = FormatText(text::kUsageError, text::kProgramName, PrintableText(message).c_str()) +
+                text::kUsage + text::kSeeHelp;
     return line;
 }
 

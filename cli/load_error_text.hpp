@@ -78,7 +78,9 @@ inline constexpr char kLineTooLong[] =
 }  // namespace text
 
 // The dialogue's message for a data file that could not be loaded (starts and ends with "\n");
-// `openFailure` is the dialogue's own text for a file that cannot be opened (file name).
+// `openFailure` is the dialogue's own text for a file that cannot be opened (file name). The file
+// name, header cells, excerpts and reasons show every byte PrintableText escapes as \xHH; printable
+// text, UTF-8 included, stands as it is.
 std::string LoadErrorText(const LoadError& error, const char* openFailure);
 
 // The programs' message for the same, one line without its line feed.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstddef>
 
+#include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 #include "documents/run_summary_text.hpp"
 #include "search/search_settings.hpp"
@@ -35,11 +36,12 @@ int LargerIterations(int iterations) {
 
 std::string FormatRunSummary(const RunAnalysis& a, const RunFiles& files) {
     const auto best = static_cast<std::size_t>(a.run.best);
-    std::string s = FormatText(text::kSummaryResult, files.resultPath.c_str());
+    // The names come from the command line: bytes a terminal should not receive show as \xHH.
+    std::string s = FormatText(text::kSummaryResult, PrintableText(files.resultPath).c_str());
     const auto ending = [](int count) { return count == 1 ? "" : "s"; };
     s += FormatText(text::kSummaryData, a.data.n, ending(a.data.n), a.data.failures,
                     ending(a.data.failures), a.data.runouts, ending(a.data.runouts),
-                    files.dataPath.c_str());
+                    PrintableText(files.dataPath).c_str());
     s += FormatText(text::kSummarySearch, settings::kRepetitions, files.iterations, a.run.best,
                     a.run.results.repBestCost[best]);
     s += text::kSummaryEstimateHeader;
@@ -63,9 +65,11 @@ std::string FormatRunSummary(const RunAnalysis& a, const RunFiles& files) {
         s += FormatText(text::kSummaryRefinementFailed, DescribeNewtonStop(a.refined.stop));
     }
     if (!files.jsonPath.empty() && files.jsonPath != "-") {
-        s += FormatText(text::kSummaryJson, files.jsonPath.c_str());
+        s += FormatText(text::kSummaryJson, PrintableText(files.jsonPath).c_str());
     }
-    if (!files.svgPath.empty()) s += FormatText(text::kSummarySvg, files.svgPath.c_str());
+    if (!files.svgPath.empty()) {
+        s += FormatText(text::kSummarySvg, PrintableText(files.svgPath).c_str());
+    }
     return s;
 }
 

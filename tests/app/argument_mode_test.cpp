@@ -367,5 +367,32 @@ TEST_F(ArgumentModeTest, WhereNoThreadStartsTheRunGivesTheSameBytes) {
     EXPECT_EQ(alone.summary, threaded.summary);
 }
 
+// Names and header cells reach the terminal with their control bytes as \xHH: in the summary, in
+// a load error and in a usage error.
+TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
+    const std::string name = "d\x1B[2J\x07.txt";
+    Write(name, kData);
+    Write("cells.csv", "Sa (\x1B]0;owned\x07),N,flag\n200,1e5,1\nabout 150,2e6,0\n");
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"-n", "5", "--bootstrap", "0", "--json", "r\x1B.json", name},
+         {"Result file: d\\x1B[2J\\x07_MinCompare_itMax5.txt\n", "from d\\x1B[2J\\x07.txt\n",
+          "JSON: r\\x1B.json\n"}},
+        {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a number"}},
+        {{"no\x1B[2J.txt"}, {"cannot open the data file no\\x1B[2J.txt"}},
+        {{"-n", "\x1B[2J", "data.txt"}, {"got \"\\x1B[2J\""}},
+    };
+    for (const auto& [args, shown] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CommandRun run = Sncurve(args);
+        for (const std::string& part : shown) {
+            EXPECT_NE((run.out + run.err).find(part), std::string::npos) << run.out << run.err;
+        }
+        for (const char c : run.out + run.err) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sncurve
