@@ -89,7 +89,8 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit
             ? a.curves[static_cast<std::size_t>(same - options.probabilities.begin())]
             : Curve(designBounder, options.designProbability, levels, grid);
 
-    if (options.referenceLife) {
+    // The tests of a single level fix no slope: no strength at another life follows from them.
+    if (options.referenceLife && levels.size() >= 2) {
         a.medianStrength =
             FindStrengthAtLife(designBounder, fit.estimate, *options.referenceLife, 0.5);
         a.designStrength = FindStrengthAtLife(designBounder, fit.estimate, *options.referenceLife,

@@ -224,6 +224,22 @@ TEST(RunDocument, AmplitudesOneBitApartShareTheirLevelsBounds) {
     EXPECT_EQ(d["notes"].dump().find("more than"), std::string::npos) << d["notes"];
 }
 
+// With every test at one level a reference life gives no strength, and the note says why.
+TEST(RunDocument, SaysWhyOneLevelGivesNoStrength) {
+    const DataTable table = {{300, 1e5, 1}, {300, 2e5, 1}, {300, 3e5, 1}, {300, 5e5, 0}};
+    const RunAnalysis a = AnalyseRun(table, ShortRun(table, 20)).Value();
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 3;
+    options.referenceLife = 1e6;
+    const DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    const Json d = Json::parse(RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design));
+    EXPECT_TRUE(d["strength_at_life"].is_null());
+    EXPECT_NE(d["notes"].dump().find("strength_at_life is null: every test is at one stress level"),
+              std::string::npos)
+        << d["notes"];
+}
+
 TEST(RunDocument, NullsWhatIsUnknownOrNotFiniteAndSaysWhy) {
     const DataTable& table = testing::kWideScatter;
     SearchOutcome run = ShortRun(table, 5);
