@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -15,23 +17,34 @@ void ForEachIndexInParallel(std::size_t count, int threads,
     const std::size_t workers =
         std::clamp<std::size_t>(threads > 0 ? static_cast<std::size_t>(threads) : cores, 1, count);
     std::atomic<std::size_t> next{0};
-    std::vector<std::exception_ptr> errors(workers);
-    {
-        std::vector<std::jthread> pool;
-        for (std::exception_ptr& error : errors) {
-            pool.emplace_back([&, &slot = error] {
-                try {
-                    for (std::size_t i = next++; i < count; i = next++) body(i);
-                } catch (...) {
-                    slot = std::current_exception();
-                    next = count;
-                }
-            });
+    std::mutex failureMutex;
+    std::exception_ptr firstFailure;
+    const auto worker = [&] {
+        try {
+            for (std::size_t i = next++; i < count; i = next++) body(i);
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!firstFailure) firstFailure = std::current_exception();
+            // The others finish the call they are in and take no more.
+            next = count;
         }
+    };
+    {
+        // Declared after what the workers use, so every path out of this block joins them first.
+        std::vector<std::jthread> helpers;
+        helpers.reserve(workers - 1);
+        for (std::size_t t = 1; t < workers; ++t) {
+            try {
+                helpers.emplace_back(worker);
+            } catch (const std::system_error&) {
+                // Under a limit of processes or memory: the threads already running share the
+                // rest.
+                break;
+            }
+        }
+        worker();
     }
-    for (const std::exception_ptr& error : errors) {
-        if (error) std::rethrow_exception(error);
-    }
+    if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
 }  // namespace sncurve

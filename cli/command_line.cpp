@@ -3,9 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <climits>
-#include <filesystem>
+#include <cstdio>
 #include <optional>
 
+#include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 #include "cli/argument_text.hpp"
 #include "cli/design_arguments.hpp"
@@ -26,11 +27,13 @@ CLI::Validator CountCheck(int least) {
         "");
 }
 
+// The message names values from the command line: bytes a terminal should not receive show as
+// \xHH.
 CommandLine UsageError(const std::string& message) {
     CommandLine line;
     line.action = CommandLine::Action::kUsageError;
-    line.text = FormatText(text::kUsageError, text::kProgramName, message.c_str()) + text::kUsage +
-                text::kSeeHelp;
+    line.text = FormatText(text::kUsageError, text::kProgramName, PrintableText(message).c_str()) +
+                text::kUsage + text::kSeeHelp;
     return line;
 }
 
@@ -116,6 +119,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     o.design = ToDesignOptions(line.design, o.probabilities);
     if (o.resultPath.empty()) o.resultPath = ResultFileName(o.dataPath, o.iterations);
     if (const std::string fault = CrossCheck(o); !fault.empty()) return UsageError(fault);
+    std::fputs(ThreadsNote(line.design, text::kProgramName).c_str(), stderr);
     line.action = CommandLine::Action::kRun;
     return line;
 }

@@ -40,7 +40,8 @@ struct CommandLine {
     DesignArguments design;  // as typed, for `options.design`
 };
 
-// Parses the arguments after the program name.
+// Parses the arguments after the program name. A --threads beyond MaxThreads() is lowered to it,
+// with a note on standard error.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace sncurve

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "base/number_text.hpp"
 #include "base/text_format.hpp"
@@ -111,8 +112,26 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
     return o;
 }
 
+int MaxThreads() {
+    const int hardware =
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 1u << 16));
+    return hardware * kThreadsPerHardwareThread;
+}
+
 int ThreadCount(const DesignArguments& arguments) {
-    return arguments.threads.empty() ? 0 : *ParseDecimalCount(arguments.threads, 1, INT_MAX);
+    if (arguments.threads.empty()) return 0;
+    return std::min(*ParseDecimalCount(arguments.threads, 1, INT_MAX), MaxThreads());
+}
+
+std::string ThreadsNote(const DesignArguments& arguments, const char* program) {
+    if (arguments.threads.empty() ||
+        *ParseDecimalCount(arguments.threads, 1, INT_MAX) <= MaxThreads()) {
+        return {};
+    }
+    return FormatText(
+        "%s: note: --threads %s is more than this machine runs at once; using %d threads, %d per "
+        "hardware thread.\n",
+        program, arguments.threads.c_str(), MaxThreads(), kThreadsPerHardwareThread);
 }
 
 }  // namespace sncurve

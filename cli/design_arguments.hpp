@@ -36,8 +36,18 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
 std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
                                              const std::vector<double>& probabilities);
 
-// The thread count of --threads; 0 when it was not given.
+// The most threads --threads gives: kThreadsPerHardwareThread for each hardware thread of the
+// machine. The work is all computation, so more threads only wait for a core, and thousands of
+// them cost more to start and to schedule than they compute.
+inline constexpr int kThreadsPerHardwareThread = 4;
+int MaxThreads();
+
+// The thread count of --threads, lowered to MaxThreads(); 0 when it was not given.
 int ThreadCount(const DesignArguments& arguments);
+
+// When --threads asks for more than MaxThreads(): the line for standard error that says how many
+// threads `program` uses instead; else empty.
+std::string ThreadsNote(const DesignArguments& arguments, const char* program);
 
 // Decimal digits alone, from `least` to `most`. Neither octal nor hexadecimal: "010" is ten.
 std::optional<int> ParseDecimalCount(const std::string& text, int least, int most);

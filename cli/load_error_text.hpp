@@ -65,10 +65,22 @@ inline constexpr char kTableRecordOutOfDomain[] =
     "\nError: file %s, line %d, record %d (Sa = %g, N = %g, flag = %g): Sa and N must be finite "
     "and greater than 0, the flag finite.\n";
 
+// A table larger than the reader takes: file name, the limit in MB.
+inline constexpr char kTooLarge[] =
+    "\nError: file %s holds more than %zu MB, far more than a table of test results; it was not "
+    "loaded.\n";
+
+// A line of a table longer than the reader takes: file name, line, the limit in KB.
+inline constexpr char kLineTooLong[] =
+    "\nError: file %s, line %d is longer than %zu KB, far longer than a line of a table of test "
+    "results; the file was not loaded.\n";
+
 }  // namespace text
 
 // The dialogue's message for a data file that could not be loaded (starts and ends with "\n");
-// `openFailure` is the dialogue's own text for a file that cannot be opened (file name).
+// `openFailure` is the dialogue's own text for a file that cannot be opened (file name). The file
+// name, header cells, excerpts and reasons show every byte PrintableText escapes as \xHH; printable
+// text, UTF-8 included, stands as it is.
 std::string LoadErrorText(const LoadError& error, const char* openFailure);
 
 // The programs' message for the same, one line without its line feed.

@@ -1,8 +1,10 @@
 #include "cli/report_options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <optional>
 
+#include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 #include "cli/design_arguments.hpp"
 #include "cli/probability_list.hpp"
@@ -38,10 +40,12 @@ std::string DefaultSvgPath(const std::string& resultPath) {
     return resultPath + ".svg";
 }
 
+// The message names values from the command line: bytes a terminal should not receive show as
+// \xHH.
 ReportOptions UsageError(const std::string& message) {
     ReportOptions o;
     o.action = ReportOptions::Action::kUsageError;
-    o.text = "sncurve-report: " + message + "\n" + kUsage +
+    o.text = "sncurve-report: " + PrintableText(message) + "\n" + kUsage +
              "Run 'sncurve-report --help' for the options.\n";
     return o;
 }
@@ -126,6 +130,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.svgPath.empty()) o.svgPath = DefaultSvgPath(o.resultPath);
+    std::fputs(ThreadsNote(design, "sncurve-report").c_str(), stderr);
     o.action = ReportOptions::Action::kRun;
     return o;
 }

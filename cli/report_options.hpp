@@ -28,7 +28,8 @@ struct ReportOptions {
     std::optional<DesignOptions> design;  // none: --design none; else for `probabilities`
 };
 
-// Parses the arguments after the program name.
+// Parses the arguments after the program name. A --threads beyond MaxThreads() is lowered to it,
+// with a note on standard error.
 ReportOptions ParseReportOptions(const std::vector<std::string>& args);
 
 }  // namespace sncurve

@@ -111,6 +111,12 @@ std::string QuantileSection(const DesignAnalysis& a) {
 }
 
 std::string StrengthLine(const char* name, const StrengthAtLife& s) {
+    if (std::isnan(s.Sa)) {
+        return FormatText(
+            "  %-8s (p = %s)  Sa cannot be computed: the curve reaches this life only at an "
+            "amplitude beyond every finite number\n",
+            name, Percent(s.prob).c_str());
+    }
     return FormatText(
         "  %-8s (p = %s)  Sa = %.6g; lower bounds: bootstrap-t %s, profile %s, Wald %s\n", name,
         Percent(s.prob).c_str(), s.Sa, Bound(s.bootstrapLower).c_str(),
@@ -118,6 +124,13 @@ std::string StrengthLine(const char* name, const StrengthAtLife& s) {
 }
 
 std::string StrengthSection(const DesignAnalysis& a) {
+    if (a.options.referenceLife && a.testedLevels == 1) {
+        return FormatText(
+            "\nFatigue strength at N = %g cycles: cannot be computed. Every test is at one stress "
+            "level,\n  which fixes no slope of the S-N curve; tests at two levels or more are "
+            "needed.\n",
+            *a.options.referenceLife);
+    }
     if (!a.designStrength || !a.medianStrength) return {};
     const StrengthAtLife& d = *a.designStrength;
     const StrengthAtLife& m = *a.medianStrength;

@@ -272,7 +272,10 @@ Json StrengthPart(const StrengthAtLife& s, const std::string& where, Notes& note
 
 Json StrengthAtLifePart(const DesignAnalysis& d, Notes& notes) {
     if (!d.medianStrength || !d.designStrength) {
-        notes.Add("strength_at_life is null: no reference life was given (--at-life)");
+        notes.Add(d.options.referenceLife
+                      ? "strength_at_life is null: every test is at one stress level, which fixes "
+                        "no slope of the S-N curve"
+                      : "strength_at_life is null: no reference life was given (--at-life)");
         return nullptr;
     }
     Json strength;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstddef>
 
+#include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 #include "documents/run_summary_text.hpp"
 #include "search/search_settings.hpp"
@@ -35,9 +36,10 @@ int LargerIterations(int iterations) {
 
 std::string FormatRunSummary(const RunAnalysis& a, const RunFiles& files) {
     const auto ending = [](int count) { return count == 1 ? "" : "s"; };
+    // The names come from the command line: bytes a terminal should not receive show as \xHH.
     std::string s = FormatText(text::kSummaryData, a.data.n, ending(a.data.n), a.data.failures,
                                ending(a.data.failures), a.data.runouts, ending(a.data.runouts),
-                               files.dataPath.c_str());
+                               PrintableText(files.dataPath).c_str());
     s += text::kSummaryEstimateHeader;
     for (std::size_t j = 1; j <= 3; ++j) s += ParameterLine(a, j);
     s += FormatText(text::kSummaryLogLikelihood, a.logLikelihood);
@@ -47,18 +49,20 @@ std::string FormatRunSummary(const RunAnalysis& a, const RunFiles& files) {
     // The search only decides the result file's curve; the estimate above is the maximum itself.
     if (a.verdict == Verdict::kOutsideBounds) {
         s += FormatText(text::kSummarySearchOutside, settings::kRepetitions, files.iterations,
-                        a.run.best, files.resultPath.c_str());
+                        a.run.best, PrintableText(files.resultPath).c_str());
     } else {
         s += FormatText(text::kSummarySearch, settings::kRepetitions, files.iterations, a.run.best,
-                        a.gap, files.resultPath.c_str());
+                        a.gap, PrintableText(files.resultPath).c_str());
     }
     if (a.verdict == Verdict::kNotConverged || a.verdict == Verdict::kOutsideBounds) {
         s += FormatText(text::kSummarySearchAdvice, LargerIterations(files.iterations));
     }
     if (!files.jsonPath.empty() && files.jsonPath != "-") {
-        s += FormatText(text::kSummaryJson, files.jsonPath.c_str());
+        s += FormatText(text::kSummaryJson, PrintableText(files.jsonPath).c_str());
     }
-    if (!files.svgPath.empty()) s += FormatText(text::kSummarySvg, files.svgPath.c_str());
+    if (!files.svgPath.empty()) {
+        s += FormatText(text::kSummarySvg, PrintableText(files.svgPath).c_str());
+    }
     return s;
 }
 

@@ -25,6 +25,8 @@ struct LoadError {
         kAmbiguousColumn,  // columns `column` and `otherColumn` both name `quantity`
         kMissingField,     // line `line` ends before column `column` (`columnName`, `quantity`)
         kNotANumberField,  // line `line`, column `column` (`columnName`, `quantity`): `excerpt`
+        kTooLarge,         // the file holds more than kMaxTableBytes
+        kLineTooLong,      // line `line` is longer than kMaxTableLineBytes
     };
     Kind kind = Kind::kOpenFailure;
     std::string path;     // the file as named by the caller

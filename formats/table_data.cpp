@@ -1,10 +1,13 @@
 #include "formats/table_data.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -277,10 +280,32 @@ LoadResult LoadTableData(const std::string& path, char delimiter,
         error.reason = std::strerror(errno);
         return Failure{std::move(error)};
     }
+    // A file known to be too large is refused unread; any other input is measured as it comes,
+    // so that a device or an endless pipe stops at the limits.
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) > kMaxTableBytes) {
+        return Failure{MakeError(LoadError::Kind::kTooLarge, path, 0)};
+    }
     std::string text;
+    std::size_t lineStart = 0;  // where the line being read begins in `text`
+    int line = 1;
     char buffer[65536];
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+        if (got > kMaxTableBytes - text.size()) {
+            return Failure{MakeError(LoadError::Kind::kTooLarge, path, 0)};
+        }
+        const std::size_t scanned = text.size();
         text.append(buffer, got);
+        std::size_t end = text.find('\n', scanned);
+        for (; end != std::string::npos && end - lineStart <= kMaxTableLineBytes;
+             end = text.find('\n', end + 1)) {
+            ++line;
+            lineStart = end + 1;
+        }
+        if (std::min(end, text.size()) - lineStart > kMaxTableLineBytes) {
+            return Failure{MakeError(LoadError::Kind::kLineTooLong, path, line)};
+        }
     }
     if (std::ferror(file.get())) {
         LoadError error = MakeError(LoadError::Kind::kReadFailure, path, 0);

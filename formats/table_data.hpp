@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,14 @@ inline const std::array<std::vector<std::string>, 3> kDefaultColumnNames = {{
 LoadResult ReadTableData(const std::string& text, const std::string& path, char delimiter,
                          const std::vector<std::string>& columns);
 
-// Reads the file at `path` as ReadTableData does.
+// The most bytes LoadTableData reads from a table, and from one of its lines. A million test
+// results with a few columns of notes fit; a device, an endless pipe or a file named by mistake
+// is refused as soon as it passes either, before it fills the memory.
+inline constexpr std::size_t kMaxTableBytes = 128 * 1024 * 1024;
+inline constexpr std::size_t kMaxTableLineBytes = 64 * 1024;
+
+// Reads the file at `path` as ReadTableData does, refusing it when it grows beyond kMaxTableBytes
+// or a line beyond kMaxTableLineBytes.
 LoadResult LoadTableData(const std::string& path, char delimiter,
                          const std::vector<std::string>& columns);
 

@@ -6,6 +6,7 @@
 
 #include "base/check.hpp"
 #include "base/text_format.hpp"
+#include "model/censored_sample.hpp"
 
 namespace sncurve {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 // One test as the summary needs it.
 struct Test {
     double Sa;
+    double level;  // StressLevelKey(Sa)
     double N;
     bool failure;
 };
@@ -74,23 +76,27 @@ DataSummary SummariseData(std::span<const TestRecord> table) {
         s.maxSa = std::max(s.maxSa, r.Sa);
         s.minN = std::min(s.minN, r.N);
         s.maxN = std::max(s.maxN, r.N);
-        tests.push_back({r.Sa, r.N, failure});
+        tests.push_back({r.Sa, StressLevelKey(r.Sa), r.N, failure});
     }
-    // Sorted by decreasing Sa and, within a level, by increasing N (failures first where N
+    // Sorted by decreasing level and, within a level, by increasing N (failures first where N
     // ties), every level is one run of the list: one sort instead of a pass over the table per
     // level.
     std::sort(tests.begin(), tests.end(), [](const Test& x, const Test& y) {
-        if (x.Sa != y.Sa) return x.Sa > y.Sa;
+        if (x.level != y.level) return x.level > y.level;
         if (x.N != y.N) return x.N < y.N;
         return x.failure && !y.failure;
     });
     for (std::size_t begin = 0, end = 0; begin < tests.size(); begin = end) {
-        while (end < tests.size() && tests[end].Sa == tests[begin].Sa) ++end;
+        while (end < tests.size() && tests[end].level == tests[begin].level) ++end;
         const std::span<const Test> level(tests.data() + begin, end - begin);
         StressLevel l;
+        // Amplitudes that differ in their last bits show as the largest of them.
         l.Sa = tests[begin].Sa;
         l.tests = static_cast<int>(level.size());
-        for (const Test& t : level) l.failures += t.failure ? 1 : 0;
+        for (const Test& t : level) {
+            l.Sa = std::max(l.Sa, t.Sa);
+            l.failures += t.failure ? 1 : 0;
+        }
         l.runouts = l.tests - l.failures;
         SetMedian(level, l);
         s.levels.push_back(l);

@@ -33,7 +33,7 @@ struct DataSummary {
     double maxN = 0.0;
 };
 
-// Summarises at least one record; records of equal Sa form one level.
+// Summarises at least one record; records of equal StressLevelKey form one level.
 DataSummary SummariseData(std::span<const TestRecord> table);
 
 // Empty when every Sa and N of the records is a positive finite number, as

@@ -2,20 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace sncurve {
 namespace {
-
-// The distinct log10 Sa of the sample, by decreasing Sa.
-std::vector<double> TestedLevels(const CensoredSample& sample) {
-    std::vector<double> levels;
-    for (const CensoredLife& r : sample) levels.push_back(r.log10Sa);
-    std::sort(levels.begin(), levels.end(), std::greater<>());
-    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-    return levels;
-}
 
 // `points` values of log10 Sa evenly spaced from the lowest to the highest
 // level, increasing; the one level when there is only one.
@@ -86,7 +76,7 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit
     const QuantileBounder designBounder(sample, fit, a.uncertainty, bootstrap,
                                         options.designConfidence);
 
-    const std::vector<double> levels = TestedLevels(sample);
+    const std::vector<double> levels = DistinctStressLevels(sample);
     a.testedLevels = levels.size();
     a.boundsAtLevels = levels.size() <= kMaxBoundedLevels;
     const std::vector<double> grid = Grid(levels, options.gridPoints);
@@ -99,7 +89,8 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit
             ? a.curves[static_cast<std::size_t>(same - options.probabilities.begin())]
             : Curve(designBounder, options.designProbability, levels, grid);
 
-    if (options.referenceLife) {
+    // The tests of a single level fix no slope: no strength at another life follows from them.
+    if (options.referenceLife && levels.size() >= 2) {
         a.medianStrength =
             FindStrengthAtLife(designBounder, fit.estimate, *options.referenceLife, 0.5);
         a.designStrength = FindStrengthAtLife(designBounder, fit.estimate, *options.referenceLife,

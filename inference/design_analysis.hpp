@@ -65,7 +65,8 @@ struct DesignAnalysis {
     // The method of the design curve a designer quotes: the bootstrap-t when it ran, else the
     // profile likelihood.
     BoundMethod designMethod = BoundMethod::kProfile;
-    std::optional<StrengthAtLife> medianStrength;  // p = 0.5 at options.referenceLife
+    // At options.referenceLife, when the tests have two levels or more.
+    std::optional<StrengthAtLife> medianStrength;  // p = 0.5
     std::optional<StrengthAtLife> designStrength;  // p = options.designProbability
     std::array<ParameterInterval, 3> parameters;
     BootstrapResult bootstrap;  // empty without replicates or without a converged fit

@@ -75,6 +75,13 @@ double LowerStrength(const QuantileBounder& bounder, BoundMethod method, double 
     return 0.5 * (low + high);
 }
 
+// 10^log10Sa, or NaN where that is no positive finite amplitude: a curve nearly flat at the life
+// reaches it only beyond the largest or below the smallest number.
+double Amplitude(double log10Sa) {
+    const double Sa = std::pow(10.0, log10Sa);
+    return std::isfinite(Sa) && Sa > 0.0 ? Sa : kNaN;
+}
+
 }  // namespace
 
 StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Parameters& estimate,
@@ -83,12 +90,15 @@ StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Paramete
     s.life = life;
     s.prob = prob;
     const double x = Log10StressAtLife(estimate, life, prob);
-    s.Sa = std::pow(10.0, x);
+    s.Sa = Amplitude(x);
+    if (std::isnan(s.Sa)) {
+        s.waldLower = s.profileLower = s.bootstrapLower = kNaN;
+        return s;
+    }
     const double lnLife = std::log(life);
-    s.waldLower = std::pow(10.0, LowerStrength(bounder, BoundMethod::kWald, x, lnLife, prob));
-    s.profileLower = std::pow(10.0, LowerStrength(bounder, BoundMethod::kProfile, x, lnLife, prob));
-    s.bootstrapLower =
-        std::pow(10.0, LowerStrength(bounder, BoundMethod::kBootstrap, x, lnLife, prob));
+    s.waldLower = Amplitude(LowerStrength(bounder, BoundMethod::kWald, x, lnLife, prob));
+    s.profileLower = Amplitude(LowerStrength(bounder, BoundMethod::kProfile, x, lnLife, prob));
+    s.bootstrapLower = Amplitude(LowerStrength(bounder, BoundMethod::kBootstrap, x, lnLife, prob));
     return s;
 }
 

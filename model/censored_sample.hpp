@@ -20,4 +20,13 @@ using CensoredSample = std::vector<CensoredLife>;
 // The records of a table; Sa and N must be positive.
 CensoredSample ToCensoredSample(std::span<const TestRecord> table);
 
+// What decides the stress level of an amplitude: log10 Sa, the amplitude as the model sees it.
+// Tests are at one level when their keys are equal, even where their Sa differ in the last bits,
+// as 249.99999999999997 and 250 do; the data summary, the design analysis and the documents all
+// count levels so.
+double StressLevelKey(double Sa);
+
+// The distinct stress level keys of a sample, by decreasing Sa.
+std::vector<double> DistinctStressLevels(const CensoredSample& sample);
+
 }  // namespace sncurve

@@ -2,10 +2,12 @@
 // the plain format, the summary, the JSON document against the report's, and its exit statuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text_format.hpp"
@@ -303,6 +305,9 @@ TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
         {{"short.tsv"},
          "sncurve: Error: file short.tsv, line 2 ends before column 3 (\"flag\", the flag "
          "column).\n"},
+        {{"-n", "1", "--format", "csv", "/dev/zero"},
+         "sncurve: Error: file /dev/zero, line 1 is longer than 64 KB, far longer than a line of a "
+         "table of test results; the file was not loaded.\n"},
         {{"-n", "5", "-o", "no/folder/r.txt", "data.txt"},
          "sncurve: Error: cannot create no/folder/r.txt (No such file or directory).\n"},
         {{"-n", "5", "--json", "no/folder/r.json", "data.txt"},
@@ -317,6 +322,79 @@ TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
     }
     // The outputs are checked before the search, so nothing was written.
     EXPECT_FALSE(fs::exists(dir_ / "data_MinCompare_itMax5.txt"));
+}
+
+// Under a limit of processes no thread starts: the search and the bootstrap run on the program's
+// own thread, and every output is the one of a run on four threads, byte for byte.
+TEST_F(ArgumentModeTest, WhereNoThreadStartsTheRunGivesTheSameBytes) {
+    // As root the runs are the user nobody's, who must write the outputs here.
+    fs::permissions(dir_, fs::perms::all);
+    struct Outputs {
+        std::string summary;
+        std::string result;
+        std::string json;
+    };
+    const auto runWith = [&](bool noNewThreads) {
+        const testing::ProgramRun run =
+            testing::RunProgram(dir_, "",
+                                {.program = SNCURVE_EXE,
+                                 .arguments = {"-n", "40", "--bootstrap", "60", "--threads", "4",
+                                               "--json", "run.json", "data.txt"},
+                                 .limit = std::chrono::seconds(300),
+                                 .unprivileged = true,
+                                 .noNewThreads = noNewThreads,
+                                 .separateErrors = true});
+        EXPECT_TRUE(run.ended);
+        EXPECT_EQ(run.signal, 0) << "an exception ended it, such as that of a thread not started";
+        EXPECT_EQ(run.errors, "");
+        Outputs outputs{run.output, Read("data_MinCompare_itMax40.txt"), Read("run.json")};
+        fs::remove(dir_ / "data_MinCompare_itMax40.txt");
+        fs::remove(dir_ / "run.json");
+        return std::pair{run.exitStatus, outputs};
+    };
+    const auto [threadedStatus, threaded] = runWith(false);
+    if (threadedStatus == testing::kCannotDropPrivileges) {
+        GTEST_SKIP() << "cannot run as nobody here";
+    }
+    ASSERT_EQ(threadedStatus, 0);
+    const auto [aloneStatus, alone] = runWith(true);
+    if (aloneStatus == testing::kProcessLimitUnbound) {
+        GTEST_SKIP() << "no limit of processes binds here";
+    }
+    EXPECT_EQ(aloneStatus, 0);
+    EXPECT_NE(threaded.result, "");
+    EXPECT_EQ(alone.result, threaded.result);
+    EXPECT_NE(threaded.json.find("\"bootstrap\""), std::string::npos);
+    EXPECT_EQ(alone.json, threaded.json);
+    EXPECT_EQ(alone.summary, threaded.summary);
+}
+
+// Names and header cells reach the terminal with their control bytes as \xHH: in the summary, in
+// a load error and in a usage error.
+TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
+    const std::string name = "d\x1B[2J\x07.txt";
+    Write(name, kData);
+    Write("cells.csv", "Sa (\x1B]0;owned\x07),N,flag\n200,1e5,1\nabout 150,2e6,0\n");
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"-n", "5", "--bootstrap", "0", "--json", "r\x1B.json", name},
+         {"d\\x1B[2J\\x07_MinCompare_itMax5.txt holds its curve", "from d\\x1B[2J\\x07.txt\n",
+          "JSON: r\\x1B.json\n"}},
+        {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a number"}},
+        {{"no\x1B[2J.txt"}, {"cannot open the data file no\\x1B[2J.txt"}},
+        {{"-n", "\x1B[2J", "data.txt"}, {"got \"\\x1B[2J\""}},
+    };
+    for (const auto& [args, shown] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CommandRun run = Sncurve(args);
+        for (const std::string& part : shown) {
+            EXPECT_NE((run.out + run.err).find(part), std::string::npos) << part << "\n"
+                                                                         << run.out << run.err;
+        }
+        for (const char c : run.out + run.err) {
+            const auto byte = static_cast<unsigned char>(c);
+            EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
+        }
+    }
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "cli/command_line.hpp"
+#include "cli/report_options.hpp"
 
 namespace sncurve {
 namespace {
@@ -88,6 +93,46 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
             ADD_FAILURE() << bad[0] << " " << bad[1] << " was taken";
         } catch (const CLI::ValidationError& e) {
             EXPECT_NE(std::string(e.what()).find("expected"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Thousands of threads would cost more than they compute: both programs lower --threads to
+// MaxThreads() and say so on standard error, and take a count up to it as given, silently.
+TEST(ThreadCount, BothProgramsLowerTooManyThreadsWithANote) {
+    const std::string most = std::to_string(MaxThreads());
+    struct Case {
+        std::string threads;
+        int expected;
+        bool note;
+    };
+    for (const Case& c : {Case{"10000", MaxThreads(), true}, Case{most, MaxThreads(), false},
+                          Case{"2147483647", MaxThreads(), true}, Case{"1", 1, false}}) {
+        SCOPED_TRACE(c.threads);
+        ::testing::internal::CaptureStderr();
+        const CommandLine line = ParseCommandLine({"--threads", c.threads, "-q", "a.txt"});
+        const std::string sncurveNote = ::testing::internal::GetCapturedStderr();
+        ::testing::internal::CaptureStderr();
+        const ReportOptions report = ParseReportOptions({"--threads", c.threads, "a.txt", "r.txt"});
+        const std::string reportNote = ::testing::internal::GetCapturedStderr();
+
+        ASSERT_EQ(line.action, CommandLine::Action::kRun) << line.text;
+        ASSERT_EQ(report.action, ReportOptions::Action::kRun) << report.text;
+        EXPECT_EQ(line.options.threads, c.expected);
+        EXPECT_EQ(line.options.design->bootstrap.threads, c.expected);
+        EXPECT_EQ(report.design->bootstrap.threads, c.expected);
+        const std::string note = c.note ? "note: --threads " + c.threads +
+                                              " is more than this machine runs at once; using " +
+                                              most + " threads"
+                                        : std::string();
+        for (const auto& [program, shown] :
+             {std::pair{"sncurve: ", sncurveNote}, std::pair{"sncurve-report: ", reportNote}}) {
+            if (c.note) {
+                EXPECT_EQ(shown.rfind(program + note, 0), 0u) << shown;
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+            } else {
+                EXPECT_EQ(shown, "");
+            }
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <string>
 
 #include "base/text_format.hpp"
@@ -22,6 +24,18 @@ DesignAnalysis Analyse(int replicates, double referenceLife = 2e6) {
 
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// Whether `text` shows an infinity as printf writes it: "inf" standing alone, not inside a word.
+bool ShowsInfinity(const std::string& text) {
+    const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = text.find("inf"); at != std::string::npos;
+         at = text.find("inf", at + 1)) {
+        const bool wordStart = at == 0 || !letter(text[at - 1]);
+        const bool wordEnd = at + 3 == text.size() || !letter(text[at + 3]);
+        if (wordStart && wordEnd) return true;
+    }
+    return false;
 }
 
 // The design curve's sentence and its bounds at every level; the strength's
@@ -128,6 +142,52 @@ TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
     EXPECT_TRUE(Has(text, "bootstrap-t: not run: the maximum-likelihood fit did not converge"))
         << text;
     EXPECT_TRUE(Has(text, "No bounds: the maximum-likelihood fit did not converge.")) << text;
+}
+
+// Tests at one stress level fix no slope: at any reference life the strength is said to be out
+// of reach, in the text and in the analysis, and no infinite or absurd Sa is printed.
+TEST(FormatDesignAnalysis, SaysPlainlyThatOneLevelGivesNoStrength) {
+    const CensoredSample sample =
+        ToCensoredSample(DataTable{{300, 1e5, 1}, {300, 2e5, 1}, {300, 3e5, 1}, {300, 5e5, 0}});
+    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    for (const double life : {1e-300, 1e6}) {
+        SCOPED_TRACE(life);
+        DesignOptions options;
+        options.bootstrap.replicates = 0;
+        options.gridPoints = 3;
+        options.referenceLife = life;
+        const DesignAnalysis a = AnalyseDesign(sample, fit, options);
+        EXPECT_FALSE(a.medianStrength || a.designStrength);
+        const std::string text = FormatDesignAnalysis(a);
+        EXPECT_TRUE(Has(text, FormatText("\nFatigue strength at N = %g cycles: cannot be computed. "
+                                         "Every test is at one stress level,",
+                                         life)))
+            << text;
+        EXPECT_FALSE(Has(text, "Sa = ")) << text;
+        EXPECT_FALSE(ShowsInfinity(text)) << text;
+    }
+}
+
+// A curve nearly flat at the life reaches it beyond the finite numbers: that strength and its
+// bounds are not a number, and the text says it cannot be computed instead of printing inf.
+TEST(FormatDesignAnalysis, AStrengthBeyondTheFiniteNumbersIsNotPrintedAsInf) {
+    DesignAnalysis a = Analyse(0);
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    const QuantileBounder bounder(sample, fit, a.uncertainty, nullptr, 0.95);
+    for (const double life : {1e-300, 1e300}) {
+        SCOPED_TRACE(life);
+        // A slope of -0.01 puts the strength at 10^30500 or 10^-29500.
+        const StrengthAtLife s =
+            FindStrengthAtLife(bounder, Parameters(-0.01, 5.0, 3.0), life, 0.5);
+        EXPECT_TRUE(std::isnan(s.Sa)) << s.Sa;
+        EXPECT_TRUE(std::isnan(s.waldLower) && std::isnan(s.profileLower) &&
+                    std::isnan(s.bootstrapLower));
+        a.medianStrength = s;
+        const std::string text = FormatDesignAnalysis(a);
+        EXPECT_TRUE(Has(text, "median   (p = 50 %)  Sa cannot be computed")) << text;
+        EXPECT_FALSE(ShowsInfinity(text)) << text;
+    }
 }
 
 }  // namespace

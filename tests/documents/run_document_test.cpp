@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -201,6 +202,44 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
 
 // Values that are not finite numbers become null, and a note says why; JSON has no token for
 // them, so a bare NaN would make the document unreadable.
+// One test at 249.99999999999997 beside five at 250: the summary and the design analysis count
+// the same five levels, so the document lists the bounds at every one of them.
+TEST(RunDocument, AmplitudesOneBitApartShareTheirLevelsBounds) {
+    DataTable table = ExampleData();
+    const auto at250 =
+        std::find_if(table.begin(), table.end(), [](const TestRecord& r) { return r.Sa == 250; });
+    ASSERT_NE(at250, table.end());
+    at250->Sa = 249.99999999999997;
+    const RunAnalysis a = AnalyseRun(table, ShortRun(table, 20)).Value();
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 3;
+    const DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    const Json d = Json::parse(RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design));
+    EXPECT_EQ(a.data.levels.size(), 5u);
+    EXPECT_EQ(design.testedLevels, 5u);
+    EXPECT_EQ(d["design"].size(), 5u);
+    EXPECT_EQ(d["quantiles"].size(), 15u);
+    EXPECT_EQ(d["design"][0]["sa"], 250.0);
+    EXPECT_EQ(d["notes"].dump().find("more than"), std::string::npos) << d["notes"];
+}
+
+// With every test at one level a reference life gives no strength, and the note says why.
+TEST(RunDocument, SaysWhyOneLevelGivesNoStrength) {
+    const DataTable table = {{300, 1e5, 1}, {300, 2e5, 1}, {300, 3e5, 1}, {300, 5e5, 0}};
+    const RunAnalysis a = AnalyseRun(table, ShortRun(table, 20)).Value();
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 3;
+    options.referenceLife = 1e6;
+    const DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    const Json d = Json::parse(RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design));
+    EXPECT_TRUE(d["strength_at_life"].is_null());
+    EXPECT_NE(d["notes"].dump().find("strength_at_life is null: every test is at one stress level"),
+              std::string::npos)
+        << d["notes"];
+}
+
 TEST(RunDocument, NullsWhatIsUnknownOrNotFiniteAndSaysWhy) {
     const DataTable& table = testing::kWideScatter;
     SearchOutcome run = ShortRun(table, 5);

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "documents/log_axis.hpp"
 #include "documents/svg_text.hpp"
 #include "tests/support/report_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -251,6 +253,40 @@ TEST(DrawSnDiagram, IsWellFormedXml) {
             dir.Write("diagram.svg", DrawSnDiagram(table, analysis, options)).string();
         EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0) << path;
     }
+}
+
+// Data spanning the whole range of doubles: each axis keeps to numbers a tick can show exactly,
+// its labels stay apart instead of piling up by the thousand, and no label reads "inf".
+TEST(DrawSnDiagram, AbsurdRangesKeepTheAxesReadable) {
+    struct Range {
+        double min;
+        double max;
+    };
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    for (const Range r : {Range{4.9e-324, 1.7e308}, Range{1e-320, 1e-320}, Range{0.0, kInf},
+                          Range{1e-300, 1e300}}) {
+        SCOPED_TRACE(::testing::Message() << r.min << " to " << r.max);
+        const LogAxis axis = MakeAxis(r.min, r.max, 1.0, 0.08, 0.12, 95.0, 830.0);
+        ASSERT_TRUE(std::isfinite(axis.lo) && std::isfinite(axis.hi));
+        EXPECT_LT(axis.lo, axis.hi);
+        EXPECT_GE(axis.lo, -307.0);
+        EXPECT_LE(axis.hi, 307.0);
+        std::vector<double> labels;
+        for (const Tick& t : LogTicks(axis)) {
+            EXPECT_TRUE(std::isnormal(t.value)) << t.value;
+            if (t.labelled) labels.push_back(axis.Pixel(std::log10(t.value)));
+        }
+        EXPECT_FALSE(labels.empty());
+        std::sort(labels.begin(), labels.end());
+        for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_GE(labels[i] - labels[i - 1], 28.0);
+    }
+
+    const DataTable absurd = {{1e-320, 1e5, 1}, {1e300, 1e-300, 1}, {1, 1e300, 0}, {5, 1e200, 1}};
+    const std::string svg =
+        DrawSnDiagram(absurd, Analysed(absurd, kStart), {{0.5}, "a.txt", "", nullptr});
+    EXPECT_EQ(Count(svg, "inf"), 0);
+    EXPECT_EQ(Count(svg, "nan"), 0);
+    EXPECT_LT(Count(svg, "<line "), 80);
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "formats/table_data.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/text_format.hpp"
@@ -239,6 +245,56 @@ TEST(LoadDataFile, ReportsFilesThatCannotBeRead) {
     ASSERT_FALSE(unreadable);
     EXPECT_EQ(unreadable.Error().kind, Kind::kReadFailure);
     EXPECT_EQ(unreadable.Error().reason, "Is a directory");
+}
+
+// A table's reader stops at its limits whatever the input: an endless device, an endless pipe of
+// good records, a file whose size alone is too large; a line of exactly the limit still loads.
+TEST(LoadTableData, RefusesInputBeyondItsLimitsWithoutReadingOn) {
+    const auto start = std::chrono::steady_clock::now();
+    const LoadResult zeros = LoadTableData("/dev/zero", ',', {});
+    ASSERT_FALSE(zeros);
+    EXPECT_EQ(zeros.Error().kind, Kind::kLineTooLong);
+    EXPECT_EQ(zeros.Error().line, 1);
+
+    const std::string sparse = WriteTempFile("sparse.csv", "");
+    std::filesystem::resize_file(sparse, kMaxTableBytes + 1);
+    const LoadResult large = LoadTableData(sparse, ',', {});
+    ASSERT_FALSE(large);
+    EXPECT_EQ(large.Error().kind, Kind::kTooLarge);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    // Good records without end: the writer goes on until the reader closes the pipe.
+    const std::string fifo = (Folder().Path() / "endless.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&fifo] {
+        const int out = ::open(fifo.c_str(), O_WRONLY);
+        if (out < 0) return;
+        std::string lines;
+        while (lines.size() < 65536) lines += "250,1e6,1\n";
+        if (::write(out, "Sa,N,flag\n", 10) == 10) {
+            while (::write(out, lines.data(), lines.size()) > 0) {
+            }
+        }
+        ::close(out);
+    });
+    const LoadResult endless = LoadTableData(fifo, ',', {});
+    writer.join();
+    std::signal(SIGPIPE, oldPipeHandler);
+    ASSERT_FALSE(endless);
+    EXPECT_EQ(endless.Error().kind, Kind::kTooLarge);
+
+    // A line of exactly the limit, its padding in a column no quantity uses; one byte more fails.
+    const std::string record = "250,1e6,1,";
+    const std::string fits = record + std::string(kMaxTableLineBytes - record.size(), 'x');
+    ExpectRecords(
+        LoadTableData(WriteTempFile("fits.csv", "Sa,N,flag,note\n" + fits + "\n"), ',', {}),
+        {{250, 1e6, 1}});
+    const LoadResult longer = LoadTableData(
+        WriteTempFile("longer.csv", "Sa,N,flag,note\n" + fits + "x\n1,1,1,\n"), ',', {});
+    ASSERT_FALSE(longer);
+    EXPECT_EQ(longer.Error().kind, Kind::kLineTooLong);
+    EXPECT_EQ(longer.Error().line, 2);
 }
 
 TEST(DataFileOptions, FormatsAndColumnLists) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/censored_sample.hpp"
+
 namespace sncurve {
 namespace {
 
@@ -27,6 +29,21 @@ TEST(SummariseData, CountsLevelsInOrderOfDecreasingStress) {
     EXPECT_EQ(s.levels[2].Sa, 100);
     EXPECT_EQ(s.levels[2].failures, 2);
     EXPECT_EQ(s.levels[2].runouts, 1);
+}
+
+// 249.99999999999997 and 250 differ in their last bit and have one log10: the model cannot tell
+// them apart, and the summary counts them as one level, as the design analysis does.
+TEST(SummariseData, AmplitudesTheModelCannotTellApartAreOneLevel) {
+    const DataTable table = {
+        {249.99999999999997, 1e5, 1}, {200, 1e6, 0}, {250, 3e5, 1}, {250, 2e5, 1}};
+    ASSERT_NE(table[0].Sa, table[2].Sa);
+    const DataSummary s = SummariseData(table);
+    ASSERT_EQ(s.levels.size(), 2U);
+    EXPECT_EQ(s.levels.size(), DistinctStressLevels(ToCensoredSample(table)).size());
+    EXPECT_EQ(s.levels[0].Sa, 250);
+    EXPECT_EQ(s.levels[0].tests, 3);
+    EXPECT_EQ(s.levels[0].observedMedian, 2e5);
+    EXPECT_EQ(s.minSa, 200);
 }
 
 // The median of a level counts each run-out as a life at least as long as its N (Kaplan-Meier):

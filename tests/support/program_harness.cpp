@@ -138,6 +138,17 @@ ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOp
             (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(kCannotDropPrivileges);
         }
+        if (options.noNewThreads) {
+            const rlimit none{0, 0};
+            if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(kProcessLimitUnbound);
+            // A process that can still start shows the limit does not bind.
+            const pid_t probe = ::fork();
+            if (probe == 0) ::_exit(0);
+            if (probe > 0) {
+                ::waitpid(probe, nullptr, 0);
+                ::_exit(kProcessLimitUnbound);
+            }
+        }
         if (::chdir(dir.c_str()) == 0) ::execv(argv[0], argv.data());
         ::_exit(127);
     }

@@ -54,6 +54,9 @@ fs::path ReportExecutable();
 // Exit status of the program when, running as root, it could not become the unprivileged user.
 constexpr int kCannotDropPrivileges = 126;
 
+// Exit status of the program when the limit of RunOptions::noNewThreads could not be made to bind.
+constexpr int kProcessLimitUnbound = 125;
+
 // How RunProgram runs the program.
 struct RunOptions {
     // The executable and its arguments.
@@ -68,6 +71,9 @@ struct RunOptions {
     // When the tests run as root, the program runs as the unprivileged user nobody, whose writes
     // the permission bits stop.
     bool unprivileged = false;
+    // The system refuses every thread and process the program starts, as under `prlimit
+    // --nproc=0`. No such limit binds root, so when the tests run as root it needs `unprivileged`.
+    bool noNewThreads = false;
     // When not empty, standard input is this file (such as /dev/zero) instead of the input text.
     fs::path inputFile = {};
     // Standard error goes to the output as well.
