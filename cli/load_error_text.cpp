@@ -29,7 +29,7 @@ std::string LoadErrorText(const LoadError& e, const char* openFailure) {
             return FormatText(text::kBadQuote, path, e.line, e.column);
         case LoadError::Kind::kMissingColumn:
             return FormatText(text::kMissingColumn, path, e.line, e.quantity.c_str(),
-                              e.accepted.c_str());
+                              e.accepted.c_str(), e.found.c_str());
         case LoadError::Kind::kAmbiguousColumn:
             return FormatText(text::kAmbiguousColumn, path, e.line, e.column, e.otherColumn,
                               e.quantity.c_str());
@@ -38,6 +38,9 @@ std::string LoadErrorText(const LoadError& e, const char* openFailure) {
                               e.quantity.c_str());
         case LoadError::Kind::kNotANumberField:
             return FormatText(text::kNotANumberField, path, e.line, e.column, e.columnName.c_str(),
+                              e.excerpt.c_str());
+        case LoadError::Kind::kNotAStatusField:
+            return FormatText(text::kNotAStatusField, path, e.line, e.column, e.columnName.c_str(),
                               e.excerpt.c_str());
     }
     return {};

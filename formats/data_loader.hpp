@@ -25,6 +25,7 @@ struct LoadError {
         kAmbiguousColumn,  // columns `column` and `otherColumn` both name `quantity`
         kMissingField,     // line `line` ends before column `column` (`columnName`, `quantity`)
         kNotANumberField,  // line `line`, column `column` (`columnName`, `quantity`): `excerpt`
+        kNotAStatusField,  // as kNotANumberField in the flag column: neither number nor status
     };
     Kind kind = Kind::kOpenFailure;
     std::string path;     // the file as named by the caller
@@ -42,6 +43,7 @@ struct LoadError {
     std::string columnName;  // tables: the header's name of `column`
     std::string quantity;    // tables: "Sa", "N" or "flag", the record field concerned
     std::string accepted;    // kMissingColumn: the header names looked for, comma-separated
+    std::string found;       // kMissingColumn: the header's names, quoted, comma-separated
 };
 
 // The records of a test-data file, at least one, in file order.
