@@ -62,6 +62,8 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
     CLI::App cli(kDescription, "sncurve-report");
     cli.footer(kFooter);
     cli.set_help_flag("-h,--help", "print this help and exit");
+    cli.set_version_flag("--version", "sncurve-report " SNCURVE_VERSION,
+                         "print the version and exit");
     cli.add_option("DATA", o.dataPath, "the test results")->required()->type_name("FILE");
     cli.add_option("RESULT", o.resultPath, "the result file sncurve wrote for DATA")
         ->required()
@@ -116,6 +118,10 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
     } catch (const CLI::CallForHelp&) {
         o.action = ReportOptions::Action::kPrint;
         o.text = cli.help();
+        return o;
+    } catch (const CLI::CallForVersion& version) {
+        o.action = ReportOptions::Action::kPrint;
+        o.text = std::string(version.what()) + "\n";
         return o;
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());

@@ -43,6 +43,10 @@ TEST(ParseReportOptions, DefaultsAndExplicitValues) {
         EXPECT_NE(h.text.find("Usage: sncurve-report [OPTIONS] DATA RESULT"), std::string::npos);
         EXPECT_NE(h.text.find("--json"), std::string::npos);
     }
+    // The version needs no file names.
+    const ReportOptions v = ParseReportOptions({"--version"});
+    EXPECT_EQ(v.action, Action::kPrint);
+    EXPECT_EQ(v.text, "sncurve-report " SNCURVE_VERSION "\n");
 }
 
 TEST(ParseReportOptions, RejectsBadCommandLinesWithTheUsage) {
