@@ -23,6 +23,7 @@ declare -A copies=(
   [share/man/man1/sncurve.1]=man/sncurve.1
   [share/man/man1/sncurve-report.1]=man/sncurve-report.1
   [share/doc/sncurve/README.md]=README.md
+  [share/doc/sncurve/copyright]=packaging/copyright
   [share/doc/sncurve/docs/sn-diagram.png]=docs/sn-diagram.png
   [share/doc/sncurve/docs/input-formats.md]=docs/input-formats.md
   [share/doc/sncurve/examples/README.md]=examples/README.md
