@@ -338,8 +338,12 @@ std::string HeaderKey(std::string_view name) {
         }
         withoutUnits.push_back(open);
     }
-    std::string key = LettersAndDigits(withoutUnits);
-    return key.empty() ? LettersAndDigits(name) : key;
+    if (std::string key = LettersAndDigits(withoutUnits); !key.empty()) return key;
+    if (std::string key = LettersAndDigits(name); !key.empty()) return key;
+    // Punctuation alone is all the name has: it is compared as it stands.
+    std::string key(Trimmed(name));
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
 }
 
 LoadResult ReadTableData(const std::string& text, const std::string& path,

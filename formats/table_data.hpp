@@ -32,7 +32,9 @@ inline constexpr std::array<std::string_view, 4> kRunoutColumnNames = {"run-out"
 
 // A header name as it is compared: units in brackets or parentheses dropped ("Stress S [MPa]"),
 // then every ASCII character other than a letter or digit, letters in lower case: "Cycles to
-// failure" and "cycles-to-failure" both give "cyclestofailure". A name that is all unit keeps it.
+// failure" and "cycles-to-failure" both give "cyclestofailure". A name that is all unit keeps it;
+// one without letters or digits stays as it is, blanks around it dropped, so that an empty header
+// cell names nothing but an empty name.
 std::string HeaderKey(std::string_view name);
 
 // How a table writes its fields.
@@ -41,7 +43,8 @@ struct TableDialect {
     // outside quotes, `usualDelimiter` on a tie or when there is none.
     std::optional<char> delimiter;
     char usualDelimiter = ',';
-    // Numbers may have a decimal comma ("200,5"); always so when the delimiter is ';'.
+    // A number may have one comma in place of its decimal point ("200,5"; a point still reads
+    // as one); always so when the delimiter is ';'.
     bool decimalComma = false;
 };
 
@@ -53,10 +56,10 @@ struct TableDialect {
 // for kDefaultColumnNames; names match by HeaderKey, other columns are ignored. Every record must
 // hold a number in the Sa and N columns, finite and above 0. The flag column holds a number,
 // kept as it is (IsFailure gives its meaning), or a status word in any case: failure, failed,
-// fail, broken, fracture, fractured; run-out, survived, censored, suspended; yes, true (= 1) and
-// no, false (= 0). A column named as in kRunoutColumnNames is read the other way round: a number
-// that IsFailure calls a failure, yes and true mean a run-out; any other number, no and false a
-// failure; the other words keep their meaning. `path` names the file in errors.
+// fail, broken, fracture, fractured; run-out, survived, censored, suspended; yes, y, true (= 1)
+// and no, n, false (= 0). A column named as in kRunoutColumnNames is read the other way round: a
+// number that IsFailure calls a failure, yes and true mean a run-out; any other number, no and
+// false a failure; the other words keep their meaning. `path` names the file in errors.
 LoadResult ReadTableData(const std::string& text, const std::string& path,
                          const TableDialect& dialect, const std::vector<std::string>& columns);
 
