@@ -16,9 +16,14 @@ inline constexpr char kHelpDescription[] =
 inline constexpr char kHelpFooter[] =
     "DATA is a plain file of three numbers per test (Sa N flag; flag 1 = failure, anything else\n"
     "a run-out), or a CSV or TSV table with a header row, chosen by the extension .csv or .tsv\n"
-    "or by --format. A table's columns are found by their names, in any case: Sa, S, stress or\n"
-    "amplitude; N, cycles or life; flag, failure, failed or status; a unit in brackets may\n"
-    "follow a name (\"Sa [MPa]\"). --columns names them instead. Lines starting with # are\n"
+    "or by --format. A table's fields are separated by commas, semicolons or tabs, whichever\n"
+    "the header row shows (or --delimiter); with semicolons, or --decimal-comma, numbers may have\n"
+    "a decimal comma. Its columns are found by their names, in any case, units in brackets and\n"
+    "punctuation ignored: Sa, S, stress, amplitude, stress amplitude or load; N, Nf, cycles,\n"
+    "life, cycles to failure or number of cycles; flag, failure, failed, status, broken or\n"
+    "fracture (1 = failure), or run-out, censored, suspended or survived (1 = run-out).\n"
+    "--columns names them instead. The flag may also be a word: failure, failed, broken,\n"
+    "fracture, yes; run-out, survived, censored, suspended, no. Lines starting with # are\n"
     "comments.\n"
     "\n"
     "-n 0 runs no search: each repetition reports its start point. The default of 2000: on\n"
@@ -57,6 +62,9 @@ inline constexpr char kThreadsHelp[] =
 inline constexpr char kQuietHelp[] = "print no summary";
 inline constexpr char kFormatHelp[] = "the layout of DATA (default: from its extension)";
 inline constexpr char kColumnsHelp[] = "the header names of a table's Sa, N and flag columns";
+inline constexpr char kDelimiterHelp[] =
+    "the delimiter of a table's fields (default: from its header)";
+inline constexpr char kDecimalCommaHelp[] = "a table's numbers have decimal commas (always with ;)";
 inline constexpr char kProbabilitiesHelp[] = "failure probabilities of the quantiles";
 inline constexpr char kDataHelp[] = "the test results";
 inline constexpr char kHelpHelp[] = "print this help and exit";
@@ -67,8 +75,13 @@ inline constexpr char kBadCount[] = "expected a whole number from %d to 21474836
 inline constexpr char kBadProbabilities[] =
     "expected probabilities between 0 and 1 such as 0.1,0.5,0.9, got \"%s\"";
 inline constexpr char kBadFormat[] = "expected plain, csv or tsv, got \"%s\"";
-inline constexpr char kColumnsNeedTable[] =
-    "--columns: %s is read as a plain file, which has no named columns; use --format csv or tsv";
+inline constexpr char kBadDelimiter[] = "expected , or ; or tab, got \"%s\"";
+// An option for tables with a plain file: the option, the file name, what the plain format lacks.
+inline constexpr char kTableOptionForPlainFile[] =
+    "%s: %s is read as a plain file, which %s; use --format csv or tsv";
+inline constexpr char kPlainHasNoColumns[] = "has no named columns";
+inline constexpr char kPlainHasNoDelimiter[] = "has no delimiter";
+inline constexpr char kPlainHasNoDecimalComma[] = "takes decimal points only";
 inline constexpr char kBadColumns[] =
     "--columns: expected three different names separated by commas (Sa,N,flag), got \"%s\"";
 

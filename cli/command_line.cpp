@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <optional>
+#include <tuple>
 
 #include "base/printable_text.hpp"
 #include "base/text_format.hpp"
@@ -39,8 +40,15 @@ CommandLine UsageError(const std::string& message) {
 
 // The faults of a parsed command line that no single option shows; empty when there is none.
 std::string CrossCheck(const ArgumentOptions& o) {
-    if (!o.data.columns.empty() && EffectiveFormat(o.dataPath, o.data) == DataFileFormat::kPlain) {
-        return FormatText(text::kColumnsNeedTable, o.dataPath.c_str());
+    if (EffectiveFormat(o.dataPath, o.data) == DataFileFormat::kPlain) {
+        for (const auto& [set, option, lack] :
+             {std::tuple{!o.data.columns.empty(), "--columns", text::kPlainHasNoColumns},
+              std::tuple{o.data.delimiter.has_value(), "--delimiter", text::kPlainHasNoDelimiter},
+              std::tuple{o.data.decimalComma, "--decimal-comma", text::kPlainHasNoDecimalComma}}) {
+            if (set) {
+                return FormatText(text::kTableOptionForPlainFile, option, o.dataPath.c_str(), lack);
+            }
+        }
     }
     return {};
 }
@@ -54,6 +62,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::string format;
     std::string probabilities;
     std::string columns;
+    std::string delimiter;
 
     CLI::App cli(text::kHelpDescription, text::kProgramName);
     cli.footer(text::kHelpFooter);
@@ -79,6 +88,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             },
             ""));
     cli.add_option("--columns", columns, text::kColumnsHelp)->type_name("SA,N,FLAG");
+    cli.add_option("--delimiter", delimiter, text::kDelimiterHelp)
+        ->type_name(",|;|tab")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return ParseDelimiter(value) ? std::string()
+                                             : FormatText(text::kBadDelimiter, value.c_str());
+            },
+            ""));
+    cli.add_flag("--decimal-comma", o.data.decimalComma, text::kDecimalCommaHelp);
     cli.add_option("-p,--probabilities", probabilities, text::kProbabilitiesHelp)
         ->type_name("LIST")
         ->default_str("0.1,0.5,0.9")
@@ -110,6 +128,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     o.iterations = *ParseDecimalCount(iterations, 0, INT_MAX);
     o.threads = ThreadCount(line.design);
     if (!format.empty()) o.data.format = ParseDataFileFormat(format);
+    if (!delimiter.empty()) o.data.delimiter = ParseDelimiter(delimiter);
     if (!probabilities.empty()) o.probabilities = *ParseProbabilityList(probabilities);
     if (!columns.empty()) {
         const std::optional<std::vector<std::string>> names = ParseColumnList(columns);

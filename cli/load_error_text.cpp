@@ -17,13 +17,15 @@ struct ShownError {
           excerpt(PrintableText(e.excerpt)),
           columnName(PrintableText(e.columnName)),
           quantity(PrintableText(e.quantity)),
-          accepted(PrintableText(e.accepted)) {}
+          accepted(PrintableText(e.accepted)),
+          found(PrintableText(e.found)) {}
     std::string path;
     std::string reason;
     std::string excerpt;
     std::string columnName;
     std::string quantity;
     std::string accepted;
+    std::string found;
 };
 
 }  // namespace
@@ -54,7 +56,7 @@ std::string LoadErrorText(const LoadError& e, const char* openFailure) {
             return FormatText(text::kBadQuote, path, e.line, e.column);
         case LoadError::Kind::kMissingColumn:
             return FormatText(text::kMissingColumn, path, e.line, shown.quantity.c_str(),
-                              shown.accepted.c_str());
+                              shown.accepted.c_str(), shown.found.c_str());
         case LoadError::Kind::kAmbiguousColumn:
             return FormatText(text::kAmbiguousColumn, path, e.line, e.column, e.otherColumn,
                               shown.quantity.c_str());
@@ -68,6 +70,9 @@ std::string LoadErrorText(const LoadError& e, const char* openFailure) {
             return FormatText(text::kTooLarge, path, kMaxTableBytes / (1024 * 1024));
         case LoadError::Kind::kLineTooLong:
             return FormatText(text::kLineTooLong, path, e.line, kMaxTableLineBytes / 1024);
+        case LoadError::Kind::kNotAStatusField:
+            return FormatText(text::kNotAStatusField, path, e.line, e.column,
+                              shown.columnName.c_str(), shown.excerpt.c_str());
     }
     return {};
 }

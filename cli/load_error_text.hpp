@@ -42,10 +42,11 @@ inline constexpr char kNoHeader[] =
 inline constexpr char kBadQuote[] =
     "\nError: file %s, line %d, column %d: a quoted field does not end on its line.\n";
 
-// The header names no column for a record field: file name, header line, field, accepted names.
+// The header names no column for a record field: file name, header line, field, accepted names,
+// the header's names.
 inline constexpr char kMissingColumn[] =
-    "\nError: file %s, line %d (the header): no column for %s; the names looked for are: %s. "
-    "Choose the columns with --columns.\n";
+    "\nError: file %s, line %d (the header): no column for %s; the names looked for are: %s; "
+    "the columns found are: %s. Choose the columns with --columns.\n";
 
 // Two columns name the same record field: file name, header line, column, column, field.
 inline constexpr char kAmbiguousColumn[] =
@@ -59,6 +60,12 @@ inline constexpr char kMissingField[] =
 // Text that is no number in a chosen column: file name, line, column, header name, excerpt.
 inline constexpr char kNotANumberField[] =
     "\nError: file %s, line %d, column %d (\"%s\"): expected a number, found \"%s\".\n";
+
+// A flag field that is neither a number nor a status word: file name, line, column, header name,
+// excerpt.
+inline constexpr char kNotAStatusField[] =
+    "\nError: file %s, line %d, column %d (\"%s\"): expected a number or a status such as "
+    "failure or run-out, found \"%s\".\n";
 
 // A record of a table outside the model: file name, line, record number, Sa, N, flag.
 inline constexpr char kTableRecordOutOfDomain[] =

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <tuple>
 
 #include "base/printable_text.hpp"
 #include "base/text_format.hpp"
@@ -24,7 +26,8 @@ constexpr char kFooter[] =
     "the bootstrap out and is quick; the same --seed gives the same bounds whatever --threads.\n"
     "\n"
     "DATA is read as sncurve reads it: a plain file, or a CSV or TSV table with a header row\n"
-    "(by the extension .csv or .tsv, or --format), its columns found by name or by --columns.\n"
+    "(by the extension .csv or .tsv, or --format), its fields separated by commas, semicolons\n"
+    "or tabs as the header shows or --delimiter says, its columns found by name or by --columns.\n"
     "With --json - the document goes to standard output and the summary to standard error.\n"
     "\n"
     "Exit status: 0 success, 1 a data or run error, 2 a usage error.\n";
@@ -57,11 +60,14 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
     std::string probabilities;
     std::string format;
     std::string columns;
+    std::string delimiter;
     DesignArguments design;
 
     CLI::App cli(kDescription, "sncurve-report");
     cli.footer(kFooter);
     cli.set_help_flag("-h,--help", "print this help and exit");
+    cli.set_version_flag("--version", "sncurve-report " SNCURVE_VERSION,
+                         "print the version and exit");
     cli.add_option("DATA", o.dataPath, "the test results")->required()->type_name("FILE");
     cli.add_option("RESULT", o.resultPath, "the result file sncurve wrote for DATA")
         ->required()
@@ -94,6 +100,17 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
             ""));
     cli.add_option("--columns", columns, "the header names of a table's Sa, N and flag columns")
         ->type_name("SA,N,FLAG");
+    cli.add_option("--delimiter", delimiter,
+                   "the delimiter of a table's fields (default: from its header)")
+        ->type_name(",|;|tab")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return ParseDelimiter(value) ? std::string()
+                                             : "expected , or ; or tab, got \"" + value + "\"";
+            },
+            ""));
+    cli.add_flag("--decimal-comma", o.data.decimalComma,
+                 "a table's numbers have decimal commas (always with ;)");
     cli.add_option("--unit", o.stressUnit, "unit of Sa for the diagram's axis, such as MPa")
         ->type_name("UNIT");
     AddDesignOptions(cli, design, "threads of the bootstrap (default: all cores)");
@@ -106,6 +123,10 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
         o.action = ReportOptions::Action::kPrint;
         o.text = cli.help();
         return o;
+    } catch (const CLI::CallForVersion& version) {
+        o.action = ReportOptions::Action::kPrint;
+        o.text = std::string(version.what()) + "\n";
+        return o;
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
     }
@@ -114,6 +135,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
         probabilities.empty() ? kDefaultProbabilities : *ParseProbabilityList(probabilities);
     o.design = ToDesignOptions(design, o.probabilities);
     if (!format.empty()) o.data.format = ParseDataFileFormat(format);
+    if (!delimiter.empty()) o.data.delimiter = ParseDelimiter(delimiter);
     if (!columns.empty()) {
         const std::optional<std::vector<std::string>> names = ParseColumnList(columns);
         if (!names) {
@@ -123,10 +145,17 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
                 columns + "\"");
         }
         o.data.columns = *names;
-        if (EffectiveFormat(o.dataPath, o.data) == DataFileFormat::kPlain) {
-            return UsageError("--columns: " + o.dataPath +
-                              " is read as a plain file, which has no named columns; use "
-                              "--format csv or tsv");
+    }
+    if (EffectiveFormat(o.dataPath, o.data) == DataFileFormat::kPlain) {
+        for (const auto& [set, option, lack] :
+             {std::tuple{!o.data.columns.empty(), "--columns", "has no named columns"},
+              std::tuple{o.data.delimiter.has_value(), "--delimiter", "has no delimiter"},
+              std::tuple{o.data.decimalComma, "--decimal-comma", "takes decimal points only"}}) {
+            if (set) {
+                return UsageError(std::string(option) + ": " + o.dataPath +
+                                  " is read as a plain file, which " + lack +
+                                  "; use --format csv or tsv");
+            }
         }
     }
     if (o.svgPath.empty()) o.svgPath = DefaultSvgPath(o.resultPath);

@@ -13,7 +13,7 @@ namespace sncurve {
 struct ReportOptions {
     enum class Action {
         kRun,         // run with the fields below
-        kPrint,       // print `text` (the help) on standard output and end with 0
+        kPrint,       // print `text` (the help or the version) on standard output and end with 0
         kUsageError,  // print `text` (the fault and the usage) on standard error and end with 2
     };
     Action action = Action::kUsageError;

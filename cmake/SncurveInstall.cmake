@@ -1,6 +1,7 @@
+# SPDX-License-Identifier: Apache-2.0
 # What `cmake --install` puts under the prefix: the two programs, their man
-# pages, and the documentation (the README, the notes of docs/ and ARCHITECTURE.md) with the
-# example data it refers to.
+# pages, the documentation (the README, the notes of docs/ and ARCHITECTURE.md) with the
+# example data it refers to, and the licence in Debian's machine-readable copyright format.
 include(GNUInstallDirs)
 
 install(TARGETS sncurve sncurve-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -11,3 +12,4 @@ install(FILES README.md ARCHITECTURE.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB SNCURVE_DOC_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${SNCURVE_DOC_PAGES} docs/sn-diagram.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES examples/README.md examples/synthetic.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The rooms of the project and the arrows between them. Each folder is one
 # library (the report's folder: its program); a library may include the headers of its own folder and of the
 # folders it may depend on, and nothing else. Every library compiles against a

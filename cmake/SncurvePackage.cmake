@@ -1,10 +1,14 @@
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package made by `cpack -G DEB` (or the `deb` workflow preset) from
 # the install rules. dpkg-shlibdeps works out the run-time dependencies from the
-# programs, so the package names exactly the shared libraries they link.
+# programs, so the package names exactly the shared libraries they link. The
+# licence travels as /usr/share/doc/sncurve/copyright (see SncurveInstall.cmake).
 set(CPACK_PACKAGE_NAME sncurve)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "sncurve developers")
-set(CPACK_PACKAGE_CONTACT "sncurve developers <sncurve@example.org>")
+set(CPACK_PACKAGE_CONTACT "sncurve developers <sncurve@users.noreply.github.com>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "S-N curve and its scatter from fatigue test results")
 set(CPACK_PACKAGE_DESCRIPTION
     "sncurve estimates the S-N curve of a material or component and the scatter

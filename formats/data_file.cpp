@@ -58,16 +58,27 @@ DataFileFormat FormatFromName(const std::string& path) {
     return DataFileFormat::kPlain;
 }
 
+std::optional<char> ParseDelimiter(std::string_view name) {
+    if (name == "," || SameLetters(name, "comma")) return ',';
+    if (name == ";" || SameLetters(name, "semicolon")) return ';';
+    if (name == "\t" || SameLetters(name, "tab")) return '\t';
+    return std::nullopt;
+}
+
 DataFileFormat EffectiveFormat(const std::string& path, const DataFileOptions& options) {
     return options.format.value_or(FormatFromName(path));
 }
 
 LoadResult LoadDataFile(const std::string& path, const DataFileOptions& options) {
+    TableDialect dialect{.delimiter = options.delimiter,
+                         .usualDelimiter = ',',
+                         .decimalComma = options.decimalComma};
     switch (EffectiveFormat(path, options)) {
         case DataFileFormat::kCsv:
-            return LoadTableData(path, ',', options.columns);
+            return LoadTableData(path, dialect, options.columns);
         case DataFileFormat::kTsv:
-            return LoadTableData(path, '\t', options.columns);
+            dialect.usualDelimiter = '\t';
+            return LoadTableData(path, dialect, options.columns);
         case DataFileFormat::kPlain:
             break;
     }

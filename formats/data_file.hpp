@@ -10,7 +10,8 @@
 namespace sncurve {
 
 // How a data file lays out its records: the plain format of three numbers per record, or a
-// table with a header row and comma- or tab-separated fields (see table_data.hpp).
+// table with a header row and fields separated by commas, semicolons or tabs (see
+// table_data.hpp); CSV and TSV differ only in the delimiter a header without one is read with.
 enum class DataFileFormat { kPlain, kCsv, kTsv };
 
 // The format a name stands for: "plain", "csv" or "tsv", in any case; empty for anything else.
@@ -25,10 +26,16 @@ DataFileFormat FormatFromName(const std::string& path);
 // from case.
 std::optional<std::vector<std::string>> ParseColumnList(const std::string& list);
 
+// The delimiter a name stands for: ",", ";" or a tab as themselves, or "comma", "semicolon" or
+// "tab" in any case; empty for anything else.
+std::optional<char> ParseDelimiter(std::string_view name);
+
 // How to read a data file.
 struct DataFileOptions {
-    std::optional<DataFileFormat> format;  // empty: from the file's name
-    std::vector<std::string> columns;      // tables: names of the Sa, N and flag columns, or empty
+    std::optional<DataFileFormat> format{};  // empty: from the file's name
+    std::vector<std::string> columns{};  // tables: names of the Sa, N and flag columns, or empty
+    std::optional<char> delimiter{};     // tables: empty to find it from the header
+    bool decimalComma = false;           // tables: decimal commas whatever the delimiter
 };
 
 // The format the file at `path` is read in under `options`.

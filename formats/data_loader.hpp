@@ -27,6 +27,7 @@ struct LoadError {
         kNotANumberField,  // line `line`, column `column` (`columnName`, `quantity`): `excerpt`
         kTooLarge,         // the file holds more than kMaxTableBytes
         kLineTooLong,      // line `line` is longer than kMaxTableLineBytes
+        kNotAStatusField,  // as kNotANumberField in the flag column: neither number nor status
     };
     Kind kind = Kind::kOpenFailure;
     std::string path;     // the file as named by the caller
@@ -44,6 +45,7 @@ struct LoadError {
     std::string columnName;  // tables: the header's name of `column`
     std::string quantity;    // tables: "Sa", "N" or "flag", the record field concerned
     std::string accepted;    // kMissingColumn: the header names looked for, comma-separated
+    std::string found;       // kMissingColumn: the header's names, quoted, comma-separated
 };
 
 // The records of a test-data file, at least one, in file order.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -13,9 +14,11 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "base/text_format.hpp"
+#include "model/data_table.hpp"
 
 namespace sncurve {
 namespace {
@@ -43,12 +46,6 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
 }
 
 // The fields of one line, or the 1-based column whose quoted field is broken.
@@ -96,18 +93,8 @@ SplitLine SplitFields(std::string_view line, char delimiter) {
     }
 }
 
-// The header name without a trailing unit in brackets: "sa [mpa]" and "sa (mpa)" give "sa".
-std::string_view WithoutUnit(std::string_view name) {
-    if (name.empty() || (name.back() != ']' && name.back() != ')')) return name;
-    const std::size_t open = name.rfind(name.back() == ']' ? '[' : '(');
-    if (open == std::string_view::npos || open == 0) return name;
-    return Trimmed(name.substr(0, open));
-}
-
-// Whether a header cell, lower case, names `wanted` (lower case).
-bool Names(const std::string& cell, const std::string& wanted) {
-    return cell == wanted || WithoutUnit(cell) == wanted;
-}
+// At most this many of the header's names are listed when no column names a quantity.
+constexpr std::size_t kFoundNamesShown = 20;
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string joined;
@@ -115,44 +102,75 @@ std::string Joined(const std::vector<std::string>& names) {
     return joined;
 }
 
-// The 0-based column of every quantity in kTableQuantities order.
-using ColumnIndex = std::array<std::size_t, 3>;
+// The header's names for an error, each quoted, the first kFoundNamesShown of them.
+std::string QuotedNames(const std::vector<std::string>& header) {
+    std::vector<std::string> quoted;
+    for (std::size_t c = 0; c < header.size() && c < kFoundNamesShown; ++c) {
+        quoted.push_back("\"" + header[c] + "\"");
+    }
+    if (header.size() > kFoundNamesShown) {
+        quoted.push_back(FormatText("%zu more", header.size() - kFoundNamesShown));
+    }
+    return Joined(quoted);
+}
 
-Result<ColumnIndex, LoadError> FindColumns(const std::vector<std::string>& header, int line,
-                                           const std::vector<std::string>& columns,
-                                           const std::string& path) {
-    std::vector<std::string> cells;
-    for (const std::string& name : header) cells.push_back(Lower(name));
-    ColumnIndex index{};
+bool IsRunoutColumn(std::string_view key) {
+    return std::any_of(kRunoutColumnNames.begin(), kRunoutColumnNames.end(),
+                       [&](std::string_view name) { return HeaderKey(name) == key; });
+}
+
+// Where the record fields stand and how the flag column reads.
+struct ColumnChoice {
+    std::array<std::size_t, 3> index{};  // 0-based column of every quantity, kTableQuantities order
+    bool runoutColumn = false;           // the flag column holds 1 for a run-out
+};
+
+Result<ColumnChoice, LoadError> FindColumns(const std::vector<std::string>& header, int line,
+                                            const std::vector<std::string>& columns,
+                                            const std::string& path) {
+    std::vector<std::string> keys;
+    for (const std::string& name : header) keys.push_back(HeaderKey(name));
+    ColumnChoice choice;
     for (std::size_t q = 0; q < kTableQuantities.size(); ++q) {
-        const std::vector<std::string> shown =
-            columns.empty() ? kDefaultColumnNames[q] : std::vector<std::string>{columns[q]};
-        std::vector<std::string> wanted;
-        for (const std::string& name : shown) wanted.push_back(Lower(Trimmed(name)));
-        std::optional<std::size_t> found;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const bool named = std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
-                return Names(cells[c], w);
-            });
-            if (!named) continue;
-            if (found) {
-                LoadError error = MakeError(LoadError::Kind::kAmbiguousColumn, path, line);
-                error.column = static_cast<int>(*found) + 1;
-                error.otherColumn = static_cast<int>(c) + 1;
-                error.quantity = kTableQuantities[q];
-                return Failure{std::move(error)};
+        std::vector<std::vector<std::string>> groups;
+        if (columns.empty()) {
+            for (const auto& group : kDefaultColumnNames[q]) {
+                groups.emplace_back(group.begin(), group.end());
             }
-            found = c;
+        } else {
+            groups.push_back({std::string(Trimmed(columns[q]))});
+        }
+        std::optional<std::size_t> found;
+        for (const std::vector<std::string>& group : groups) {
+            for (std::size_t c = 0; c < keys.size(); ++c) {
+                const bool named = std::any_of(group.begin(), group.end(), [&](const auto& name) {
+                    return HeaderKey(name) == keys[c];
+                });
+                if (!named) continue;
+                if (found) {
+                    LoadError error = MakeError(LoadError::Kind::kAmbiguousColumn, path, line);
+                    error.column = static_cast<int>(*found) + 1;
+                    error.otherColumn = static_cast<int>(c) + 1;
+                    error.quantity = kTableQuantities[q];
+                    return Failure{std::move(error)};
+                }
+                found = c;
+            }
+            if (found) break;
         }
         if (!found) {
             LoadError error = MakeError(LoadError::Kind::kMissingColumn, path, line);
             error.quantity = kTableQuantities[q];
+            std::vector<std::string> shown;
+            for (const auto& group : groups) shown.insert(shown.end(), group.begin(), group.end());
             error.accepted = Joined(shown);
+            error.found = QuotedNames(header);
             return Failure{std::move(error)};
         }
-        index[q] = *found;
+        choice.index[q] = *found;
     }
-    return index;
+    choice.runoutColumn = IsRunoutColumn(keys[choice.index[2]]);
+    return choice;
 }
 
 // Up to kExcerptLength bytes of a field, non-printable ones as \xHH.
@@ -165,13 +183,102 @@ std::string Excerpt(std::string_view field) {
     return excerpt;
 }
 
-// The whole field as a number, converted as the plain format's "%lf" converts it.
-std::optional<double> WholeNumber(const std::string& field) {
+// The whole field as a number, converted as the plain format's "%lf" converts it; with
+// `decimalComma` one comma may stand for the decimal point, in a field without a point.
+std::optional<double> WholeNumber(const std::string& field, bool decimalComma) {
     if (field.empty()) return std::nullopt;
+    std::string text = field;
+    if (decimalComma) {
+        const std::size_t comma = text.find(',');
+        if (comma != std::string::npos) {
+            if (text.find_first_of(",.", comma + 1) != std::string::npos ||
+                text.find('.') < comma) {
+                return std::nullopt;
+            }
+            text[comma] = '.';
+        }
+    }
     char* end = nullptr;
-    const double value = std::strtod(field.c_str(), &end);
-    if (end != field.c_str() + field.size()) return std::nullopt;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
     return value;
+}
+
+enum class StatusWord { kFailure, kRunout, kYes, kNo };
+
+// The status a flag field's word stands for, in any case and punctuation ("Run-out").
+std::optional<StatusWord> ParseStatusWord(const std::string& field) {
+    static const std::array<std::pair<std::string_view, StatusWord>, 16> kWords = {{
+        {"failure", StatusWord::kFailure},
+        {"failed", StatusWord::kFailure},
+        {"fail", StatusWord::kFailure},
+        {"broken", StatusWord::kFailure},
+        {"fracture", StatusWord::kFailure},
+        {"fractured", StatusWord::kFailure},
+        {"runout", StatusWord::kRunout},
+        {"survived", StatusWord::kRunout},
+        {"censored", StatusWord::kRunout},
+        {"suspended", StatusWord::kRunout},
+        {"yes", StatusWord::kYes},
+        {"true", StatusWord::kYes},
+        {"no", StatusWord::kNo},
+        {"false", StatusWord::kNo},
+        {"y", StatusWord::kYes},
+        {"n", StatusWord::kNo},
+    }};
+    const std::string key = HeaderKey(field);
+    for (const auto& [word, status] : kWords) {
+        if (key == word) return status;
+    }
+    return std::nullopt;
+}
+
+// The record's flag from the flag column's field: a number as it is, or turned round in a
+// run-out column; a word as 1 (failure) or 0 (run-out). Empty for anything else.
+std::optional<double> FlagValue(const std::string& field, bool runoutColumn, bool decimalComma) {
+    if (const std::optional<double> number = WholeNumber(field, decimalComma)) {
+        if (!runoutColumn || !std::isfinite(*number)) return number;
+        return IsFailure(TestRecord{.Sa = 0.0, .N = 0.0, .flag = *number}) ? 0.0 : 1.0;
+    }
+    const std::optional<StatusWord> word = ParseStatusWord(field);
+    if (!word) return std::nullopt;
+    switch (*word) {
+        case StatusWord::kFailure:
+            return 1.0;
+        case StatusWord::kRunout:
+            return 0.0;
+        case StatusWord::kYes:
+            return runoutColumn ? 0.0 : 1.0;
+        case StatusWord::kNo:
+            return runoutColumn ? 1.0 : 0.0;
+    }
+    return std::nullopt;
+}
+
+// How often `c` stands in `line` outside quoted text.
+std::size_t CountOutsideQuotes(std::string_view line, char c) {
+    std::size_t count = 0;
+    bool quoted = false;
+    for (const char x : line) {
+        if (x == '"') quoted = !quoted;
+        if (!quoted && x == c) ++count;
+    }
+    return count;
+}
+
+// The delimiter of a table whose header line is `header`.
+char FindDelimiter(std::string_view header, const TableDialect& dialect) {
+    if (dialect.delimiter) return *dialect.delimiter;
+    char best = dialect.usualDelimiter;
+    std::size_t bestCount = CountOutsideQuotes(header, best);
+    for (const char c : {';', ',', '\t'}) {
+        const std::size_t count = CountOutsideQuotes(header, c);
+        if (count > bestCount) {
+            best = c;
+            bestCount = count;
+        }
+    }
+    return best;
 }
 
 bool FitsModel(const TestRecord& r) {
@@ -205,10 +312,45 @@ class LineReader {
     int number_ = 0;
 };
 
+// The letters and digits of `text`, lower case; bytes beyond ASCII are kept.
+std::string LettersAndDigits(std::string_view text) {
+    std::string kept;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            kept.push_back(c);
+        } else if (std::isalnum(byte)) {
+            kept.push_back(static_cast<char>(std::tolower(byte)));
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
-LoadResult ReadTableData(const std::string& text, const std::string& path, char delimiter,
-                         const std::vector<std::string>& columns) {
+std::string HeaderKey(std::string_view name) {
+    std::string withoutUnits;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char open = name[i];
+        if (open == '[' || open == '(') {
+            const std::size_t close = name.find(open == '[' ? ']' : ')', i + 1);
+            if (close != std::string_view::npos) {
+                i = close;
+                continue;
+            }
+        }
+        withoutUnits.push_back(open);
+    }
+    if (std::string key = LettersAndDigits(withoutUnits); !key.empty()) return key;
+    if (std::string key = LettersAndDigits(name); !key.empty()) return key;
+    // Punctuation alone is all the name has: it is compared as it stands.
+    std::string key(Trimmed(name));
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+LoadResult ReadTableData(const std::string& text, const std::string& path,
+                         const TableDialect& dialect, const std::vector<std::string>& columns) {
     std::string_view body = text;
     if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         body.remove_prefix(kByteOrderMark.size());
@@ -217,15 +359,17 @@ LoadResult ReadTableData(const std::string& text, const std::string& path, char 
     const std::optional<std::string_view> headerLine = lines.NextContentLine();
     if (!headerLine) return Failure{MakeError(LoadError::Kind::kNoHeader, path, 0)};
     const int headerNumber = lines.Number();
+    const char delimiter = FindDelimiter(*headerLine, dialect);
+    const bool decimalComma = dialect.decimalComma || delimiter == ';';
     const SplitLine header = SplitFields(*headerLine, delimiter);
     if (header.badQuoteColumn > 0) {
         LoadError error = MakeError(LoadError::Kind::kBadQuote, path, headerNumber);
         error.column = header.badQuoteColumn;
         return Failure{std::move(error)};
     }
-    const Result<ColumnIndex, LoadError> index =
+    const Result<ColumnChoice, LoadError> choice =
         FindColumns(header.fields, headerNumber, columns, path);
-    if (!index) return Failure{index.Error()};
+    if (!choice) return Failure{choice.Error()};
 
     DataTable table;
     while (const std::optional<std::string_view> line = lines.NextContentLine()) {
@@ -237,7 +381,7 @@ LoadResult ReadTableData(const std::string& text, const std::string& path, char 
         }
         std::array<double, 3> values{};
         for (std::size_t q = 0; q < values.size(); ++q) {
-            const std::size_t column = (*index)[q];
+            const std::size_t column = choice->index[q];
             const auto fieldError = [&](LoadError::Kind kind) {
                 LoadError error = MakeError(kind, path, lines.Number());
                 error.record = static_cast<int>(table.size()) + 1;
@@ -249,9 +393,13 @@ LoadResult ReadTableData(const std::string& text, const std::string& path, char 
             if (column >= split.fields.size()) {
                 return Failure{fieldError(LoadError::Kind::kMissingField)};
             }
-            const std::optional<double> value = WholeNumber(split.fields[column]);
+            const bool isFlag = q == 2;
+            const std::optional<double> value =
+                isFlag ? FlagValue(split.fields[column], choice->runoutColumn, decimalComma)
+                       : WholeNumber(split.fields[column], decimalComma);
             if (!value) {
-                LoadError error = fieldError(LoadError::Kind::kNotANumberField);
+                LoadError error = fieldError(isFlag ? LoadError::Kind::kNotAStatusField
+                                                    : LoadError::Kind::kNotANumberField);
                 error.excerpt = Excerpt(split.fields[column]);
                 return Failure{std::move(error)};
             }
@@ -272,7 +420,7 @@ LoadResult ReadTableData(const std::string& text, const std::string& path, char 
     return table;
 }
 
-LoadResult LoadTableData(const std::string& path, char delimiter,
+LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
                          const std::vector<std::string>& columns) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
@@ -312,7 +460,7 @@ LoadResult LoadTableData(const std::string& path, char delimiter,
         error.reason = std::strerror(errno);
         return Failure{std::move(error)};
     }
-    return ReadTableData(text, path, delimiter, columns);
+    return ReadTableData(text, path, dialect, columns);
 }
 
 }  // namespace sncurve

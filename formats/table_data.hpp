@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,24 +15,54 @@ namespace sncurve {
 inline constexpr std::array<std::string_view, 3> kTableQuantities = {"Sa", "N", "flag"};
 
 // The header names a column of each quantity may have unless the caller chooses, in the order of
-// kTableQuantities, lower case.
-inline const std::array<std::vector<std::string>, 3> kDefaultColumnNames = {{
-    {"sa", "s", "stress", "amplitude"},
-    {"n", "cycles", "life"},
-    {"flag", "failure", "failed", "status"},
+// kTableQuantities, in groups: a name of a later group counts only when no column has a name of
+// an earlier one (a "Load [kN]" column beside "Stress [MPa]" is not Sa). Names are compared as
+// HeaderKey gives them.
+inline const std::array<std::vector<std::vector<std::string_view>>, 3> kDefaultColumnNames = {{
+    {{"Sa", "S", "stress", "amplitude", "stress amplitude", "stress S", "stress Sa"},
+     {"load", "load amplitude"}},
+    {{"N", "Nf", "cycles", "life", "cycles to failure", "number of cycles", "cycles N"}},
+    {{"flag", "failure", "failed", "status", "broken", "fracture", "run-out", "censored",
+      "suspended", "survived"}},
 }};
 
-// Reads a table of test results from `text`: lines separated by LF or CR LF, fields by
-// `delimiter` (',' or '\t'). Lines whose first non-blank character is '#' and blank lines are
-// skipped; the first other line is the header, every later one a record. A field may be quoted
-// with '"' ("" for a quote inside it); blanks around fields are dropped; a UTF-8 byte-order mark
-// before the header is ignored. A header name matches a wanted name case-insensitively, whole or
-// without a trailing unit in brackets ("Sa [MPa]" is Sa). `columns` holds the header names of
-// the Sa, N and flag columns, or is empty for kDefaultColumnNames; other columns are ignored.
-// Every record must hold a number in each chosen column, with Sa and N finite and above 0 and the
-// flag finite. `path` names the file in errors.
-LoadResult ReadTableData(const std::string& text, const std::string& path, char delimiter,
-                         const std::vector<std::string>& columns);
+// The names of a flag column that holds 1 for a run-out and 0 for a failure: its values are read
+// the other way round.
+inline constexpr std::array<std::string_view, 4> kRunoutColumnNames = {"run-out", "censored",
+                                                                       "suspended", "survived"};
+
+// A header name as it is compared: units in brackets or parentheses dropped ("Stress S [MPa]"),
+// then every ASCII character other than a letter or digit, letters in lower case: "Cycles to
+// failure" and "cycles-to-failure" both give "cyclestofailure". A name that is all unit keeps it;
+// one without letters or digits stays as it is, blanks around it dropped, so that an empty header
+// cell names nothing but an empty name.
+std::string HeaderKey(std::string_view name);
+
+// How a table writes its fields.
+struct TableDialect {
+    // ',', ';' or '\t'; empty: the one of these that stands most often in the header line
+    // outside quotes, `usualDelimiter` on a tie or when there is none.
+    std::optional<char> delimiter;
+    char usualDelimiter = ',';
+    // A number may have one comma in place of its decimal point ("200,5"; a point still reads
+    // as one); always so when the delimiter is ';'.
+    bool decimalComma = false;
+};
+
+// Reads a table of test results from `text`: lines separated by LF or CR LF, fields by the
+// dialect's delimiter. Lines whose first non-blank character is '#' and blank lines are skipped;
+// the first other line is the header, every later one a record. A field may be quoted with '"'
+// ("" for a quote inside it); blanks around fields are dropped; a UTF-8 byte-order mark before the
+// header is ignored. `columns` holds the header names of the Sa, N and flag columns, or is empty
+// for kDefaultColumnNames; names match by HeaderKey, other columns are ignored. Every record must
+// hold a number in the Sa and N columns, finite and above 0. The flag column holds a number,
+// kept as it is (IsFailure gives its meaning), or a status word in any case: failure, failed,
+// fail, broken, fracture, fractured; run-out, survived, censored, suspended; yes, y, true (= 1)
+// and no, n, false (= 0). A column named as in kRunoutColumnNames is read the other way round: a
+// number that IsFailure calls a failure, yes and true mean a run-out; any other number, no and
+// false a failure; the other words keep their meaning. `path` names the file in errors.
+LoadResult ReadTableData(const std::string& text, const std::string& path,
+                         const TableDialect& dialect, const std::vector<std::string>& columns);
 
 // The most bytes LoadTableData reads from a table, and from one of its lines. A million test
 // results with a few columns of notes fit; a device, an endless pipe or a file named by mistake
@@ -41,7 +72,7 @@ inline constexpr std::size_t kMaxTableLineBytes = 64 * 1024;
 
 // Reads the file at `path` as ReadTableData does, refusing it when it grows beyond kMaxTableBytes
 // or a line beyond kMaxTableLineBytes.
-LoadResult LoadTableData(const std::string& path, char delimiter,
+LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
                          const std::vector<std::string>& columns);
 
 }  // namespace sncurve

@@ -2,6 +2,7 @@
 // the plain format, the summary, the JSON document against the report's, and its exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -127,6 +128,72 @@ TEST_F(ArgumentModeTest, TablesGiveThePlainFormatsResult) {
         const CommandRun run = Sncurve(c.args);
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_EQ(Read(c.result), golden);
+    }
+}
+
+// The records of data.txt as laboratories keep them in spreadsheets give its result file.
+TEST_F(ArgumentModeTest, SpreadsheetDialectsGiveThePlainFilesResult) {
+    const std::vector<std::string> quick = {"-n", "5", "--design", "none", "-q"};
+    const auto run = [&](const std::string& data, const std::string& out,
+                         const std::vector<std::string>& extra) {
+        std::vector<std::string> args = quick;
+        args.insert(args.end(), {data, "-o", out});
+        args.insert(args.end(), extra.begin(), extra.end());
+        const CommandRun done = Sncurve(args);
+        EXPECT_EQ(done.exitStatus, 0) << data << ": " << done.err;
+        return Read(out);
+    };
+    const std::string expected = run("data.txt", "plain.txt", {});
+    ASSERT_FALSE(expected.empty());
+
+    // Each file holds kData's records: Sa, N and flag, flag 0 on the 9th and 12th.
+    std::string semicolons = "Sa [MPa];N [-];flag\r\n";
+    std::string words = "# status as the bench log writes it\nSa,N,Status\n";
+    std::string natural = "Specimen,Stress amplitude [MPa],Cycles to failure,Failed\n";
+    std::string runouts = "Stress S [Mpa]\tNumber of cycles\tRun-out\n";
+    std::string quoted = "Sa,N,flag\n";
+    std::vector<std::string> fields;
+    std::string word;
+    for (const char c : std::string(kData)) {
+        if (c == ' ' || c == '\n') {
+            fields.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    ASSERT_EQ(fields.size(), 36u);
+    const auto commaFor = [](std::string number) {
+        std::replace(number.begin(), number.end(), '.', ',');
+        return number;
+    };
+    for (std::size_t i = 0; i < fields.size(); i += 3) {
+        const std::string& sa = fields[i];
+        const std::string& n = fields[i + 1];
+        const bool failure = fields[i + 2] == "1";
+        semicolons += sa + ";" + commaFor(n) + ";" + fields[i + 2] + "\r\n";
+        words += sa + "," + n + "," + (failure ? (i % 2 ? "Broken" : "failure") : "run-out") + "\n";
+        natural +=
+            FormatText("P%zu,", i / 3 + 1) + sa + "," + n + "," + (failure ? "yes" : "no") + "\n";
+        runouts += sa + "\t" + n + "\t" + (failure ? "0" : "1") + "\n";
+        quoted += sa + ",\"" + commaFor(n) + "\"," + fields[i + 2] + "\n";
+    }
+    struct Case {
+        const char* file;
+        std::string text;
+        std::vector<std::string> options;
+    };
+    const std::vector<Case> cases = {
+        {"semicolons.csv", semicolons, {}},
+        {"words.csv", words, {}},
+        {"natural.csv", natural, {}},
+        {"runouts.tsv", runouts, {}},
+        {"quoted.dat", quoted, {"--format", "csv", "--delimiter", ",", "--decimal-comma"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write(c.file, c.text);
+        EXPECT_EQ(run(c.file, std::string(c.file) + ".out", c.options), expected);
     }
 }
 
@@ -289,6 +356,7 @@ TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
     Write("no_flag.csv", "Sa,N\n200,1e5\n");
     Write("text.csv", "# bench 2\nSa,N,flag\n200,1e5,1\n150,about 2e6,0\n");
     Write("short.tsv", "Sa\tN\tflag\n200\t1e5\n");
+    Write("words.csv", "Sa,N,Status\n200,1e5,broken\n150,2e6,cracked?\n");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -298,7 +366,12 @@ TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
          "sncurve: Error: cannot open the data file missing.txt (No such file or directory).\n"},
         {{"no_flag.csv"},
          "sncurve: Error: file no_flag.csv, line 1 (the header): no column for flag; the names "
-         "looked for are: flag, failure, failed, status. Choose the columns with --columns.\n"},
+         "looked for are: flag, failure, failed, status, broken, fracture, run-out, censored, "
+         "suspended, survived; the columns found are: \"Sa\", \"N\". Choose the columns with "
+         "--columns.\n"},
+        {{"words.csv"},
+         "sncurve: Error: file words.csv, line 3, column 3 (\"Status\"): expected a number or a "
+         "status such as failure or run-out, found \"cracked?\".\n"},
         {{"text.csv"},
          "sncurve: Error: file text.csv, line 4, column 2 (\"N\"): expected a number, found "
          "\"about 2e6\".\n"},

@@ -23,13 +23,16 @@ TEST(ParseCommandLine, DefaultsFollowTheDialogue) {
     EXPECT_FALSE(o.quiet);
     EXPECT_FALSE(o.data.format.has_value());
     EXPECT_TRUE(o.data.columns.empty());
+    EXPECT_FALSE(o.data.delimiter.has_value());
+    EXPECT_FALSE(o.data.decimalComma);
     EXPECT_EQ(o.probabilities, (std::vector<double>{0.1, 0.5, 0.9}));
 }
 
 TEST(ParseCommandLine, TakesEveryOption) {
-    const CommandLine line = ParseCommandLine(
-        {"-n", "500", "-o", "out/r.txt", "--json", "-", "--threads", "3", "-q", "--format", "CSV",
-         "--columns", "Stress,Life,Broken", "-p", "0.5,0.05", "data.dat"});
+    const CommandLine line =
+        ParseCommandLine({"-n", "500", "-o", "out/r.txt", "--json", "-", "--threads", "3", "-q",
+                          "--format", "CSV", "--columns", "Stress,Life,Broken", "--delimiter",
+                          "tab", "--decimal-comma", "-p", "0.5,0.05", "data.dat"});
     ASSERT_EQ(line.action, Action::kRun) << line.text;
     const ArgumentOptions& o = line.options;
     EXPECT_EQ(o.dataPath, "data.dat");
@@ -40,7 +43,10 @@ TEST(ParseCommandLine, TakesEveryOption) {
     EXPECT_TRUE(o.quiet);
     EXPECT_EQ(o.data.format, DataFileFormat::kCsv);
     EXPECT_EQ(o.data.columns, (std::vector<std::string>{"Stress", "Life", "Broken"}));
+    EXPECT_EQ(o.data.delimiter, '\t');
+    EXPECT_TRUE(o.data.decimalComma);
     EXPECT_EQ(o.probabilities, (std::vector<double>{0.05, 0.5}));
+    EXPECT_EQ(ParseCommandLine({"--delimiter=;", "a.csv"}).options.data.delimiter, ';');
 
     // The long names, "=" forms, and a count in decimal even with leading zeros: the count is
     // part of the result file's name.
@@ -80,6 +86,9 @@ TEST(ParseCommandLine, UsageErrorsNameTheFaultAndShowTheUsage) {
         {"--columns", "Sa,N", "a.csv"},       // two names
         {"--columns", "Sa,N,sa", "a.csv"},    // a name twice
         {"--columns", "Sa,N,flag", "a.txt"},  // a plain file has no columns
+        {"--delimiter", "|", "a.csv"},        // unknown delimiter
+        {"--delimiter", ";", "a.txt"},        // nor a delimiter
+        {"--decimal-comma", "a.txt"},         // nor decimal commas
         {"-p", "0.5,1", "a.txt"},             // no probability
     };
     for (const Args& args : bad) {

@@ -16,12 +16,15 @@ TEST(ParseReportOptions, DefaultsAndExplicitValues) {
     EXPECT_TRUE(d.jsonPath.empty());
     EXPECT_FALSE(d.data.format.has_value());
     EXPECT_TRUE(d.data.columns.empty());
+    EXPECT_FALSE(d.data.delimiter.has_value());
+    EXPECT_FALSE(d.data.decimalComma);
 
     EXPECT_EQ(d.stressUnit, "");
 
-    const ReportOptions e = ParseReportOptions({"-p", "0.9,0.02,0.5", "d.csv", "-o", "x.svg", "r",
-                                                "--json", "-", "--columns", " Stress , Life,Broken",
-                                                "--format", "TSV", "--unit", "MPa"});
+    const ReportOptions e =
+        ParseReportOptions({"-p", "0.9,0.02,0.5", "d.csv", "-o", "x.svg", "r", "--json", "-",
+                            "--columns", " Stress , Life,Broken", "--format", "TSV", "--unit",
+                            "MPa", "--delimiter", ";", "--decimal-comma"});
     ASSERT_EQ(e.action, Action::kRun) << e.text;
     EXPECT_EQ(e.dataPath, "d.csv");
     EXPECT_EQ(e.resultPath, "r");
@@ -31,6 +34,8 @@ TEST(ParseReportOptions, DefaultsAndExplicitValues) {
     EXPECT_EQ(e.stressUnit, "MPa");
     EXPECT_EQ(e.data.format, DataFileFormat::kTsv);
     EXPECT_EQ(e.data.columns, (std::vector<std::string>{"Stress", "Life", "Broken"}));
+    EXPECT_EQ(e.data.delimiter, ';');
+    EXPECT_TRUE(e.data.decimalComma);
 
     for (const char* help : {"--help", "-h"}) {
         const ReportOptions h = ParseReportOptions({help});
@@ -38,6 +43,10 @@ TEST(ParseReportOptions, DefaultsAndExplicitValues) {
         EXPECT_NE(h.text.find("Usage: sncurve-report [OPTIONS] DATA RESULT"), std::string::npos);
         EXPECT_NE(h.text.find("--json"), std::string::npos);
     }
+    // The version needs no file names.
+    const ReportOptions v = ParseReportOptions({"--version"});
+    EXPECT_EQ(v.action, Action::kPrint);
+    EXPECT_EQ(v.text, "sncurve-report " SNCURVE_VERSION "\n");
 }
 
 TEST(ParseReportOptions, RejectsBadCommandLinesWithTheUsage) {
@@ -58,6 +67,9 @@ TEST(ParseReportOptions, RejectsBadCommandLinesWithTheUsage) {
         {"a.csv", "b", "--columns", "Sa,N"},
         {"a.csv", "b", "--columns", "Sa,sa,flag"},
         {"a.txt", "b", "--columns", "Sa,N,flag"},
+        {"a.csv", "b", "--delimiter", "space"},
+        {"a.txt", "b", "--delimiter", "tab"},
+        {"a.txt", "b", "--decimal-comma"},
     };
     for (const auto& args : bad) {
         const ReportOptions o = ParseReportOptions(args);

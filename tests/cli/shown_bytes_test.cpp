@@ -61,7 +61,7 @@ TEST(LoadErrorLine, ShowsNamesAndHeaderCellsEscaped) {
         {Error(Kind::kMissingField, "t.csv", {.columnName = "N\x9B[31m", .quantity = "N"}),
          "(\"N\\x9B[31m\", the N column)"},
         {Error(Kind::kMissingColumn, "t.csv", {.quantity = "flag", .accepted = "bro\x08ken"}),
-         "the names looked for are: bro\\x08ken."},
+         "the names looked for are: bro\\x08ken;"},
         {Error(Kind::kOpenFailure, "new\nline\xFF.txt", {.reason = "No such file or directory"}),
          "cannot open the data file new\\x0Aline\\xFF.txt (No such file or directory)"},
         {Error(Kind::kNoNumbers, "\xC3\xBC\xE2\x82\xAC \x7F.txt"),

@@ -92,7 +92,8 @@ TEST(ReadTableData, ReadsTheRecordsOfTablesAsEngineersKeepThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectRecords(ReadTableData(c.text, "t.csv", c.delimiter, c.columns), c.expected);
+        ExpectRecords(ReadTableData(c.text, "t.csv", {.delimiter = c.delimiter}, c.columns),
+                      c.expected);
     }
 }
 
@@ -115,7 +116,8 @@ TEST(ReadTableData, RefusesMalformedTablesNamingLineAndColumn) {
          Kind::kMissingColumn,
          2,
          0,
-         "flag, failure, failed, status"},
+         "flag, failure, failed, status, broken, fracture, run-out, censored, suspended, "
+         "survived"},
         {"missing chosen column",
          "Sa,N,flag\n200,1e5,1\n",
          {"Sa", "N", "broken"},
@@ -123,6 +125,13 @@ TEST(ReadTableData, RefusesMalformedTablesNamingLineAndColumn) {
          1,
          0,
          "broken"},
+        {"a chosen name of punctuation alone is not an empty header cell",
+         "Sa,,N,flag\n200,1,1e5,1\n",
+         {"Sa", "N", "#"},
+         Kind::kMissingColumn,
+         1,
+         0,
+         "#"},
         {"two columns for one field",
          "Sa,S,N,flag\n200,200,1e5,1\n",
          {},
@@ -153,6 +162,28 @@ TEST(ReadTableData, RefusesMalformedTablesNamingLineAndColumn) {
          2,
          1,
          "200MPa"},
+        {"a flag that is neither number nor status",
+         "Sa,N,flag\n200,1e5,broke off\n",
+         {},
+         Kind::kNotAStatusField,
+         2,
+         3,
+         "broke off"},
+        {"an empty flag", "Sa,N,flag\n200,1e5,\n", {}, Kind::kNotAStatusField, 2, 3, ""},
+        {"decimal comma and point in one number",
+         "Sa;N;flag\n200;1.000,5;1\n",
+         {},
+         Kind::kNotANumberField,
+         2,
+         2,
+         "1.000,5"},
+        {"two decimal commas",
+         "Sa;N;flag\n2,0,0;1e5;1\n",
+         {},
+         Kind::kNotANumberField,
+         2,
+         1,
+         "2,0,0"},
         {"unterminated quote", "Sa,N,flag\n\"200,1e5,1\n", {}, Kind::kBadQuote, 2, 1, ""},
         {"text after a quote", "Sa,N,flag\n200,\"1e5\"x,1\n", {}, Kind::kBadQuote, 2, 2, ""},
         {"negative N", "Sa,N,flag\n# c\n200,1e5,1\n150,-2e6,0\n", {}, Kind::kOutOfDomain, 4, 0, ""},
@@ -161,8 +192,8 @@ TEST(ReadTableData, RefusesMalformedTablesNamingLineAndColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = c.text;
-        const LoadResult result = ReadTableData(
-            text, "bad.csv", text.find('\t') != std::string::npos ? '\t' : ',', c.columns);
+        // The delimiter is found from the header.
+        const LoadResult result = ReadTableData(text, "bad.csv", {}, c.columns);
         ASSERT_FALSE(result);
         const LoadError& e = result.Error();
         EXPECT_EQ(e.kind, c.kind);
@@ -182,6 +213,7 @@ TEST(ReadTableData, RefusesMalformedTablesNamingLineAndColumn) {
                 EXPECT_EQ(e.columnName, "flag");
                 break;
             case Kind::kNotANumberField:
+            case Kind::kNotAStatusField:
                 EXPECT_EQ(e.excerpt, c.detail);
                 break;
             default:
@@ -192,12 +224,139 @@ TEST(ReadTableData, RefusesMalformedTablesNamingLineAndColumn) {
 
 TEST(ReadTableData, NumbersRecordsByDataLineAndKeepsTheBadValues) {
     const LoadResult result =
-        ReadTableData("Sa,N,flag\n#\n200,1e5,1\n\n150,0,1\n", "d.csv", ',', {});
+        ReadTableData("Sa,N,flag\n#\n200,1e5,1\n\n150,0,1\n", "d.csv", {}, {});
     ASSERT_FALSE(result);
     EXPECT_EQ(result.Error().record, 2);
     EXPECT_EQ(result.Error().line, 5);
     EXPECT_EQ(result.Error().Sa, 150.0);
     EXPECT_EQ(result.Error().N, 0.0);
+}
+
+// A table's flag field: a number as it is, a status word as 1 or 0; a run-out column the other
+// way round.
+TEST(ReadTableData, ReadsFlagsAsNumbersOrWordsAndTurnsRunoutColumnsRound) {
+    struct Case {
+        const char* header;  // of the flag column
+        const char* field;
+        double flag;
+    };
+    const std::vector<Case> cases = {
+        {"flag", "1", 1.0},
+        {"flag", "0", 0.0},
+        {"flag", "2", 2.0},  // a run-out, as IsFailure reads it
+        {"flag", "1.0", 1.0},
+        {"status", "Failure", 1.0},
+        {"status", "BROKEN", 1.0},
+        {"status", "fractured", 1.0},
+        {"status", "yes", 1.0},
+        {"status", "Run-Out", 0.0},
+        {"status", "run out", 0.0},
+        {"status", "Survived", 0.0},
+        {"status", "suspended", 0.0},
+        {"status", "no", 0.0},
+        {"Runout", "1", 0.0},
+        {"Runout", "0", 1.0},
+        {"Runout", "2", 1.0},
+        {"Run-out (1 = yes)", "Yes", 0.0},
+        {"censored", "no", 1.0},
+        {"censored", "true", 0.0},
+        {"censored", "failed", 1.0},  // a word that names the status keeps its meaning
+        {"suspended", "censored", 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + ": " + c.field);
+        const std::string text =
+            std::string("Sa,N,") + c.header + "\n200,1e5,\"" + c.field + "\"\n";
+        ExpectRecords(ReadTableData(text, "f.csv", {}, {}), {{200, 1e5, c.flag}});
+    }
+    // Not finite in a run-out column is refused as in a flag column.
+    const LoadResult infinite = ReadTableData("Sa,N,runout\n200,1e5,inf\n", "f.csv", {}, {});
+    ASSERT_FALSE(infinite);
+    EXPECT_EQ(infinite.Error().kind, Kind::kOutOfDomain);
+    // A column chosen by a run-out name reads as one.
+    ExpectRecords(
+        ReadTableData("S,N,x,Censored?\n200,1e5,1,1\n", "f.csv", {}, {"S", "N", "censored"}),
+        {{200, 1e5, 0}});
+}
+
+TEST(ReadTableData, FindsColumnsByNaturalNamesAndListsTheHeaderWhenNoneFits) {
+    // Load is taken for Sa only when no column names a stress.
+    ExpectRecords(
+        ReadTableData("Load [kN],Stress amplitude [MPa],N,flag\n12,200,1e5,1\n", "c.csv", {}, {}),
+        {{200, 1e5, 1}});
+    ExpectRecords(ReadTableData("Load [kN],N,flag\n12,1e5,1\n", "c.csv", {}, {}), {{12, 1e5, 1}});
+
+    const LoadResult ambiguous = ReadTableData(
+        "Sa,Cycles to failure,Number of cycles,flag\n200,1e5,1e5,1\n", "c.csv", {}, {});
+    ASSERT_FALSE(ambiguous);
+    EXPECT_EQ(ambiguous.Error().kind, Kind::kAmbiguousColumn);
+    EXPECT_EQ(ambiguous.Error().quantity, "N");
+
+    // A semicolon table read with commas has one column, which the error shows.
+    const LoadResult oneColumn =
+        ReadTableData("Sa;N;flag\n200;1e5;1\n", "c.csv", {.delimiter = ','}, {});
+    ASSERT_FALSE(oneColumn);
+    EXPECT_EQ(oneColumn.Error().kind, Kind::kMissingColumn);
+    EXPECT_EQ(oneColumn.Error().found, "\"Sa;N;flag\"");
+    const LoadResult unknown =
+        ReadTableData("Specimen,Spannung,N,flag\n1,200,1e5,1\n", "c.csv", {}, {});
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.Error().quantity, "Sa");
+    EXPECT_EQ(unknown.Error().found, "\"Specimen\", \"Spannung\", \"N\", \"flag\"");
+}
+
+// The records of a plain file with decimals, as laboratories keep them in spreadsheets: each
+// dialect loads as the same doubles.
+TEST(LoadDataFile, SpreadsheetDialectsGiveThePlainFilesRecords) {
+    const std::string plainPath = WriteTempFile(
+        "lab.txt", "212.5 1.25e5 1\n212.5 98000.5 1\n180.25 2.5e6 0\n180.25 7.75e5 1\n150 1e7 0\n");
+    const LoadResult plain = LoadDataFile(plainPath, {});
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->size(), 5u);
+
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        DataFileOptions options;
+    };
+    const std::vector<Case> cases = {
+        {"semicolons and decimal commas",
+         "semicolon.csv",
+         "# bench 4\r\nSa [MPa, R=-1];N;flag\r\n212,5;1,25e5;1\r\n212,5;98000,5;1\r\n"
+         "180,25;2,5e6;0\r\n180,25;7,75e5;1\r\n150;1e7;0\r\n",
+         {}},
+        {"status words",
+         "words.csv",
+         "Sa,N,Status\n212.5,1.25e5,Failure\n212.5,98000.5,broken\n180.25,2.5e6,Run-out\n"
+         "180.25,7.75e5,FRACTURE\n150,1e7,survived\n",
+         {}},
+        {"natural headers",
+         "natural.csv",
+         "Specimen,Stress S [Mpa],Cycles to failure,Failed,Remark\nA1,212.5,1.25e5,yes,\n"
+         "A2,212.5,98000.5,yes,grip\nA3,180.25,2.5e6,no,\nA4,180.25,7.75e5,yes,\n"
+         "A5,150,1e7,no,stopped\n",
+         {}},
+        {"a run-out column",
+         "runout.tsv",
+         "stress amplitude\tnumber of cycles\trunout\n212.5\t1.25e5\t0\n212.5\t98000.5\t0\n"
+         "180.25\t2.5e6\t1\n180.25\t7.75e5\t0\n150\t1e7\t1\n",
+         {}},
+        {"semicolons and points in a file named .tsv",
+         "points.tsv",
+         "load;life;censored\n212.5;1.25e5;no\n212.5;98000.5;no\n180.25;2.5e6;yes\n"
+         "180.25;7.75e5;no\n150;1e7;yes\n",
+         {}},
+        {"quoted decimal commas between commas, delimiter given",
+         "quoted.txt",
+         "Sa,N,flag\n\"212,5\",\"1,25e5\",1\n\"212,5\",\"98000,5\",1\n\"180,25\",2.5e6,0\n"
+         "\"180,25\",7.75e5,1\n150,1e7,0\n",
+         {.format = DataFileFormat::kCsv, .delimiter = ',', .decimalComma = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRecords(LoadDataFile(WriteTempFile(c.file, c.text), c.options), *plain);
+    }
 }
 
 // The plain format's records, written as a table with the same numbers, load as the same
@@ -228,7 +387,7 @@ TEST(LoadDataFile, TablesAndThePlainFormatGiveTheSameRecords) {
 
     ExpectRecords(LoadDataFile(csvPath, {}), *plain);
     ExpectRecords(LoadDataFile(tsvPath, {}), *plain);
-    ExpectRecords(LoadDataFile(tsvAsText, {.format = DataFileFormat::kTsv, .columns = {}}), *plain);
+    ExpectRecords(LoadDataFile(tsvAsText, {.format = DataFileFormat::kTsv}), *plain);
     // The plain loader refuses the header of a table named .txt.
     EXPECT_FALSE(LoadDataFile(tsvAsText, {}));
 }
@@ -251,14 +410,14 @@ TEST(LoadDataFile, ReportsFilesThatCannotBeRead) {
 // good records, a file whose size alone is too large; a line of exactly the limit still loads.
 TEST(LoadTableData, RefusesInputBeyondItsLimitsWithoutReadingOn) {
     const auto start = std::chrono::steady_clock::now();
-    const LoadResult zeros = LoadTableData("/dev/zero", ',', {});
+    const LoadResult zeros = LoadTableData("/dev/zero", TableDialect{','}, {});
     ASSERT_FALSE(zeros);
     EXPECT_EQ(zeros.Error().kind, Kind::kLineTooLong);
     EXPECT_EQ(zeros.Error().line, 1);
 
     const std::string sparse = WriteTempFile("sparse.csv", "");
     std::filesystem::resize_file(sparse, kMaxTableBytes + 1);
-    const LoadResult large = LoadTableData(sparse, ',', {});
+    const LoadResult large = LoadTableData(sparse, TableDialect{','}, {});
     ASSERT_FALSE(large);
     EXPECT_EQ(large.Error().kind, Kind::kTooLarge);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -278,7 +437,7 @@ TEST(LoadTableData, RefusesInputBeyondItsLimitsWithoutReadingOn) {
         }
         ::close(out);
     });
-    const LoadResult endless = LoadTableData(fifo, ',', {});
+    const LoadResult endless = LoadTableData(fifo, TableDialect{','}, {});
     writer.join();
     std::signal(SIGPIPE, oldPipeHandler);
     ASSERT_FALSE(endless);
@@ -287,11 +446,12 @@ TEST(LoadTableData, RefusesInputBeyondItsLimitsWithoutReadingOn) {
     // A line of exactly the limit, its padding in a column no quantity uses; one byte more fails.
     const std::string record = "250,1e6,1,";
     const std::string fits = record + std::string(kMaxTableLineBytes - record.size(), 'x');
-    ExpectRecords(
-        LoadTableData(WriteTempFile("fits.csv", "Sa,N,flag,note\n" + fits + "\n"), ',', {}),
-        {{250, 1e6, 1}});
-    const LoadResult longer = LoadTableData(
-        WriteTempFile("longer.csv", "Sa,N,flag,note\n" + fits + "x\n1,1,1,\n"), ',', {});
+    ExpectRecords(LoadTableData(WriteTempFile("fits.csv", "Sa,N,flag,note\n" + fits + "\n"),
+                                TableDialect{','}, {}),
+                  {{250, 1e6, 1}});
+    const LoadResult longer =
+        LoadTableData(WriteTempFile("longer.csv", "Sa,N,flag,note\n" + fits + "x\n1,1,1,\n"),
+                      TableDialect{','}, {});
     ASSERT_FALSE(longer);
     EXPECT_EQ(longer.Error().kind, Kind::kLineTooLong);
     EXPECT_EQ(longer.Error().line, 2);
@@ -305,8 +465,14 @@ TEST(DataFileOptions, FormatsAndColumnLists) {
     EXPECT_EQ(ParseDataFileFormat("Plain"), DataFileFormat::kPlain);
     EXPECT_EQ(ParseDataFileFormat("CSV"), DataFileFormat::kCsv);
     EXPECT_EQ(ParseDataFileFormat("xls"), std::nullopt);
-    EXPECT_EQ(EffectiveFormat("a.csv", {.format = DataFileFormat::kPlain, .columns = {}}),
-              DataFileFormat::kPlain);
+    EXPECT_EQ(EffectiveFormat("a.csv", {.format = DataFileFormat::kPlain}), DataFileFormat::kPlain);
+
+    EXPECT_EQ(ParseDelimiter(";"), ';');
+    EXPECT_EQ(ParseDelimiter("Tab"), '\t');
+    EXPECT_EQ(ParseDelimiter("\t"), '\t');
+    EXPECT_EQ(ParseDelimiter("comma"), ',');
+    EXPECT_EQ(ParseDelimiter("|"), std::nullopt);
+    EXPECT_EQ(ParseDelimiter(";;"), std::nullopt);
 
     EXPECT_EQ(ParseColumnList(" Sa [MPa] ,N,flag"), (Names{"Sa [MPa]", "N", "flag"}));
     for (const char* bad : {"", "Sa,N", "Sa,N,flag,x", "Sa,,flag", "Sa,N, ", "Sa,N,SA"}) {

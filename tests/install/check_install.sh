@@ -27,7 +27,9 @@ declare -A copies=(
   [share/doc/sncurve/docs/manual.md]=docs/manual.md
   [share/doc/sncurve/docs/statistics.md]=docs/statistics.md
   [share/doc/sncurve/docs/performance.md]=docs/performance.md
+  [share/doc/sncurve/copyright]=packaging/copyright
   [share/doc/sncurve/docs/sn-diagram.png]=docs/sn-diagram.png
+  [share/doc/sncurve/docs/input-formats.md]=docs/input-formats.md
   [share/doc/sncurve/examples/README.md]=examples/README.md
   [share/doc/sncurve/examples/synthetic.txt]=examples/synthetic.txt
 )

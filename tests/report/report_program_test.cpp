@@ -115,7 +115,11 @@ TEST_F(ReportProgram, EndsWithStatusOneOnBadInput) {
         EXPECT_NE(run.errors.find(c.messagePart), std::string::npos) << run.errors;
         EXPECT_EQ(run.output, "");
     }
+    // The help and the version need no file names.
     EXPECT_EQ(RunReport({"--help"}).exitStatus, 0);
+    const ProgramRun version = RunReport({"--version"});
+    EXPECT_EQ(version.exitStatus, 0) << version.errors;
+    EXPECT_EQ(version.output.rfind("sncurve-report ", 0), 0u) << version.output;
     // A usage error ends with 2, as in sncurve.
     const ProgramRun usage = RunReport({data});
     EXPECT_EQ(usage.exitStatus, 2);
