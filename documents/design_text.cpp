@@ -163,10 +163,10 @@ std::string ParameterSection(const DesignAnalysis& a) {
     }
     const BootstrapResult& b = a.bootstrap;
     if (!b.fits.empty()) {
-        const double corrected = a.parameters[kBeta].estimate - b.betaBias;
+        const double corrected = a.parameters[kBeta].estimate - b.scatterBias;
         const ParameterBox box = EstimationBox();
         s += FormatText("  bootstrap bias of BETA: %+.4g (Monte Carlo standard error %.2g); ",
-                        b.betaBias, b.betaBiasStandardError);
+                        b.scatterBias, b.scatterBiasStandardError);
         s += corrected >= box.lower[kBeta] && corrected <= box.upper[kBeta]
                  ? FormatText("bias-corrected BETA %.6g\n", corrected)
                  : FormatText(

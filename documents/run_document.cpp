@@ -306,8 +306,9 @@ Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
                             : "bootstrap: no replicate could be fitted") +
             "; every bootstrap interval and bound is null");
     } else {
-        bootstrap["beta_bias"] = notes.Number(b.betaBias, "bootstrap.beta_bias");
-        bootstrap["beta_bias_se"] = notes.Number(b.betaBiasStandardError, "bootstrap.beta_bias_se");
+        bootstrap["beta_bias"] = notes.Number(b.scatterBias, "bootstrap.beta_bias");
+        bootstrap["beta_bias_se"] =
+            notes.Number(b.scatterBiasStandardError, "bootstrap.beta_bias_se");
     }
     return bootstrap;
 }

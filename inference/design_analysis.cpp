@@ -77,7 +77,7 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit
     if (fit.converged) {
         a.uncertainty = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
         if (options.bootstrap.replicates > 0) {
-            a.bootstrap = RunBootstrap(sample, fit.estimate, options.bootstrap);
+            a.bootstrap = RunBootstrap(*fit.model, sample, fit.estimate, options.bootstrap);
         }
     }
     const BootstrapResult* bootstrap = a.bootstrap.fits.empty() ? nullptr : &a.bootstrap;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -67,7 +66,7 @@ struct DesignAnalysis {
     BoundMethod designMethod = BoundMethod::kProfile;
     std::optional<StrengthAtLife> medianStrength;  // p = 0.5 at options.referenceLife
     std::optional<StrengthAtLife> designStrength;  // p = options.designProbability
-    std::array<ParameterInterval, 3> parameters;
+    std::vector<ParameterInterval> parameters;     // in the order of the fit's model
     BootstrapResult bootstrap;  // empty without replicates or without a converged fit
     ModelComparison comparison;
 };

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "model/quantile.hpp"
-
 namespace sncurve {
 namespace {
 
@@ -77,12 +75,12 @@ double LowerStrength(const QuantileBounder& bounder, BoundMethod method, double 
 
 }  // namespace
 
-StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Parameters& estimate,
+StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Eigen::VectorXd& estimate,
                                   double life, double prob) {
     StrengthAtLife s;
     s.life = life;
     s.prob = prob;
-    const double x = Log10StressAtLife(estimate, life, prob);
+    const double x = bounder.Fit().model->Log10StressAtLife(estimate, life, prob);
     s.Sa = std::pow(10.0, x);
     const double lnLife = std::log(life);
     s.waldLower = std::pow(10.0, LowerStrength(bounder, BoundMethod::kWald, x, lnLife, prob));

@@ -12,7 +12,7 @@ namespace {
 
 DesignAnalysis Analyse(int replicates, double referenceLife = 2e6) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
     DesignOptions options;
     options.bootstrap = {replicates, 5, 2};
     options.gridPoints = 3;
@@ -85,7 +85,7 @@ TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
 // reference life there is no strength.
 TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
     DesignOptions options;
     options.bootstrap.replicates = 0;
     options.gridPoints = 3;
@@ -103,7 +103,7 @@ TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
 // bias correction that would leave the search's range is refused.
 TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
     const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
-    const Refinement bounded = RefineEstimate(wide, Parameters(-2.0, 8.0, 4.0));
+    const Refinement bounded = RefineEstimate(WeibullLine(), wide, Parameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
     DesignOptions options;
     options.bootstrap = {99, 1, 1};
@@ -114,14 +114,14 @@ TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
     EXPECT_TRUE(Has(text, "[bound, ")) << text;
     EXPECT_FALSE(Has(text, "-inf") || Has(text, "inf]")) << text;
     ASSERT_FALSE(a.bootstrap.fits.empty());
-    const double corrected = a.parameters[kBeta].estimate - a.bootstrap.betaBias;
+    const double corrected = a.parameters[kBeta].estimate - a.bootstrap.scatterBias;
     EXPECT_EQ(Has(text, "lies outside the search's bounds"), corrected < 0.500001) << text;
     EXPECT_EQ(Has(text, "); bias-corrected BETA "), corrected >= 0.500001) << text;
 }
 
 TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
     const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
-    const Refinement failed = RefineEstimate(wide, Parameters(-0.01, -50.0, 50.0));
+    const Refinement failed = RefineEstimate(WeibullLine(), wide, Parameters(-0.01, -50.0, 50.0));
     DesignOptions options;
     options.bootstrap.replicates = 100;
     const std::string text = FormatDesignAnalysis(AnalyseDesign(wide, failed, options));
