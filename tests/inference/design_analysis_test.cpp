@@ -8,6 +8,7 @@
 
 #include "documents/design_text.hpp"
 #include "model/lognormal_cost.hpp"
+#include "model/lognormal_line.hpp"
 #include "model/quantile.hpp"
 #include "tests/support/sample_files.hpp"
 
@@ -249,6 +250,71 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
         EXPECT_FALSE(p.wald.available || p.profile.available);
     }
     EXPECT_TRUE(f.comparison.logNormal.converged);
+}
+
+// The analysis of the model asked for: its own fit, its quantiles and parameters, the model
+// table of every model by increasing AIC, and the lowest AIC's model for "auto".
+TEST(AnalyseDesign, AnalysesTheModelItIsAskedFor) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement weibull = Fit(sample);
+    const LogNormalFit logNormal = FitLogNormal(sample);
+    ASSERT_TRUE(weibull.converged && logNormal.converged);
+    for (const char* name : {"weibull", "lognormal", "auto"}) {
+        SCOPED_TRACE(name);
+        DesignOptions options = WithoutBootstrap();
+        options.model = name;
+        const DesignAnalysis a = AnalyseDesign(sample, weibull, options);
+        ASSERT_EQ(a.models.size(), 2u);
+        EXPECT_LE(a.models[0].aic, a.models[1].aic);
+        for (const ModelChoice& c : a.models) {
+            EXPECT_EQ(c.parameters, 3);
+            EXPECT_DOUBLE_EQ(c.aic, 6.0 - 2.0 * c.logLikelihood);
+        }
+        const Model& expected = std::string(name) == "weibull"     ? WeibullLine()
+                                : std::string(name) == "lognormal" ? LogNormalLine()
+                                                                   : *a.models[0].model;
+        ASSERT_EQ(a.fit.model, &expected);
+        const Eigen::VectorXd& estimate =
+            &expected == &WeibullLine() ? weibull.estimate : logNormal.estimate;
+        for (std::size_t j = 0; j < 3; ++j) {
+            EXPECT_NEAR(a.parameters[j].estimate, estimate[static_cast<Eigen::Index>(j)],
+                        1e-9 * std::abs(estimate[static_cast<Eigen::Index>(j)]));
+        }
+        const QuantileBounds& median = a.curves[1].atLevels.front();
+        ASSERT_EQ(median.prob, 0.5);
+        const double x = std::log10(median.Sa);
+        const double expectedMedian =
+            &expected == &WeibullLine()
+                ? QuantileLife(weibull.estimate, median.Sa, 0.5)
+                : std::pow(10.0, logNormal.estimate[kB0] + logNormal.estimate[kB1] * x);
+        EXPECT_NEAR(median.life, expectedMedian, 1e-9 * expectedMedian);
+        EXPECT_LT(median.profile.lower, median.life);
+        EXPECT_GT(median.profile.upper, median.life);
+        EXPECT_LT(median.wald.oneSidedLower, median.life);
+    }
+}
+
+// The log-normal line's bootstrap-t bounds: reproducible, and around its estimate.
+TEST(AnalyseDesign, BootstrapsTheLogNormalLine) {
+    const CensoredSample sample = testing::ExampleSample();
+    DesignOptions options = WithoutBootstrap();
+    options.model = "lognormal";
+    options.bootstrap = {200, 5, 2};
+    const DesignAnalysis a = AnalyseDesign(sample, Fit(sample), options);
+    const DesignAnalysis again = AnalyseDesign(sample, Fit(sample), options);
+    ASSERT_GT(a.bootstrap.fits.size(), 190u);
+    EXPECT_EQ(a.designMethod, BoundMethod::kBootstrap);
+    const QuantileBounds& b = a.designCurve.atLevels.front();
+    EXPECT_EQ(b.bootstrap.oneSidedLower,
+              again.designCurve.atLevels.front().bootstrap.oneSidedLower);
+    EXPECT_LT(b.bootstrap.lower, b.life);
+    EXPECT_GT(b.bootstrap.upper, b.life);
+    EXPECT_LT(b.bootstrap.oneSidedLower, b.life);
+    EXPECT_GT(b.bootstrap.oneSidedLower, b.bootstrap.lower);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_NE(text.find("Model of the design analysis: lognormal"), std::string::npos);
+    EXPECT_NE(text.find("bootstrap bias of sigma"), std::string::npos);
+    EXPECT_NE(text.find("Models fitted to the data"), std::string::npos);
 }
 
 }  // namespace
