@@ -301,7 +301,7 @@ std::string ModelTableSection(const DesignAnalysis& a) {
 }  // namespace
 
 std::string FormatDesignAnalysis(const DesignAnalysis& a) {
-    return ModelLine(a) + BoundCaution(a) + DesignCurveSection(a) + QuantileSection(a) +
+    return BoundCaution(a) + ModelLine(a) + DesignCurveSection(a) + QuantileSection(a) +
            StrengthSection(a) + ParameterSection(a) + ComparisonSection(a) + ModelTableSection(a);
 }
 
