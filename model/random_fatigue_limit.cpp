@@ -22,7 +22,7 @@ constexpr std::size_t kComponents = 1 + 5 + 15;
 using Components = std::array<double, kComponents>;
 
 constexpr double kRelTolerance = 1e-11;
-constexpr int kMaxDepth = 30;
+constexpr int kMaxDepth = 10;
 constexpr int kPanels = 4;
 
 std::size_t Upper(Eigen::Index i, Eigen::Index j) {
