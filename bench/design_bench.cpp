@@ -24,20 +24,21 @@ void RegisterSet(const std::string& set, const CensoredSample& sample) {
             DesignOptions options;
             options.bootstrap.replicates = 0;
             for (auto _ : state) {
-                const Refinement fit = RefineEstimate(sample, kStart);
+                const Refinement fit = RefineEstimate(WeibullLine(), sample, kStart);
                 benchmark::DoNotOptimize(AnalyseDesign(sample, fit, options));
             }
         })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(
-        ("Design/bootstrap2000/" + set).c_str(),
-        [sample](benchmark::State& state) {
-            const Refinement fit = RefineEstimate(sample, kStart);
-            for (auto _ : state) {
-                benchmark::DoNotOptimize(RunBootstrap(sample, fit.estimate, {2000, 1, 0}));
-            }
-        })
+    benchmark::RegisterBenchmark(("Design/bootstrap2000/" + set).c_str(),
+                                 [sample](benchmark::State& state) {
+                                     const Refinement fit =
+                                         RefineEstimate(WeibullLine(), sample, kStart);
+                                     for (auto _ : state) {
+                                         benchmark::DoNotOptimize(RunBootstrap(
+                                             WeibullLine(), sample, fit.estimate, {2000, 1, 0}));
+                                     }
+                                 })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }

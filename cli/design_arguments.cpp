@@ -10,6 +10,7 @@
 
 #include "base/number_text.hpp"
 #include "base/text_format.hpp"
+#include "model/model_catalogue.hpp"
 
 namespace sncurve {
 namespace {
@@ -27,6 +28,13 @@ CLI::Validator Check(Parse parse, std::string expected) {
             return parse(value) ? std::string() : expected + ", got \"" + value + "\"";
         },
         "");
+}
+
+// The names --model takes: every model of the catalogue, and the choice by AIC.
+std::string ModelNames() {
+    std::string names;
+    for (const Model* model : Models()) names += std::string(model->Name()) + ", ";
+    return names + kLowestAic;
 }
 
 // --design's value that asks for no design analysis.
@@ -91,6 +99,14 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
         ->type_name("N")
         ->check(Check([](const std::string& v) { return ParseDecimalCount(v, 1, INT_MAX); },
                       "expected a whole number from 1 to 2147483647"));
+    cli.add_option("--model", arguments.model,
+                   "model of the design analysis, bounds, strength and diagram: " + ModelNames() +
+                       " (the lowest AIC)")
+        ->type_name("NAME")
+        ->default_str("weibull")
+        ->check(
+            Check([](const std::string& v) { return v == kLowestAic || FindModel(v) != nullptr; },
+                  "expected one of " + ModelNames()));
 }
 
 std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
@@ -109,6 +125,7 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
                                  : *ParseDecimalCount(arguments.replicates, 0, kMaxReplicates);
     if (!arguments.seed.empty()) o.bootstrap.seed = *ParseSeed(arguments.seed);
     o.bootstrap.threads = ThreadCount(arguments);
+    if (!arguments.model.empty()) o.model = arguments.model;
     return o;
 }
 

@@ -25,10 +25,11 @@ struct DesignArguments {
     std::string replicates;  // --bootstrap B
     std::string seed;        // --seed S
     std::string threads;     // --threads N
+    std::string model;       // --model NAME
 };
 
-// Adds --design, --at-life, --bootstrap, --seed and --threads to `cli`, each checked as it is
-// parsed; `threadsHelp` says what the threads run besides the bootstrap.
+// Adds --design, --at-life, --bootstrap, --seed, --threads and --model to `cli`, each checked as it
+// is parsed; `threadsHelp` says what the threads run besides the bootstrap.
 void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* threadsHelp);
 
 // The options of the analysis from checked arguments, for the quantile curves of `probabilities`;

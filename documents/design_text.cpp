@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
+#include <string>
 
 #include "base/text_format.hpp"
 #include "model/lognormal_cost.hpp"
@@ -11,7 +13,10 @@
 namespace sncurve {
 namespace {
 
-constexpr const char* kParameterNames[] = {"a1", "a0", "BETA"};
+// The name of parameter j of the analysed model.
+const char* ParameterName(const DesignAnalysis& a, std::size_t j) {
+    return a.fit.model->ParameterNames()[j];
+}
 
 std::string Percent(double share) {
     return FormatText("%g %%", 100.0 * share);
@@ -163,9 +168,11 @@ std::string ParameterSection(const DesignAnalysis& a) {
     s += FormatText("  %-6s  %12s  %28s  %28s\n", "", "estimate", "Wald", "profile likelihood");
     for (std::size_t j = 0; j < a.parameters.size(); ++j) {
         const ParameterInterval& p = a.parameters[j];
-        s += FormatText("  %-6s  %12.7g  %28s  %28s%s\n", kParameterNames[j], p.estimate,
-                        Interval(p.wald).c_str(), Interval(p.profile).c_str(),
-                        j == 2 ? "   (Wald on ln BETA)" : "");
+        const bool logScale = a.fit.model->IsLogScale(static_cast<Eigen::Index>(j));
+        s += FormatText(
+            "  %-7s %12.7g  %28s  %28s%s\n", ParameterName(a, j), p.estimate,
+            Interval(p.wald).c_str(), Interval(p.profile).c_str(),
+            logScale ? FormatText("   (Wald on ln %s)", ParameterName(a, j)).c_str() : "");
     }
     const bool reachesBound =
         std::any_of(a.parameters.begin(), a.parameters.end(), [](const ParameterInterval& p) {
@@ -176,16 +183,18 @@ std::string ParameterSection(const DesignAnalysis& a) {
     }
     const BootstrapResult& b = a.bootstrap;
     if (!b.fits.empty()) {
-        const double corrected = a.parameters[kBeta].estimate - b.betaBias;
-        const ParameterBox box = EstimationBox();
-        s += FormatText("  bootstrap bias of BETA: %+.4g (Monte Carlo standard error %.2g); ",
-                        b.betaBias, b.betaBiasStandardError);
-        s += corrected >= box.lower[kBeta] && corrected <= box.upper[kBeta]
-                 ? FormatText("bias-corrected BETA %.6g\n", corrected)
+        const Eigen::Index k = a.fit.model->ScatterParameter();
+        const char* name = ParameterName(a, static_cast<std::size_t>(k));
+        const double corrected = a.parameters[static_cast<std::size_t>(k)].estimate - b.scatterBias;
+        const ParameterBox box = a.fit.model->Box();
+        s += FormatText("  bootstrap bias of %s: %+.4g (Monte Carlo standard error %.2g); ", name,
+                        b.scatterBias, b.scatterBiasStandardError);
+        s += corrected >= box.lower[k] && corrected <= box.upper[k]
+                 ? FormatText("bias-corrected %s %.6g\n", name, corrected)
                  : FormatText(
-                       "the bias-corrected BETA, %.6g, lies outside the search's bounds "
+                       "the bias-corrected %s, %.6g, lies outside the search's bounds "
                        "(%g to %g): no usable correction\n",
-                       corrected, box.lower[kBeta], box.upper[kBeta]);
+                       name, corrected, box.lower[k], box.upper[k]);
     }
     return s;
 }
@@ -226,7 +235,7 @@ std::string BoundCaution(const DesignAnalysis& a) {
     std::string names;
     for (std::size_t j = 0; j < a.parameters.size(); ++j) {
         if (!a.parameters[j].onBound) continue;
-        names += (names.empty() ? "" : ", ") + std::string(kParameterNames[j]);
+        names += (names.empty() ? "" : ", ") + std::string(ParameterName(a, j));
     }
     if (names.empty()) return {};
     return "\nCAUTION: " + names +
@@ -235,11 +244,78 @@ std::string BoundCaution(const DesignAnalysis& a) {
            "uncertainty.\n";
 }
 
+// Which model the figures below are of.
+std::string ModelLine(const DesignAnalysis& a) {
+    return FormatText("\nModel of the design analysis: %s (%s)\n",
+                      std::string(a.fit.model->Name()).c_str(),
+                      std::string(a.fit.model->Description()).c_str());
+}
+
+// The parameters of a fitted model, name = value.
+std::string ParameterList(const ModelChoice& c) {
+    std::string s;
+    const std::span<const char* const> names = c.model->ParameterNames();
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        s += FormatText("%s%s = %.6g", j == 0 ? "" : ", ", names[j],
+                        c.estimate[static_cast<Eigen::Index>(j)]);
+    }
+    return s;
+}
+
+// How far the data favour the best model over the analysed one, and the option that gives it.
+std::string ChoiceSentence(const DesignAnalysis& a) {
+    const ModelChoice& best = a.models.front();
+    if (!best.converged) return "  No model's fit converged: no choice.\n";
+    const std::string bestName(best.model->Name());
+    if (best.model == a.fit.model) {
+        const ModelChoice* next =
+            a.models.size() > 1 && a.models[1].converged ? &a.models[1] : nullptr;
+        if (next == nullptr) return FormatText("  The data favour %s.\n", bestName.c_str());
+        return FormatText(
+            "  The data favour %s, the model analysed: its AIC is lower by %.3g than "
+            "that of %s.\n",
+            bestName.c_str(), next->aic - best.aic, std::string(next->model->Name()).c_str());
+    }
+    const auto analysed = std::find_if(a.models.begin(), a.models.end(), [&](const ModelChoice& c) {
+        return c.model == a.fit.model;
+    });
+    const double difference = analysed->aic - best.aic;
+    std::string s = FormatText(
+        "  The data favour %s: its AIC is lower by %.3g than that of %s, "
+        "the model analysed.\n",
+        bestName.c_str(), difference, std::string(a.fit.model->Name()).c_str());
+    if (difference >= 10.0) {
+        s += FormatText(
+            "  The model analysed is clearly beaten: --model %s analyses the better "
+            "one.\n",
+            bestName.c_str());
+    }
+    return s;
+}
+
+// Every model fitted to the data, by increasing AIC.
+std::string ModelTableSection(const DesignAnalysis& a) {
+    if (a.models.empty()) return {};
+    std::string s = "\nModels fitted to the data (log-likelihood on the density of N)\n";
+    s += FormatText("  %-18s  %16s  %2s  %12s  %12s  %s\n", "model", "log-likelihood", "k", "AIC",
+                    "BIC", "parameters");
+    for (const ModelChoice& c : a.models) {
+        const std::string name(c.model->Name());
+        if (!c.converged) {
+            s += FormatText("  %-18s  the fit did not converge\n", name.c_str());
+            continue;
+        }
+        s += FormatText("  %-18s  %16.10g  %2d  %12.8g  %12.8g  %s\n", name.c_str(),
+                        c.logLikelihood, c.parameters, c.aic, c.bic, ParameterList(c).c_str());
+    }
+    return s + ChoiceSentence(a);
+}
+
 }  // namespace
 
 std::string FormatDesignAnalysis(const DesignAnalysis& a) {
-    return BoundCaution(a) + DesignCurveSection(a) + QuantileSection(a) + StrengthSection(a) +
-           ParameterSection(a) + ComparisonSection(a);
+    return BoundCaution(a) + ModelLine(a) + DesignCurveSection(a) + QuantileSection(a) +
+           StrengthSection(a) + ParameterSection(a) + ComparisonSection(a) + ModelTableSection(a);
 }
 
 }  // namespace sncurve

@@ -8,6 +8,7 @@
 #include "documents/json_text.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/quantile.hpp"
+#include "model/weibull_line.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
@@ -172,8 +173,17 @@ Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities
             Json q;
             q["sa"] = level.Sa;
             q["p"] = p;
-            q["n"] = notes.Number(QuantileLife(a.refined.estimate, level.Sa, p), where + ".n");
-            if (const QuantileBounds* b = BoundsAt(design, i, levels, p)) {
+            const QuantileBounds* b = BoundsAt(design, i, levels, p);
+            // Of the analysed model when it is not the Weibull line the search estimates.
+            const bool otherModel = design != nullptr && design->fit.model != &WeibullLine();
+            const double life =
+                otherModel
+                    ? std::exp(design->fit.model
+                                   ->LogQuantileLife(design->fit.estimate, std::log10(level.Sa), p)
+                                   .value)
+                    : QuantileLife(a.refined.estimate, level.Sa, p);
+            q["n"] = notes.Number(life, where + ".n");
+            if (b != nullptr) {
                 AddIntervals(q, *design, *b, where, notes);
             }
             quantiles.push_back(std::move(q));
@@ -309,23 +319,55 @@ Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
                             : "bootstrap: no replicate could be fitted") +
             "; every bootstrap interval and bound is null");
     } else {
-        bootstrap["beta_bias"] = notes.Number(b.betaBias, "bootstrap.beta_bias");
-        bootstrap["beta_bias_se"] = notes.Number(b.betaBiasStandardError, "bootstrap.beta_bias_se");
+        bootstrap["beta_bias"] = notes.Number(b.scatterBias, "bootstrap.beta_bias");
+        bootstrap["beta_bias_se"] =
+            notes.Number(b.scatterBiasStandardError, "bootstrap.beta_bias_se");
     }
     return bootstrap;
 }
 
+// The key of parameter j (0-based) of a model: the Weibull line's as the estimate writes them,
+// another model's by its own names.
+std::string ParameterKey(const Model& model, std::size_t j) {
+    return &model == &WeibullLine() ? kParamKeys[j + 1] : model.ParameterNames()[j];
+}
+
 Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
     Json intervals;
-    for (std::size_t j = 1; j <= 3; ++j) {
-        const std::string where = std::string("intervals.parameters.") + kParamKeys[j];
-        const ParameterInterval& p = d.parameters[j - 1];
+    for (std::size_t j = 0; j < d.parameters.size(); ++j) {
+        const std::string key = ParameterKey(*d.fit.model, j);
+        const std::string where = "intervals.parameters." + key;
+        const ParameterInterval& p = d.parameters[j];
         Json interval;
         interval["wald"] = IntervalPart(p.wald, where + ".wald", "Wald", notes);
         interval["profile"] = IntervalPart(p.profile, where + ".profile", "profile", notes);
-        intervals[kParamKeys[j]] = std::move(interval);
+        intervals[key] = std::move(interval);
     }
     return intervals;
+}
+
+// Every model fitted to the data, by increasing AIC.
+Json ModelTablePart(const DesignAnalysis& d, Notes& notes) {
+    Json models = Json::array();
+    for (const ModelChoice& c : d.models) {
+        const std::string where = FormatText("models[%zu]", models.size());
+        Json entry;
+        entry["name"] = std::string(c.model->Name());
+        entry["converged"] = c.converged;
+        Json parameters;
+        for (std::size_t j = 0; j < c.model->ParameterNames().size(); ++j) {
+            const std::string key = ParameterKey(*c.model, j);
+            parameters[key] = notes.Number(c.estimate[static_cast<Eigen::Index>(j)],
+                                           where + ".parameters." + key);
+        }
+        entry["parameters"] = std::move(parameters);
+        entry["log_likelihood"] = notes.Number(c.logLikelihood, where + ".log_likelihood");
+        entry["parameter_count"] = c.parameters;
+        entry["aic"] = notes.Number(c.aic, where + ".aic");
+        entry["bic"] = notes.Number(c.bic, where + ".bic");
+        models.push_back(std::move(entry));
+    }
+    return models;
 }
 
 Json LogNormalPart(const DesignAnalysis& d, Notes& notes) {
@@ -366,6 +408,8 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         document["bootstrap"] = BootstrapPart(*design, notes);
         document["lognormal"] = LogNormalPart(*design, notes);
         document["weibull_aic"] = notes.Number(design->comparison.weibullAic, "weibull_aic");
+        document["model"] = std::string(design->fit.model->Name());
+        document["models"] = ModelTablePart(*design, notes);
     }
     document["notes"] = notes.Take();
     return document;

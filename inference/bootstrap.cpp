@@ -11,17 +11,24 @@
 namespace sncurve {
 namespace {
 
-ReplicateOutcome FitReplicate(const TestDesign& design, const Parameters& estimate,
-                              std::uint64_t seed, std::uint64_t index, ReplicateFit& fit) {
+ReplicateOutcome FitReplicate(const Model& model, const TestDesign& design,
+                              const Eigen::VectorXd& estimate, std::uint64_t seed,
+                              std::uint64_t index, ReplicateFit& fit) {
     std::mt19937_64 generator = ReplicateGenerator(seed, index);
-    const CensoredSample sample = DrawSample(estimate, design, generator);
+    const CensoredSample sample = model.Simulate(estimate, design, generator);
     if (std::none_of(sample.begin(), sample.end(),
                      [](const CensoredLife& r) { return r.failure; })) {
         return ReplicateOutcome::kNoFailures;
     }
-    const Refinement r = RefineEstimate(sample, estimate);
+    const Refinement r = RefineEstimate(model, sample, estimate);
     if (!r.converged) return ReplicateOutcome::kNotConverged;
-    if (r.onBound[0] || r.onBound[1] || r.onBound[2]) return ReplicateOutcome::kOnBound;
+    const ParameterBox box = model.Box();
+    for (Eigen::Index k = 0; k < r.estimate.size(); ++k) {
+        // A parameter held fixed is no replicate's fault.
+        if (r.onBound[static_cast<std::size_t>(k)] && box.lower[k] != box.upper[k]) {
+            return ReplicateOutcome::kOnBound;
+        }
+    }
     const Uncertainty u = EstimateUncertainty(r.atEstimate.hessian, r.estimate, r.onBound);
     if (!u.invertible) return ReplicateOutcome::kNoInformation;
     fit.estimate = r.estimate;
@@ -31,8 +38,8 @@ ReplicateOutcome FitReplicate(const TestDesign& design, const Parameters& estima
 
 }  // namespace
 
-BootstrapResult RunBootstrap(const CensoredSample& sample, const Parameters& estimate,
-                             const BootstrapOptions& options) {
+BootstrapResult RunBootstrap(const Model& model, const CensoredSample& sample,
+                             const Eigen::VectorXd& estimate, const BootstrapOptions& options) {
     BootstrapResult result;
     result.requested = std::max(0, options.replicates);
     result.seed = options.seed;
@@ -43,7 +50,7 @@ BootstrapResult RunBootstrap(const CensoredSample& sample, const Parameters& est
     std::vector<ReplicateOutcome> outcomes(count, ReplicateOutcome::kNoFailures);
     std::vector<ReplicateFit> fits(count);
     ForEachIndexInParallel(count, options.threads, [&](std::size_t i) {
-        outcomes[i] = FitReplicate(design, estimate, options.seed, i, fits[i]);
+        outcomes[i] = FitReplicate(model, design, estimate, options.seed, i, fits[i]);
     });
 
     for (std::size_t i = 0; i < count; ++i) {
@@ -68,16 +75,16 @@ BootstrapResult RunBootstrap(const CensoredSample& sample, const Parameters& est
 
     const double used = static_cast<double>(result.fits.size());
     if (used > 0) {
+        const Eigen::Index k = model.ScatterParameter();
         double sum = 0.0;
-        for (const ReplicateFit& f : result.fits) sum += f.estimate[kBeta];
-        result.meanBeta = sum / used;
+        for (const ReplicateFit& f : result.fits) sum += f.estimate[k];
+        result.meanScatter = sum / used;
         double squares = 0.0;
         for (const ReplicateFit& f : result.fits) {
-            squares +=
-                (f.estimate[kBeta] - result.meanBeta) * (f.estimate[kBeta] - result.meanBeta);
+            squares += (f.estimate[k] - result.meanScatter) * (f.estimate[k] - result.meanScatter);
         }
-        result.betaBias = result.meanBeta - estimate[kBeta];
-        result.betaBiasStandardError = used > 1 ? std::sqrt(squares / (used - 1.0) / used) : 0.0;
+        result.scatterBias = result.meanScatter - estimate[k];
+        result.scatterBiasStandardError = used > 1 ? std::sqrt(squares / (used - 1.0) / used) : 0.0;
     }
     return result;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <Eigen/Core>
 #include <cstdint>
 #include <vector>
 
 #include "model/censored_sample.hpp"
-#include "model/parameters.hpp"
+#include "model/model.hpp"
 
 namespace sncurve {
 
@@ -26,8 +27,8 @@ enum class ReplicateOutcome {
 
 // The fit of one usable replicate.
 struct ReplicateFit {
-    Parameters estimate = Parameters::Zero();
-    ParameterMatrix covariance = ParameterMatrix::Zero();  // inverse observed information
+    Eigen::VectorXd estimate;
+    Eigen::MatrixXd covariance;  // inverse observed information
 };
 
 // The replicates of a parametric bootstrap of a fitted sample.
@@ -39,16 +40,18 @@ struct BootstrapResult {
     int notConverged = 0;
     int onBound = 0;
     int noInformation = 0;
-    double meanBeta = 0.0;               // mean BETA of the fits
-    double betaBias = 0.0;               // meanBeta minus the BETA the data were simulated from
-    double betaBiasStandardError = 0.0;  // Monte Carlo standard error of betaBias
+    // Of the model's scatter parameter (BETA, sigma): its mean over the fits, that mean minus
+    // the value the data were simulated from, and the Monte Carlo standard error of the bias.
+    double meanScatter = 0.0;
+    double scatterBias = 0.0;
+    double scatterBiasStandardError = 0.0;
 };
 
-// Simulates `replicates` data sets from `estimate` with the design of the
+// Simulates `replicates` data sets from the model at `estimate` with the design of the
 // sample (see DesignOf), refits each by the bounded Newton refinement started
 // from `estimate`, and keeps the usable fits. Replicate i draws from its own
 // generator (seed, i), so the result is the same for every number of threads.
-BootstrapResult RunBootstrap(const CensoredSample& sample, const Parameters& estimate,
-                             const BootstrapOptions& options);
+BootstrapResult RunBootstrap(const Model& model, const CensoredSample& sample,
+                             const Eigen::VectorXd& estimate, const BootstrapOptions& options);
 
 }  // namespace sncurve

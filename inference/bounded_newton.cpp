@@ -7,8 +7,6 @@
 namespace sncurve {
 namespace {
 
-constexpr Eigen::Index kDim = 3;
-
 // Stopping rules. The gradient is measured relative to the cost and the
 // parameters: |g_j| max(1, |x_j|) / max(1, |f|).
 constexpr double kGradientTolerance = 1e-10;
@@ -41,10 +39,10 @@ class Minimiser {
   public:
     Minimiser(const SmoothObjective& f, const ParameterBox& box) : f_(f), box_(box) {}
 
-    BoundedNewtonResult Run(const Parameters& start);
+    BoundedNewtonResult Run(const Eigen::VectorXd& start);
 
   private:
-    SmoothCost Evaluate(const Parameters& x) {
+    SmoothCost Evaluate(const Eigen::VectorXd& x) {
         ++result_.evaluations;
         return f_(x);
     }
@@ -59,7 +57,7 @@ class Minimiser {
 
     double RelativeProjectedGradient() const {
         double largest = 0.0;
-        for (Eigen::Index j = 0; j < kDim; ++j) {
+        for (Eigen::Index j = 0; j < x_.size(); ++j) {
             if (Held(j)) continue;
             largest =
                 std::max(largest, std::abs(cost_.gradient[j]) * std::max(1.0, std::abs(x_[j])));
@@ -68,14 +66,14 @@ class Minimiser {
     }
 
     enum class Search { kFullStep, kShortStep, kBelowRounding, kFailed };
-    Search LineSearch(const Parameters& d, bool undamped);
+    Search LineSearch(const Eigen::VectorXd& d, bool undamped);
     // kConverged: the step (if any) changed the cost by less than the tolerance.
     enum class Step { kTaken, kConverged, kNone };
     Step TakeStep();
 
     const SmoothObjective& f_;
     const ParameterBox& box_;
-    Parameters x_ = Parameters::Zero();
+    Eigen::VectorXd x_;
     SmoothCost cost_;
     BoundedNewtonResult result_;
 };
@@ -83,15 +81,15 @@ class Minimiser {
 // Backtracks along the projection of x + t d onto the box, from the largest
 // t <= 1 that keeps every move within the width of its box, until the cost
 // falls by a fraction of its first-order prediction; moves there if found.
-Minimiser::Search Minimiser::LineSearch(const Parameters& d, bool undamped) {
+Minimiser::Search Minimiser::LineSearch(const Eigen::VectorXd& d, bool undamped) {
     double t = 1.0;
-    for (Eigen::Index j = 0; j < kDim; ++j) {
+    for (Eigen::Index j = 0; j < x_.size(); ++j) {
         const double width = box_.upper[j] - box_.lower[j];
         if (std::abs(d[j]) * t > width) t = width / std::abs(d[j]);
     }
     const double rounding = kCostRounding * std::max(1.0, std::abs(cost_.value));
     for (int h = 0; h <= kMaxHalvings; ++h, t *= 0.5) {
-        const Parameters y = (x_ + t * d).cwiseMax(box_.lower).cwiseMin(box_.upper);
+        const Eigen::VectorXd y = (x_ + t * d).cwiseMax(box_.lower).cwiseMin(box_.upper);
         const double predicted = cost_.gradient.dot(y - x_);
         if (!(predicted < 0.0)) continue;
         if (-predicted <= rounding) {
@@ -124,9 +122,9 @@ Minimiser::Search Minimiser::LineSearch(const Parameters& d, bool undamped) {
 // A held parameter gets a row and column of the identity and no gradient, so
 // that the step leaves it where it is and the free block is solved alone.
 Minimiser::Step Minimiser::TakeStep() {
-    ParameterMatrix h = cost_.hessian;
-    Parameters g = -cost_.gradient;
-    for (Eigen::Index j = 0; j < kDim; ++j) {
+    Eigen::MatrixXd h = cost_.hessian;
+    Eigen::VectorXd g = -cost_.gradient;
+    for (Eigen::Index j = 0; j < x_.size(); ++j) {
         if (!Held(j)) continue;
         h.row(j).setZero();
         h.col(j).setZero();
@@ -134,13 +132,13 @@ Minimiser::Step Minimiser::TakeStep() {
         g[j] = 0.0;
     }
     double largestDiagonal = 0.0;
-    for (Eigen::Index j = 0; j < kDim; ++j) {
+    for (Eigen::Index j = 0; j < x_.size(); ++j) {
         if (!Held(j)) largestDiagonal = std::max(largestDiagonal, std::abs(h(j, j)));
     }
     // Damping scale per free parameter (Marquardt): its own curvature, kept
     // away from zero so that a flat direction is damped too.
-    Parameters scale = Parameters::Zero();
-    for (Eigen::Index j = 0; j < kDim; ++j) {
+    Eigen::VectorXd scale = Eigen::VectorXd::Zero(x_.size());
+    for (Eigen::Index j = 0; j < x_.size(); ++j) {
         if (Held(j)) continue;
         scale[j] =
             largestDiagonal > 0.0 ? std::max(std::abs(h(j, j)), 1e-8 * largestDiagonal) : 1.0;
@@ -149,11 +147,11 @@ Minimiser::Step Minimiser::TakeStep() {
     const double before = cost_.value;
     for (double lambda = 0.0; lambda <= kMaxDamping;
          lambda = lambda == 0.0 ? kFirstDamping : lambda * kDampingGrowth) {
-        ParameterMatrix damped = h;
+        Eigen::MatrixXd damped = h;
         damped.diagonal() += lambda * scale;
-        const Eigen::LLT<ParameterMatrix> factor(damped);
+        const Eigen::LLT<Eigen::MatrixXd> factor(damped);
         if (factor.info() != Eigen::Success) continue;
-        const Parameters d = factor.solve(g);
+        const Eigen::VectorXd d = factor.solve(g);
         if (!d.allFinite()) continue;
         const bool undamped = lambda == 0.0;
         switch (LineSearch(d, undamped)) {
@@ -176,7 +174,7 @@ Minimiser::Step Minimiser::TakeStep() {
     return Step::kNone;
 }
 
-BoundedNewtonResult Minimiser::Run(const Parameters& start) {
+BoundedNewtonResult Minimiser::Run(const Eigen::VectorXd& start) {
     x_ = start.cwiseMax(box_.lower).cwiseMin(box_.upper);
     cost_ = Evaluate(x_);
     result_.x = x_;
@@ -214,7 +212,7 @@ bool IsConvergence(NewtonStop stop) {
     return stop == NewtonStop::kProjectedGradient || stop == NewtonStop::kCostChange;
 }
 
-BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const Parameters& start,
+BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const Eigen::VectorXd& start,
                                           const ParameterBox& box) {
     return Minimiser(f, box).Run(start);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <Eigen/Core>
 #include <functional>
 
 #include "model/parameter_box.hpp"
-#include "model/parameters.hpp"
 #include "model/smooth_cost.hpp"
 
 namespace sncurve {
 
-// The value, gradient and Hessian of a smooth function of three parameters at a point.
-using SmoothObjective = std::function<SmoothCost(const Parameters&)>;
+// The value, gradient and Hessian of a smooth function of its parameters at a point.
+using SmoothObjective = std::function<SmoothCost(const Eigen::VectorXd&)>;
 
 // Why the bounded Newton method stopped.
 enum class NewtonStop {
@@ -25,7 +25,7 @@ bool IsConvergence(NewtonStop stop);
 
 struct BoundedNewtonResult {
     NewtonStop stop = NewtonStop::kNotFinite;
-    Parameters x = Parameters::Zero();
+    Eigen::VectorXd x;
     SmoothCost atX;  // the function with its derivatives at x
     int iterations = 0;
     int evaluations = 0;  // calls of the objective
@@ -38,7 +38,7 @@ struct BoundedNewtonResult {
 // where it is not positive definite or the step does not lower the cost, and
 // a backtracking line search along the projection of the step onto the box.
 // Deterministic: the same input gives the same point.
-BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const Parameters& start,
+BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const Eigen::VectorXd& start,
                                           const ParameterBox& box);
 
 // The stop reason in words, to follow "stopped with".

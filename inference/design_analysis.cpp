@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/model_catalogue.hpp"
+
 namespace sncurve {
 namespace {
 
@@ -32,6 +34,54 @@ QuantileCurve Curve(const QuantileBounder& bounder, double prob, const std::vect
     return c;
 }
 
+// The number of parameters free to vary in the model's box.
+int FreeParameters(const Model& model) {
+    const ParameterBox box = model.Box();
+    return static_cast<int>((box.lower.array() < box.upper.array()).count());
+}
+
+// Every model of the catalogue fitted to the sample, the Weibull line's fit being `weibull`.
+std::vector<Refinement> FitModels(const CensoredSample& sample, const Refinement& weibull) {
+    std::vector<Refinement> fits;
+    for (const Model* model : Models()) {
+        fits.push_back(model == weibull.model
+                           ? weibull
+                           : RefineEstimate(*model, sample, model->Start(sample)));
+    }
+    return fits;
+}
+
+std::vector<ModelChoice> ModelTable(const std::vector<Refinement>& fits, std::size_t n) {
+    std::vector<ModelChoice> table;
+    for (const Refinement& fit : fits) {
+        ModelChoice c;
+        c.model = fit.model;
+        c.converged = fit.converged;
+        c.estimate = fit.estimate;
+        c.logLikelihood = -fit.atEstimate.value;
+        c.parameters = FreeParameters(*fit.model);
+        c.aic = 2.0 * c.parameters - 2.0 * c.logLikelihood;
+        c.bic = c.parameters * std::log(static_cast<double>(n)) - 2.0 * c.logLikelihood;
+        table.push_back(c);
+    }
+    std::stable_sort(table.begin(), table.end(), [](const ModelChoice& a, const ModelChoice& b) {
+        if (a.converged != b.converged) return a.converged;
+        return a.aic < b.aic;
+    });
+    return table;
+}
+
+// The fit of the model the options name, or of the lowest AIC among the converged ones.
+const Refinement& ChosenFit(const std::vector<Refinement>& fits,
+                            const std::vector<ModelChoice>& table, const std::string& name) {
+    const Model* chosen =
+        name == kLowestAic && table.front().converged ? table.front().model : FindModel(name);
+    for (const Refinement& fit : fits) {
+        if (fit.model == chosen) return fit;
+    }
+    return fits.front();
+}
+
 }  // namespace
 
 double OneSidedLower(const QuantileBounds& b, BoundMethod method) {
@@ -58,16 +108,20 @@ const char* MethodName(BoundMethod method) {
     return "";
 }
 
-DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit,
+DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& weibullFit,
                              const DesignOptions& options) {
     DesignAnalysis a;
     a.options = options;
+    const std::vector<Refinement> fits = FitModels(sample, weibullFit);
+    a.models = ModelTable(fits, sample.size());
+    a.fit = ChosenFit(fits, a.models, options.model);
+    const Refinement& fit = a.fit;
     a.fitConverged = fit.converged;
     // Away from a maximum the curvature of the likelihood bounds nothing.
     if (fit.converged) {
         a.uncertainty = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
         if (options.bootstrap.replicates > 0) {
-            a.bootstrap = RunBootstrap(sample, fit.estimate, options.bootstrap);
+            a.bootstrap = RunBootstrap(*fit.model, sample, fit.estimate, options.bootstrap);
         }
     }
     const BootstrapResult* bootstrap = a.bootstrap.fits.empty() ? nullptr : &a.bootstrap;
@@ -99,7 +153,7 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit
     a.parameters = BoundParameters(sample, fit, a.uncertainty, options.confidence);
 
     a.comparison.logNormal = FitLogNormal(sample);
-    a.comparison.weibullLogLikelihood = -fit.atEstimate.value;
+    a.comparison.weibullLogLikelihood = -weibullFit.atEstimate.value;
     a.comparison.weibullAic = Aic3(a.comparison.weibullLogLikelihood);
     a.comparison.aicDifference = a.comparison.weibullAic - a.comparison.logNormal.aic;
     return a;

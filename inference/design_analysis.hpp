@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "inference/bootstrap.hpp"
@@ -30,6 +30,23 @@ struct DesignOptions {
     std::optional<double> referenceLife;  // cycles of the fatigue strength; none: not sought
     int gridPoints = 25;                  // stress amplitudes from the lowest to the highest tested
     BootstrapOptions bootstrap;           // replicates 0: the bootstrap's bounds are not available
+    // The model analysed: a name of model/model_catalogue.hpp, or kLowestAic for the model of
+    // the lowest AIC among those whose fit converged.
+    std::string model = "weibull";
+};
+
+// DesignOptions::model's value that picks the model of the lowest AIC.
+inline constexpr char kLowestAic[] = "auto";
+
+// One model of the catalogue fitted to the data, as the model table lists it.
+struct ModelChoice {
+    const Model* model = nullptr;
+    bool converged = false;
+    Eigen::VectorXd estimate;
+    double logLikelihood = 0.0;  // on the density of N, like the Weibull line's
+    int parameters = 0;          // those free to vary
+    double aic = 0.0;
+    double bic = 0.0;
 };
 
 // A quantile curve N_p(Sa) with its bounds at the tested stress amplitudes
@@ -56,10 +73,12 @@ struct ModelComparison {
 // the bootstrap's bookkeeping and bias of BETA, and the log-normal alternative.
 struct DesignAnalysis {
     DesignOptions options;
-    bool fitConverged = false;          // false: no method bounds anything
-    std::size_t testedLevels = 0;       // distinct stress amplitudes of the data
-    bool boundsAtLevels = true;         // false: more than kMaxBoundedLevels, bounds on the grid
-    Uncertainty uncertainty;            // not invertible when the fit did not converge
+    Refinement fit;                   // of the model analysed
+    std::vector<ModelChoice> models;  // every model fitted, converged ones by increasing AIC first
+    bool fitConverged = false;        // false: no method bounds anything
+    std::size_t testedLevels = 0;     // distinct stress amplitudes of the data
+    bool boundsAtLevels = true;       // false: more than kMaxBoundedLevels, bounds on the grid
+    Uncertainty uncertainty;          // not invertible when the fit did not converge
     std::vector<QuantileCurve> curves;  // one per options.probabilities
     QuantileCurve designCurve;          // p = options.designProbability, at designConfidence
     // The method of the design curve a designer quotes: the bootstrap-t when it ran, else the
@@ -68,7 +87,7 @@ struct DesignAnalysis {
     // At options.referenceLife, when the tests have two levels or more.
     std::optional<StrengthAtLife> medianStrength;  // p = 0.5
     std::optional<StrengthAtLife> designStrength;  // p = options.designProbability
-    std::array<ParameterInterval, 3> parameters;
+    std::vector<ParameterInterval> parameters;     // in the order of the fit's model
     BootstrapResult bootstrap;  // empty without replicates or without a converged fit
     ModelComparison comparison;
 };
@@ -79,7 +98,8 @@ double OneSidedLower(const QuantileBounds& b, BoundMethod method);
 // The name of a method as the texts write it: "Wald", "profile likelihood", "bootstrap-t".
 const char* MethodName(BoundMethod method);
 
-// Analyses the sample from its refined maximum-likelihood fit.
+// Analyses the sample under options.model from the refined maximum-likelihood fit of the Weibull
+// line; the other models are fitted from their own start points.
 DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit,
                              const DesignOptions& options);
 

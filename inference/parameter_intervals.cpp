@@ -7,8 +7,6 @@
 
 #include "inference/profile_likelihood.hpp"
 #include "model/normal_distribution.hpp"
-#include "model/parameter_box.hpp"
-#include "model/smooth_cost.hpp"
 
 namespace sncurve {
 namespace {
@@ -25,7 +23,7 @@ MethodBounds WaldBounds(double estimate, double se, bool logScale, double zTwo, 
     if (!(se > 0.0) || !std::isfinite(se)) return b;
     b.available = true;
     if (logScale) {
-        // On ln BETA, whose standard error is se / BETA by the delta method.
+        // On the logarithm, whose standard error is se / estimate by the delta method.
         const double logSe = se / estimate;
         b.lower = estimate * std::exp(-zTwo * logSe);
         b.upper = estimate * std::exp(zTwo * logSe);
@@ -55,20 +53,19 @@ double ProfileEnd(const ProfileProblem& problem, Side side, double z, double se)
 
 }  // namespace
 
-std::array<ParameterInterval, 3> BoundParameters(const CensoredSample& sample,
-                                                 const Refinement& fit,
-                                                 const Uncertainty& uncertainty,
-                                                 double confidence) {
+std::vector<ParameterInterval> BoundParameters(const CensoredSample& sample, const Refinement& fit,
+                                               const Uncertainty& uncertainty, double confidence) {
     const double zTwo = NormalQuantile(0.5 * (1.0 + confidence));
     const double zOne = NormalQuantile(confidence);
     ProfileProblem problem;
-    problem.cost = [&sample](const Parameters& p) { return EvaluateSmoothCost(sample, p); };
+    const Model& model = *fit.model;
+    problem.cost = [&sample, &model](const Eigen::VectorXd& p) { return model.Cost(sample, p); };
     problem.optimum = fit.estimate;
     problem.minimum = fit.atEstimate.value;
-    problem.box = EstimationBox();
+    problem.box = model.Box();
 
-    std::array<ParameterInterval, 3> intervals;
-    for (std::size_t j = 0; j < 3; ++j) {
+    std::vector<ParameterInterval> intervals(static_cast<std::size_t>(model.Size()));
+    for (std::size_t j = 0; j < intervals.size(); ++j) {
         const auto k = static_cast<Eigen::Index>(j);
         ParameterInterval& interval = intervals[j];
         interval.estimate = fit.estimate[k];
@@ -76,7 +73,7 @@ std::array<ParameterInterval, 3> BoundParameters(const CensoredSample& sample,
         const double se = uncertainty.invertible && !interval.onBound
                               ? uncertainty.parameter[j].standardError
                               : kNaN;
-        interval.wald = WaldBounds(interval.estimate, se, k == kBeta, zTwo, zOne);
+        interval.wald = WaldBounds(interval.estimate, se, model.IsLogScale(k), zTwo, zOne);
         if (!fit.converged) continue;
         problem.target = k;
         const double lower = ProfileEnd(problem, Side::kLower, zTwo, se);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "inference/confidence_bounds.hpp"
 #include "inference/refine.hpp"
@@ -13,14 +13,13 @@ namespace sncurve {
 struct ParameterInterval {
     double estimate = 0.0;
     bool onBound = false;  // on a bound of the search space: no Wald bounds
-    MethodBounds wald;     // BETA's on the log scale, the others on their own
+    MethodBounds wald;     // a positive scale's (BETA, sigma) on the log scale, others on their own
     MethodBounds profile;  // an end is infinite where the profile stays within reach up to the
                            // search space's bound
 };
 
-// The intervals of (a1, a0, BETA), in the order of Parameters.
-std::array<ParameterInterval, 3> BoundParameters(const CensoredSample& sample,
-                                                 const Refinement& fit,
-                                                 const Uncertainty& uncertainty, double confidence);
+// The intervals of the parameters of the fit's model, in their order.
+std::vector<ParameterInterval> BoundParameters(const CensoredSample& sample, const Refinement& fit,
+                                               const Uncertainty& uncertainty, double confidence);
 
 }  // namespace sncurve

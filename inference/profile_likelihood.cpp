@@ -41,12 +41,12 @@ class ProfileWalk {
                            : problem_.optimum[k] - problem_.box.lower[k];
     }
 
-    // Minimises over the other two coordinates from the last profile point.
+    // Minimises over the other coordinates from the last profile point.
     ProfilePoint At(double distance) {
         const Eigen::Index k = problem_.target;
         const double value = Value(distance);
         box_.lower[k] = box_.upper[k] = value;
-        Parameters start = nuisance_;
+        Eigen::VectorXd start = nuisance_;
         start[k] = value;
         const BoundedNewtonResult m = MinimiseBoundedNewton(problem_.cost, start, box_);
         ProfilePoint p;
@@ -63,7 +63,7 @@ class ProfileWalk {
   private:
     const ProfileProblem& problem_;
     double sign_;
-    Parameters nuisance_;
+    Eigen::VectorXd nuisance_;
     ParameterBox box_;
 };
 

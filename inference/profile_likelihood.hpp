@@ -1,20 +1,21 @@
 #pragma once
 
+#include <Eigen/Core>
+
 #include "inference/bounded_newton.hpp"
 #include "model/parameter_box.hpp"
-#include "model/parameters.hpp"
 
 namespace sncurve {
 
-// A smooth cost (a negative log-likelihood) over three coordinates, one of
-// which, the target, is profiled: the cost is minimised over the other two
+// A smooth cost (a negative log-likelihood) over its coordinates, one of
+// which, the target, is profiled: the cost is minimised over the others
 // with the target held at each value in turn.
 struct ProfileProblem {
     SmoothObjective cost;
     Eigen::Index target = 0;
-    Parameters optimum = Parameters::Zero();  // where the cost is least over the box
-    double minimum = 0.0;                     // the cost there
-    ParameterBox box;  // bounds of all three; the target's bound how far the search goes
+    Eigen::VectorXd optimum;  // where the cost is least over the box
+    double minimum = 0.0;     // the cost there
+    ParameterBox box;  // bounds of every coordinate; the target's bound how far the search goes
 };
 
 // Which side of the optimum's target value a bound lies on.

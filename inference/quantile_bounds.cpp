@@ -7,8 +7,6 @@
 #include "inference/profile_likelihood.hpp"
 #include "inference/quantile_coordinates.hpp"
 #include "model/normal_distribution.hpp"
-#include "model/parameter_box.hpp"
-#include "model/quantile.hpp"
 
 namespace sncurve {
 namespace {
@@ -60,15 +58,19 @@ QuantileBounds QuantileBounder::Bounds(double log10Sa, double prob) const {
     QuantileBounds b;
     b.Sa = std::pow(10.0, log10Sa);
     b.prob = prob;
-    b.life = std::exp(LogQuantileLife(fit_.estimate, log10Sa, prob));
+    b.life = std::exp(LogLife(log10Sa, prob));
     b.wald = Wald(log10Sa, prob);
     b.profile = Profile(log10Sa, prob);
     b.bootstrap = Bootstrap(log10Sa, prob);
     return b;
 }
 
+double QuantileBounder::LogLife(double log10Sa, double prob) const {
+    return fit_.model->LogQuantileLife(fit_.estimate, log10Sa, prob).value;
+}
+
 double QuantileBounder::LogOneSidedLower(BoundMethod method, double log10Sa, double prob) const {
-    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    const double estimate = LogLife(log10Sa, prob);
     switch (method) {
         case BoundMethod::kWald:
             return estimate - zOneSided_ * WaldStandardError(log10Sa, prob);
@@ -84,12 +86,12 @@ double QuantileBounder::LogOneSidedLower(BoundMethod method, double log10Sa, dou
 
 double QuantileBounder::WaldStandardError(double log10Sa, double prob) const {
     if (!uncertainty_.invertible) return kNaN;
-    const Parameters g = LogQuantileGradient(fit_.estimate, log10Sa, prob);
+    const Eigen::VectorXd g = fit_.model->LogQuantileLife(fit_.estimate, log10Sa, prob).gradient;
     return std::sqrt(g.dot(uncertainty_.covariance * g));
 }
 
 MethodBounds QuantileBounder::Wald(double log10Sa, double prob) const {
-    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    const double estimate = LogLife(log10Sa, prob);
     const double se = WaldStandardError(log10Sa, prob);
     return LifeBounds(estimate - zTwoSided_ * se, estimate + zTwoSided_ * se,
                       estimate - zOneSided_ * se);
@@ -97,15 +99,15 @@ MethodBounds QuantileBounder::Wald(double log10Sa, double prob) const {
 
 double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, double z,
                                    double firstStep) const {
-    const QuantileCoordinates coordinates(log10Sa, prob);
+    const QuantileCoordinates coordinates(*fit_.model, log10Sa, prob);
     ProfileProblem problem;
     problem.cost = coordinates.Cost(sample_);
-    problem.target = QuantileCoordinates::kTarget;
+    problem.target = coordinates.Target();
     problem.optimum = coordinates.FromParameters(fit_.estimate);
     problem.minimum = fit_.atEstimate.value;
-    // a1 and BETA keep the bounds of the search; a0 follows from the
-    // coordinates and goes unbounded, its range (-50 to 1000) being far from any fit.
-    problem.box = EstimationBox();
+    // The other parameters keep the bounds of the fit; the intercept follows from the
+    // coordinates and goes unbounded, its range being far from any fit.
+    problem.box = fit_.model->Box();
     problem.box.lower[problem.target] = problem.optimum[problem.target] - kLogLifeReach;
     problem.box.upper[problem.target] = problem.optimum[problem.target] + kLogLifeReach;
     const double se = WaldStandardError(log10Sa, prob);
@@ -131,7 +133,7 @@ MethodBounds QuantileBounder::Profile(double log10Sa, double prob) const {
     const double upper = ProfileEnd(log10Sa, prob, true, zTwoSided_);
     // The signed root is nearly linear in ln N_p: the two-sided end, scaled
     // by the ratio of the z values, all but finds the one-sided bound.
-    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    const double estimate = LogLife(log10Sa, prob);
     const double guess = (estimate - lower) * zOneSided_ / zTwoSided_;
     return LifeBounds(lower, upper, ProfileEnd(log10Sa, prob, false, zOneSided_, guess));
 }
@@ -139,12 +141,12 @@ MethodBounds QuantileBounder::Profile(double log10Sa, double prob) const {
 std::vector<double> QuantileBounder::SortedStudentised(double log10Sa, double prob) const {
     std::vector<double> t;
     if (bootstrap_ == nullptr) return t;
-    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    const double estimate = LogLife(log10Sa, prob);
     t.reserve(bootstrap_->fits.size());
     for (const ReplicateFit& f : bootstrap_->fits) {
-        const Parameters g = LogQuantileGradient(f.estimate, log10Sa, prob);
-        const double se = std::sqrt(g.dot(f.covariance * g));
-        t.push_back((LogQuantileLife(f.estimate, log10Sa, prob) - estimate) / se);
+        const LogQuantile q = fit_.model->LogQuantileLife(f.estimate, log10Sa, prob);
+        const double se = std::sqrt(q.gradient.dot(f.covariance * q.gradient));
+        t.push_back((q.value - estimate) / se);
     }
     std::sort(t.begin(), t.end());
     return t;
@@ -153,7 +155,7 @@ std::vector<double> QuantileBounder::SortedStudentised(double log10Sa, double pr
 MethodBounds QuantileBounder::Bootstrap(double log10Sa, double prob) const {
     const std::vector<double> t = SortedStudentised(log10Sa, prob);
     if (t.empty()) return {};
-    const double estimate = LogQuantileLife(fit_.estimate, log10Sa, prob);
+    const double estimate = LogLife(log10Sa, prob);
     const double se = WaldStandardError(log10Sa, prob);
     const double tail = 0.5 * (1.0 - confidence_);
     return LifeBounds(estimate - OrderQuantile(t, 1.0 - tail) * se,

@@ -31,18 +31,22 @@ struct QuantileBounds {
 // for the one-sided bound.
 class QuantileBounder {
   public:
-    // All arguments must outlive the bounder; `bootstrap` may be null.
+    // All arguments must outlive the bounder; `bootstrap` may be null. The bounds are those of
+    // the fit's model.
     QuantileBounder(const CensoredSample& sample, const Refinement& fit,
                     const Uncertainty& uncertainty, const BootstrapResult* bootstrap,
                     double confidence);
 
     QuantileBounds Bounds(double log10Sa, double prob) const;
 
+    const Refinement& Fit() const { return fit_; }
+
     // The one-sided lower bound of ln N_p at log10 Sa by one method; NaN when
     // the method cannot give it, -inf when nothing below is excluded.
     double LogOneSidedLower(BoundMethod method, double log10Sa, double prob) const;
 
   private:
+    double LogLife(double log10Sa, double prob) const;
     MethodBounds Wald(double log10Sa, double prob) const;
     MethodBounds Profile(double log10Sa, double prob) const;
     MethodBounds Bootstrap(double log10Sa, double prob) const;

@@ -1,43 +1,42 @@
 #include "inference/quantile_coordinates.hpp"
 
-#include <numbers>
-
-#include "model/quantile.hpp"
-#include "model/smooth_cost.hpp"
-
 namespace sncurve {
 
-QuantileCoordinates::QuantileCoordinates(double log10Sa, double prob)
-    : log10Sa_(log10Sa), shift_(QuantileShift(prob)) {}
+QuantileCoordinates::QuantileCoordinates(const Model& model, double log10Sa, double prob)
+    : model_(&model), log10Sa_(log10Sa), prob_(prob), target_(model.Intercept()) {}
 
-Parameters QuantileCoordinates::FromParameters(const Parameters& p) const {
-    return {p[kA1], std::numbers::ln10 * (p[kA0] + p[kA1] * log10Sa_) + shift_ / p[kBeta],
-            p[kBeta]};
+Eigen::VectorXd QuantileCoordinates::FromParameters(const Eigen::VectorXd& p) const {
+    Eigen::VectorXd psi = p;
+    psi[target_] = model_->LogQuantileLife(p, log10Sa_, prob_).value;
+    return psi;
 }
 
-Parameters QuantileCoordinates::ToParameters(const Parameters& psi) const {
-    const double BETA = psi[kBeta];
-    return {psi[kA1], (psi[kTarget] - shift_ / BETA) / std::numbers::ln10 - psi[kA1] * log10Sa_,
-            BETA};
+Eigen::VectorXd QuantileCoordinates::ToParameters(const Eigen::VectorXd& psi) const {
+    Eigen::VectorXd p = psi;
+    p[target_] = 0.0;
+    const LogQuantile atZero = model_->LogQuantileLife(p, log10Sa_, prob_);
+    p[target_] = (psi[target_] - atZero.value) / atZero.gradient[target_];
+    return p;
 }
 
 SmoothObjective QuantileCoordinates::Cost(const CensoredSample& sample) const {
-    return [this_ = *this, &sample](const Parameters& psi) {
-        const double ln10 = std::numbers::ln10;
-        const double BETA = psi[kBeta];
-        const SmoothCost c = EvaluateSmoothCost(sample, this_.ToParameters(psi));
-        // d(a1, a0, BETA) / d(psi): only a0 depends on more than its own coordinate.
-        ParameterMatrix J = ParameterMatrix::Identity();
-        J(kA0, kA1) = -this_.log10Sa_;
-        J(kA0, kTarget) = 1.0 / ln10;
-        J(kA0, kBeta) = this_.shift_ / (ln10 * BETA * BETA);
+    return [this_ = *this, &sample](const Eigen::VectorXd& psi) {
+        const Eigen::Index k = this_.target_;
+        const Eigen::VectorXd p = this_.ToParameters(psi);
+        const SmoothCost c = this_.model_->Cost(sample, p);
+        const LogQuantile q = this_.model_->LogQuantileLife(p, this_.log10Sa_, this_.prob_);
+        const double slope = q.gradient[k];
+        // dp / dpsi: only the intercept depends on more than its own coordinate.
+        Eigen::MatrixXd J = Eigen::MatrixXd::Identity(p.size(), p.size());
+        J.row(k) = -q.gradient.transpose() / slope;
+        J(k, k) = 1.0 / slope;
         SmoothCost out;
         out.value = c.value;
         out.gradient = J.transpose() * c.gradient;
         out.hessian = J.transpose() * c.hessian * J;
-        // a0 is curved in BETA: d2 a0 / d BETA2 = -2 shift / (ln 10 BETA^3).
-        out.hessian(kBeta, kBeta) +=
-            c.gradient[kA0] * (-2.0 * this_.shift_ / (ln10 * BETA * BETA * BETA));
+        // The intercept is curved in the other coordinates as ln N_p is, with the opposite sign.
+        out.hessian -= (c.gradient[k] / slope) *
+                       this_.model_->LogQuantileHessian(p, this_.log10Sa_, this_.prob_);
         return out;
     };
 }

@@ -11,6 +11,7 @@
 #include "model/quantile.hpp"
 #include "model/search_space.hpp"
 #include "model/smooth_cost.hpp"
+#include "model/weibull_line.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
@@ -123,7 +124,7 @@ Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
     const ParamVector& startPoint =
         a.start == 0 ? a.bestPoint : run.results.repBestPoint[static_cast<std::size_t>(a.start)];
     a.startCost = Cost(table, startPoint);
-    a.refined = RefineEstimate(ToCensoredSample(table), FromParamVector(startPoint));
+    a.refined = RefineEstimate(WeibullLine(), ToCensoredSample(table), FromParamVector(startPoint));
     a.refinedCost = Cost(table, ToParamVector(a.refined.estimate));
     a.gap = a.startCost - a.refinedCost;
     a.verdict = Judge(a);

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "model/quantile.hpp"
-
 namespace sncurve {
 namespace {
 
@@ -84,12 +82,12 @@ double Amplitude(double log10Sa) {
 
 }  // namespace
 
-StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Parameters& estimate,
+StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Eigen::VectorXd& estimate,
                                   double life, double prob) {
     StrengthAtLife s;
     s.life = life;
     s.prob = prob;
-    const double x = Log10StressAtLife(estimate, life, prob);
+    const double x = bounder.Fit().model->Log10StressAtLife(estimate, life, prob);
     s.Sa = Amplitude(x);
     if (std::isnan(s.Sa)) {
         s.waldLower = s.profileLower = s.bootstrapLower = kNaN;

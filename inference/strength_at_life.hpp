@@ -1,7 +1,8 @@
 #pragma once
 
+#include <Eigen/Core>
+
 #include "inference/quantile_bounds.hpp"
-#include "model/parameters.hpp"
 
 namespace sncurve {
 
@@ -20,7 +21,7 @@ struct StrengthAtLife {
 
 // The strength at `life` for probability `prob`. The bounds are found by
 // bisection in log10 Sa below the estimate's strength, down to a factor 1000.
-StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Parameters& estimate,
+StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Eigen::VectorXd& estimate,
                                   double life, double prob);
 
 }  // namespace sncurve

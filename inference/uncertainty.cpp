@@ -12,43 +12,45 @@ constexpr double kZ95 = 1.959963984540054;
 
 }  // namespace
 
-Uncertainty EstimateUncertainty(const ParameterMatrix& hessian, const Parameters& point,
-                                const std::array<bool, 3>& onBound) {
+Uncertainty EstimateUncertainty(const Eigen::MatrixXd& hessian, const Eigen::VectorXd& point,
+                                const std::vector<bool>& onBound) {
+    const Eigen::Index n = point.size();
+    const auto held = [&onBound](Eigen::Index k) {
+        const auto j = static_cast<std::size_t>(k);
+        return j < onBound.size() && onBound[j];
+    };
     Uncertainty u;
+    u.parameter.resize(static_cast<std::size_t>(n));
     // A parameter on a bound gets a row and column of the identity, so the
     // free block is inverted alone; its variance is set to 0 afterwards.
-    ParameterMatrix information = hessian;
-    for (std::size_t j = 0; j < 3; ++j) {
-        u.parameter[j].onBound = onBound[j];
-        if (!onBound[j]) continue;
-        const auto k = static_cast<Eigen::Index>(j);
+    Eigen::MatrixXd information = hessian;
+    for (Eigen::Index k = 0; k < n; ++k) {
+        u.parameter[static_cast<std::size_t>(k)].onBound = held(k);
+        if (!held(k)) continue;
         information.row(k).setZero();
         information.col(k).setZero();
         information(k, k) = 1.0;
     }
-    const Eigen::LLT<ParameterMatrix> factor(information);
+    const Eigen::LLT<Eigen::MatrixXd> factor(information);
     if (factor.info() != Eigen::Success) return u;
-    ParameterMatrix covariance = factor.solve(ParameterMatrix::Identity());
+    Eigen::MatrixXd covariance = factor.solve(Eigen::MatrixXd::Identity(n, n));
     if (!covariance.allFinite()) return u;
-    for (std::size_t j = 0; j < 3; ++j) {
-        const auto k = static_cast<Eigen::Index>(j);
-        if (onBound[j]) covariance(k, k) = 0.0;
+    for (Eigen::Index k = 0; k < n; ++k) {
+        if (held(k)) covariance(k, k) = 0.0;
     }
 
     u.invertible = true;
     u.covariance = covariance;
-    for (std::size_t j = 0; j < 3; ++j) {
-        ParameterUncertainty& pu = u.parameter[j];
+    for (Eigen::Index k = 0; k < n; ++k) {
+        ParameterUncertainty& pu = u.parameter[static_cast<std::size_t>(k)];
         if (pu.onBound) continue;
-        const auto k = static_cast<Eigen::Index>(j);
         pu.standardError = std::sqrt(covariance(k, k));
         pu.waldLower = point[k] - kZ95 * pu.standardError;
         pu.waldUpper = point[k] + kZ95 * pu.standardError;
     }
-    u.hasCorrelation = !onBound[0] && !onBound[1];  // a1 and a0
+    u.hasCorrelation = n >= 2 && !held(0) && !held(1);
     if (u.hasCorrelation) {
-        u.correlationA1A0 =
-            covariance(kA1, kA0) / std::sqrt(covariance(kA1, kA1) * covariance(kA0, kA0));
+        u.correlationA1A0 = covariance(0, 1) / std::sqrt(covariance(0, 0) * covariance(1, 1));
     }
     return u;
 }

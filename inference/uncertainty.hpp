@@ -1,8 +1,7 @@
 #pragma once
 
-#include <array>
-
-#include "model/parameters.hpp"
+#include <Eigen/Core>
+#include <vector>
 
 namespace sncurve {
 
@@ -18,17 +17,20 @@ struct ParameterUncertainty {
 struct Uncertainty {
     bool invertible =
         false;  // false: the information of the free parameters is not positive definite
-    std::array<ParameterUncertainty, 3> parameter;  // in the order of Parameters
+    std::vector<ParameterUncertainty> parameter;  // in the order of the parameters
     // The inverse of the information of the free parameters; the rows and
     // columns of parameters on a bound are 0 (held fixed, they do not vary).
-    ParameterMatrix covariance = ParameterMatrix::Zero();
-    bool hasCorrelation = false;  // both a1 and a0 are free
+    Eigen::MatrixXd covariance;
+    // The correlation of the first two parameters, the slope and the intercept of the line,
+    // when both are free.
+    bool hasCorrelation = false;
     double correlationA1A0 = 0.0;
 };
 
 // The covariance is the inverse of the Hessian of the negative log-likelihood
-// at `point`, taken over the parameters that are not on a bound.
-Uncertainty EstimateUncertainty(const ParameterMatrix& hessian, const Parameters& point,
-                                const std::array<bool, 3>& onBound);
+// at `point`, taken over the parameters that are not on a bound (onBound lists them in order;
+// one it does not reach is free).
+Uncertainty EstimateUncertainty(const Eigen::MatrixXd& hessian, const Eigen::VectorXd& point,
+                                const std::vector<bool>& onBound);
 
 }  // namespace sncurve

@@ -55,6 +55,8 @@ SmoothCost EvaluateLogNormalCost(const CensoredSample& sample, const Parameters&
 
     SmoothCost c;
     c.value = value;
+    c.gradient.resize(3);
+    c.hessian.resize(3, 3);
     c.gradient.head<2>() = gMu / sigma;
     c.gradient[kSigma] = gSigma / sigma;
     const double sigma2 = sigma * sigma;

@@ -38,6 +38,8 @@ SmoothCost EvaluateSmoothCost(const CensoredSample& sample, const Parameters& p)
 
     SmoothCost c;
     c.value = value;
+    c.gradient.resize(3);
+    c.hessian.resize(3, 3);
     c.gradient.head<2>() = BETA * ln10 * gScale;
     c.gradient[kBeta] = gBETA;
     c.hessian.topLeftCorner<2, 2>() = BETA * BETA * ln10 * ln10 * hScale;

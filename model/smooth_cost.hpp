@@ -5,11 +5,12 @@
 
 namespace sncurve {
 
-// The uncapped negative censored log-likelihood with its gradient and Hessian.
+// A smooth negative log-likelihood with its gradient and Hessian, over as many parameters as
+// its model has.
 struct SmoothCost {
     double value = 0.0;
-    Parameters gradient = Parameters::Zero();
-    ParameterMatrix hessian = ParameterMatrix::Zero();
+    Eigen::VectorXd gradient;
+    Eigen::MatrixXd hessian;
 };
 
 // Negative log-likelihood of the sample at p (a1, a0, BETA) without the

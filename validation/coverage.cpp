@@ -57,11 +57,11 @@ DataSetOutcome AnalyseDataSet(const TestDesign& design, const Parameters& truth,
                      [](const CensoredLife& r) { return r.failure; })) {
         return out;
     }
-    const Refinement fit = RefineEstimate(sample, truth);
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, truth);
     if (!fit.converged || fit.onBound[0] || fit.onBound[1] || fit.onBound[2]) return out;
     const Uncertainty u = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
     const BootstrapResult boot =
-        RunBootstrap(sample, fit.estimate, {options.replicates, bootstrapSeed, 1});
+        RunBootstrap(WeibullLine(), sample, fit.estimate, {options.replicates, bootstrapSeed, 1});
     const QuantileBounder bounder(sample, fit, u, boot.fits.empty() ? nullptr : &boot,
                                   options.confidence);
     out.fitted = true;
@@ -81,7 +81,7 @@ DataSetOutcome AnalyseDataSet(const TestDesign& design, const Parameters& truth,
 
     out.estimateAboveTrueN10 = n10.life > trueN10;
     out.beta = fit.estimate[kBeta];
-    out.correctedBeta = boot.fits.empty() ? out.beta : out.beta - boot.betaBias;
+    out.correctedBeta = boot.fits.empty() ? out.beta : out.beta - boot.scatterBias;
     out.replicates = boot.requested;
     out.replicatesLeftOut = boot.requested - static_cast<int>(boot.fits.size());
     return out;

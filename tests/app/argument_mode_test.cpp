@@ -247,8 +247,9 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
     };
     using Names = std::vector<std::string>;
     EXPECT_EQ(keys(d), (Names{"bootstrap", "data", "design", "design_grid", "estimate", "intervals",
-                              "lognormal", "notes", "quantile_grid", "quantiles", "schema_version",
-                              "search", "standard_errors", "strength_at_life", "weibull_aic"}));
+                              "lognormal", "model", "models", "notes", "quantile_grid", "quantiles",
+                              "schema_version", "search", "standard_errors", "strength_at_life",
+                              "weibull_aic"}));
     EXPECT_EQ(keys(d["data"]), (Names{"failures", "file", "records", "runouts"}));
     EXPECT_EQ(keys(d["search"]),
               (Names{"best_repetition", "iterations", "repetitions", "result_file"}));

@@ -56,7 +56,7 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     };
     DesignArguments given;
     parse({"--design", "0.05,0.9", "--at-life", "1e7", "--bootstrap", "0499", "--seed", "7",
-           "--threads", "3"},
+           "--threads", "3", "--model", "lognormal"},
           given);
     const DesignOptions o = ToDesignOptions(given, {0.5}).value();
     EXPECT_EQ(o.designProbability, 0.05);
@@ -67,6 +67,7 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     EXPECT_EQ(o.bootstrap.seed, 7U);
     EXPECT_EQ(o.bootstrap.threads, 3);
     EXPECT_EQ(o.probabilities, std::vector<double>{0.5});
+    EXPECT_EQ(o.model, "lognormal");
 
     DesignArguments none;
     parse({}, none);
@@ -77,6 +78,11 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     EXPECT_EQ(d.bootstrap.replicates, kDefaultReplicates);
     EXPECT_EQ(d.bootstrap.seed, 1U);
     EXPECT_EQ(d.bootstrap.threads, 0);
+    EXPECT_EQ(d.model, "weibull");
+
+    DesignArguments lowestAic;
+    parse({"--model", "auto"}, lowestAic);
+    EXPECT_EQ(ToDesignOptions(lowestAic, {0.1}).value().model, kLowestAic);
 
     DesignArguments off;
     parse({"--design", "none"}, off);
@@ -86,7 +92,8 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
                                                 {"--design", "0.1"},
                                                 {"--at-life", "-5"},
                                                 {"--seed", "x"},
-                                                {"--threads", "0"}}) {
+                                                {"--threads", "0"},
+                                                {"--model", "gumbel"}}) {
         DesignArguments arguments;
         try {
             parse(bad, arguments);

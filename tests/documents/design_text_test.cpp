@@ -14,7 +14,7 @@ namespace {
 
 DesignAnalysis Analyse(int replicates, double referenceLife = 2e6) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
     DesignOptions options;
     options.bootstrap = {replicates, 5, 2};
     options.gridPoints = 3;
@@ -99,7 +99,7 @@ TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
 // reference life there is no strength.
 TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
     DesignOptions options;
     options.bootstrap.replicates = 0;
     options.gridPoints = 3;
@@ -117,7 +117,7 @@ TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
 // bias correction that would leave the search's range is refused.
 TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
     const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
-    const Refinement bounded = RefineEstimate(wide, Parameters(-2.0, 8.0, 4.0));
+    const Refinement bounded = RefineEstimate(WeibullLine(), wide, Parameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
     DesignOptions options;
     options.bootstrap = {99, 1, 1};
@@ -128,14 +128,14 @@ TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
     EXPECT_TRUE(Has(text, "[bound, ")) << text;
     EXPECT_FALSE(Has(text, "-inf") || Has(text, "inf]")) << text;
     ASSERT_FALSE(a.bootstrap.fits.empty());
-    const double corrected = a.parameters[kBeta].estimate - a.bootstrap.betaBias;
+    const double corrected = a.parameters[kBeta].estimate - a.bootstrap.scatterBias;
     EXPECT_EQ(Has(text, "lies outside the search's bounds"), corrected < 0.500001) << text;
     EXPECT_EQ(Has(text, "); bias-corrected BETA "), corrected >= 0.500001) << text;
 }
 
 TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
     const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
-    const Refinement failed = RefineEstimate(wide, Parameters(-0.01, -50.0, 50.0));
+    const Refinement failed = RefineEstimate(WeibullLine(), wide, Parameters(-0.01, -50.0, 50.0));
     DesignOptions options;
     options.bootstrap.replicates = 100;
     const std::string text = FormatDesignAnalysis(AnalyseDesign(wide, failed, options));
@@ -149,7 +149,7 @@ TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
 TEST(FormatDesignAnalysis, SaysPlainlyThatOneLevelGivesNoStrength) {
     const CensoredSample sample =
         ToCensoredSample(DataTable{{300, 1e5, 1}, {300, 2e5, 1}, {300, 3e5, 1}, {300, 5e5, 0}});
-    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
     for (const double life : {1e-300, 1e6}) {
         SCOPED_TRACE(life);
         DesignOptions options;
@@ -173,7 +173,7 @@ TEST(FormatDesignAnalysis, SaysPlainlyThatOneLevelGivesNoStrength) {
 TEST(FormatDesignAnalysis, AStrengthBeyondTheFiniteNumbersIsNotPrintedAsInf) {
     DesignAnalysis a = Analyse(0);
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
     const QuantileBounder bounder(sample, fit, a.uncertainty, nullptr, 0.95);
     for (const double life : {1e-300, 1e300}) {
         SCOPED_TRACE(life);

@@ -16,11 +16,11 @@ namespace {
 // thread and on two; another seed gives others.
 TEST(RunBootstrap, IsReproducibleWhateverTheThreadCount) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
     ASSERT_TRUE(fit.converged);
-    const BootstrapResult one = RunBootstrap(sample, fit.estimate, {199, 42, 1});
-    const BootstrapResult two = RunBootstrap(sample, fit.estimate, {199, 42, 2});
-    const BootstrapResult other = RunBootstrap(sample, fit.estimate, {199, 43, 2});
+    const BootstrapResult one = RunBootstrap(WeibullLine(), sample, fit.estimate, {199, 42, 1});
+    const BootstrapResult two = RunBootstrap(WeibullLine(), sample, fit.estimate, {199, 42, 2});
+    const BootstrapResult other = RunBootstrap(WeibullLine(), sample, fit.estimate, {199, 43, 2});
     ASSERT_EQ(one.fits.size(), two.fits.size());
     EXPECT_EQ(one.requested, 199);
     EXPECT_EQ(static_cast<int>(one.fits.size()) + one.noFailures + one.notConverged + one.onBound +
@@ -31,7 +31,7 @@ TEST(RunBootstrap, IsReproducibleWhateverTheThreadCount) {
         EXPECT_EQ(one.fits[i].estimate, two.fits[i].estimate) << i;
         EXPECT_EQ(one.fits[i].covariance, two.fits[i].covariance) << i;
     }
-    EXPECT_EQ(one.meanBeta, two.meanBeta);
+    EXPECT_EQ(one.meanScatter, two.meanScatter);
     EXPECT_NE(one.fits[0].estimate, other.fits[0].estimate);
 }
 
@@ -39,9 +39,9 @@ TEST(RunBootstrap, IsReproducibleWhateverTheThreadCount) {
 // bootstrap-t bounds bracket the estimate, the one-sided bound below it.
 TEST(RunBootstrap, GivesBoundsAroundTheEstimate) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
     const Uncertainty u = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
-    const BootstrapResult boot = RunBootstrap(sample, fit.estimate, {400, 7, 2});
+    const BootstrapResult boot = RunBootstrap(WeibullLine(), sample, fit.estimate, {400, 7, 2});
     Parameters mean = Parameters::Zero();
     for (const ReplicateFit& f : boot.fits) mean += f.estimate;
     mean /= static_cast<double>(boot.fits.size());
@@ -49,8 +49,8 @@ TEST(RunBootstrap, GivesBoundsAroundTheEstimate) {
         const auto k = static_cast<Eigen::Index>(j);
         EXPECT_NEAR(mean[k], fit.estimate[k], 0.5 * u.parameter[j].standardError) << j;
     }
-    EXPECT_NEAR(boot.betaBias, boot.meanBeta - fit.estimate[kBeta], 1e-15);
-    EXPECT_GT(boot.betaBiasStandardError, 0.0);
+    EXPECT_NEAR(boot.scatterBias, boot.meanScatter - fit.estimate[kBeta], 1e-15);
+    EXPECT_GT(boot.scatterBiasStandardError, 0.0);
 
     const QuantileBounder bounder(sample, fit, u, &boot, 0.95);
     for (double prob : {0.1, 0.5}) {
@@ -69,7 +69,8 @@ TEST(RunBootstrap, GivesBoundsAroundTheEstimate) {
 // simulates replicates without failures: they are counted, not fitted.
 TEST(RunBootstrap, CountsReplicatesWithoutFailures) {
     const CensoredSample sample = {{2.0, 10.0, true}, {2.0, 2.0, false}, {2.1, 2.0, false}};
-    const BootstrapResult boot = RunBootstrap(sample, Parameters(-4.0, 15.0, 3.0), {50, 1, 2});
+    const BootstrapResult boot =
+        RunBootstrap(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0), {50, 1, 2});
     EXPECT_EQ(boot.noFailures, 50);
     EXPECT_TRUE(boot.fits.empty());
 }

@@ -8,6 +8,7 @@
 
 #include "documents/design_text.hpp"
 #include "model/lognormal_cost.hpp"
+#include "model/lognormal_line.hpp"
 #include "model/quantile.hpp"
 #include "tests/support/sample_files.hpp"
 
@@ -20,7 +21,7 @@ void ExpectRelative(double actual, double expected, double tolerance, const char
 }
 
 Refinement Fit(const CensoredSample& sample) {
-    return RefineEstimate(sample, Parameters(-1.0, 3.0, 1.0));
+    return RefineEstimate(WeibullLine(), sample, Parameters(-1.0, 3.0, 1.0));
 }
 
 DesignOptions WithoutBootstrap() {
@@ -165,7 +166,7 @@ TEST(AnalyseDesign, DesignCurveIsReproducibleAndBelowTheEstimate) {
         EXPECT_EQ(b.bootstrap.lower, two.designCurve.atLevels[i].bootstrap.lower);
     }
     EXPECT_EQ(one.designMethod, BoundMethod::kBootstrap);
-    EXPECT_EQ(one.bootstrap.betaBias, two.bootstrap.betaBias);
+    EXPECT_EQ(one.bootstrap.scatterBias, two.bootstrap.scatterBias);
 }
 
 // A design curve at a lower confidence than the quantiles' intervals lies above the one-sided
@@ -223,7 +224,7 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
     options.bootstrap = {50, 1, 1};
     options.referenceLife = 1e6;
 
-    const Refinement bounded = RefineEstimate(wide, Parameters(-2.0, 8.0, 4.0));
+    const Refinement bounded = RefineEstimate(WeibullLine(), wide, Parameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
     const DesignAnalysis a = AnalyseDesign(wide, bounded, options);
     EXPECT_FALSE(a.parameters[kBeta].wald.available);
@@ -234,7 +235,7 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
     EXPECT_TRUE(a.parameters[kA1].profile.available);
     EXPECT_EQ(a.bootstrap.requested, 50);
 
-    const Refinement failed = RefineEstimate(wide, Parameters(-0.01, -50.0, 50.0));
+    const Refinement failed = RefineEstimate(WeibullLine(), wide, Parameters(-0.01, -50.0, 50.0));
     ASSERT_EQ(failed.stop, NewtonStop::kNotFinite);
     const DesignAnalysis f = AnalyseDesign(wide, failed, options);
     EXPECT_FALSE(f.uncertainty.invertible);
@@ -249,6 +250,71 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
         EXPECT_FALSE(p.wald.available || p.profile.available);
     }
     EXPECT_TRUE(f.comparison.logNormal.converged);
+}
+
+// The analysis of the model asked for: its own fit, its quantiles and parameters, the model
+// table of every model by increasing AIC, and the lowest AIC's model for "auto".
+TEST(AnalyseDesign, AnalysesTheModelItIsAskedFor) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement weibull = Fit(sample);
+    const LogNormalFit logNormal = FitLogNormal(sample);
+    ASSERT_TRUE(weibull.converged && logNormal.converged);
+    for (const char* name : {"weibull", "lognormal", "auto"}) {
+        SCOPED_TRACE(name);
+        DesignOptions options = WithoutBootstrap();
+        options.model = name;
+        const DesignAnalysis a = AnalyseDesign(sample, weibull, options);
+        ASSERT_EQ(a.models.size(), 2u);
+        EXPECT_LE(a.models[0].aic, a.models[1].aic);
+        for (const ModelChoice& c : a.models) {
+            EXPECT_EQ(c.parameters, 3);
+            EXPECT_DOUBLE_EQ(c.aic, 6.0 - 2.0 * c.logLikelihood);
+        }
+        const Model& expected = std::string(name) == "weibull"     ? WeibullLine()
+                                : std::string(name) == "lognormal" ? LogNormalLine()
+                                                                   : *a.models[0].model;
+        ASSERT_EQ(a.fit.model, &expected);
+        const Eigen::VectorXd& estimate =
+            &expected == &WeibullLine() ? weibull.estimate : logNormal.estimate;
+        for (std::size_t j = 0; j < 3; ++j) {
+            EXPECT_NEAR(a.parameters[j].estimate, estimate[static_cast<Eigen::Index>(j)],
+                        1e-9 * std::abs(estimate[static_cast<Eigen::Index>(j)]));
+        }
+        const QuantileBounds& median = a.curves[1].atLevels.front();
+        ASSERT_EQ(median.prob, 0.5);
+        const double x = std::log10(median.Sa);
+        const double expectedMedian =
+            &expected == &WeibullLine()
+                ? QuantileLife(weibull.estimate, median.Sa, 0.5)
+                : std::pow(10.0, logNormal.estimate[kB0] + logNormal.estimate[kB1] * x);
+        EXPECT_NEAR(median.life, expectedMedian, 1e-9 * expectedMedian);
+        EXPECT_LT(median.profile.lower, median.life);
+        EXPECT_GT(median.profile.upper, median.life);
+        EXPECT_LT(median.wald.oneSidedLower, median.life);
+    }
+}
+
+// The log-normal line's bootstrap-t bounds: reproducible, and around its estimate.
+TEST(AnalyseDesign, BootstrapsTheLogNormalLine) {
+    const CensoredSample sample = testing::ExampleSample();
+    DesignOptions options = WithoutBootstrap();
+    options.model = "lognormal";
+    options.bootstrap = {200, 5, 2};
+    const DesignAnalysis a = AnalyseDesign(sample, Fit(sample), options);
+    const DesignAnalysis again = AnalyseDesign(sample, Fit(sample), options);
+    ASSERT_GT(a.bootstrap.fits.size(), 190u);
+    EXPECT_EQ(a.designMethod, BoundMethod::kBootstrap);
+    const QuantileBounds& b = a.designCurve.atLevels.front();
+    EXPECT_EQ(b.bootstrap.oneSidedLower,
+              again.designCurve.atLevels.front().bootstrap.oneSidedLower);
+    EXPECT_LT(b.bootstrap.lower, b.life);
+    EXPECT_GT(b.bootstrap.upper, b.life);
+    EXPECT_LT(b.bootstrap.oneSidedLower, b.life);
+    EXPECT_GT(b.bootstrap.oneSidedLower, b.bootstrap.lower);
+    const std::string text = FormatDesignAnalysis(a);
+    EXPECT_NE(text.find("Model of the design analysis: lognormal"), std::string::npos);
+    EXPECT_NE(text.find("bootstrap bias of sigma"), std::string::npos);
+    EXPECT_NE(text.find("Models fitted to the data"), std::string::npos);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void ExpectRelative(double actual, double expected, double tolerance, const char
 struct Fitted {
     explicit Fitted(CensoredSample s)
         : sample(std::move(s)),
-          fit(RefineEstimate(sample, Parameters(-1.0, 3.0, 1.0))),
+          fit(RefineEstimate(WeibullLine(), sample, Parameters(-1.0, 3.0, 1.0))),
           uncertainty(EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound)) {}
     CensoredSample sample;
     Refinement fit;

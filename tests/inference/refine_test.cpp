@@ -30,7 +30,7 @@ struct Reference {
 };
 
 void ExpectReference(const CensoredSample& sample, const Reference& c) {
-    const Refinement r = RefineEstimate(sample, kPoorStart);
+    const Refinement r = RefineEstimate(WeibullLine(), sample, kPoorStart);
     ASSERT_TRUE(r.converged) << DescribeNewtonStop(r.stop);
     ExpectRelative(r.estimate[kA1], c.a1, 1e-6, "a1");
     ExpectRelative(r.estimate[kA0], c.a0, 1e-6, "a0");
@@ -65,7 +65,7 @@ TEST(RefineEstimate, ReachesTheReferenceFiguresOfSharedDataFromAPoorStart) {
 const CensoredSample kWideScatter = ToCensoredSample(testing::kWideScatter);
 
 TEST(RefineEstimate, StopsOnTheShapeBoundWhenTheFreeMaximumLiesBelowIt) {
-    const Refinement r = RefineEstimate(kWideScatter, Parameters(-2.0, 8.0, 4.0));
+    const Refinement r = RefineEstimate(WeibullLine(), kWideScatter, Parameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(r.converged) << DescribeNewtonStop(r.stop);
     EXPECT_EQ(r.estimate[kBeta], kBox.lower[kBeta]);
     EXPECT_TRUE(r.onBound[kBeta]);
@@ -83,7 +83,7 @@ TEST(RefineEstimate, StopsOnTheShapeBoundWhenTheFreeMaximumLiesBelowIt) {
 }
 
 TEST(RefineEstimate, BringsAStartOutsideTheBoundsIntoThem) {
-    const Refinement r = RefineEstimate(kWideScatter, Parameters(5.0, -80.0, 70.0));
+    const Refinement r = RefineEstimate(WeibullLine(), kWideScatter, Parameters(5.0, -80.0, 70.0));
     for (Eigen::Index j = 0; j < 3; ++j) {
         EXPECT_GE(r.estimate[j], kBox.lower[j]);
         EXPECT_LE(r.estimate[j], kBox.upper[j]);
@@ -96,7 +96,8 @@ TEST(RefineEstimate, BringsAStartOutsideTheBoundsIntoThem) {
 // of orders of magnitude. From each the search reaches the point it reaches from the start
 // of the bounded case above, and the free part of the gradient vanishes there.
 TEST(RefineEstimate, ReachesTheMaximumWhereAPlainNewtonStepFails) {
-    const Refinement other = RefineEstimate(kWideScatter, Parameters(-2.0, 8.0, 4.0));
+    const Refinement other =
+        RefineEstimate(WeibullLine(), kWideScatter, Parameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(other.converged) << DescribeNewtonStop(other.stop);
     struct Case {
         const char* what;
@@ -113,7 +114,7 @@ TEST(RefineEstimate, ReachesTheMaximumWhereAPlainNewtonStepFails) {
         const SmoothCost atStart = EvaluateSmoothCost(kWideScatter, c.start);
         ASSERT_FALSE(EstimateUncertainty(atStart.hessian, c.start, {}).invertible);
 
-        const Refinement r = RefineEstimate(kWideScatter, c.start);
+        const Refinement r = RefineEstimate(WeibullLine(), kWideScatter, c.start);
         ASSERT_TRUE(r.converged) << DescribeNewtonStop(r.stop);
         for (Eigen::Index j = 0; j < 3; ++j) {
             ExpectRelative(r.estimate[j], other.estimate[j], 1e-9, "x");
@@ -131,7 +132,7 @@ TEST(RefineEstimate, ReachesTheMaximumWhereAPlainNewtonStepFails) {
 TEST(RefineEstimate, StopsWhenTheCostIsNotFiniteAtTheStart) {
     const Parameters start = {-0.01, -50.0, 50.0};
     ASSERT_FALSE(std::isfinite(EvaluateSmoothCost(kWideScatter, start).value));
-    const Refinement r = RefineEstimate(kWideScatter, start);
+    const Refinement r = RefineEstimate(WeibullLine(), kWideScatter, start);
     EXPECT_FALSE(r.converged);
     EXPECT_EQ(r.stop, NewtonStop::kNotFinite);
     EXPECT_NE(std::string(DescribeNewtonStop(r.stop)).find("not finite"), std::string::npos);

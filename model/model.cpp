@@ -1,0 +1,53 @@
+#include "model/model.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace sncurve {
+namespace {
+
+// The bracket grows from a step of kFirstStep in log10 Sa, doubling, up to kFarthest on either
+// side of log10 Sa = 0's neighbourhood; the bisection stops at kResolution.
+constexpr double kFirstStep = 0.01;
+constexpr double kFarthest = 12.0;
+constexpr double kResolution = 1e-13;
+
+}  // namespace
+
+double Model::Log10StressAtLife(const Eigen::VectorXd& p, double life, double prob) const {
+    const double target = std::log(life);
+    // excess > 0: N_p above the life, so the stress lies higher.
+    const auto excess = [&](double x) { return LogQuantileLife(p, x, prob).value - target; };
+    double low = 2.0;
+    double high = 2.0;
+    double eLow = excess(low);
+    if (std::isnan(eLow)) return std::numeric_limits<double>::quiet_NaN();
+    double step = kFirstStep;
+    if (eLow > 0.0) {
+        while (true) {
+            high = low + step;
+            if (high - 2.0 > kFarthest) return std::numeric_limits<double>::quiet_NaN();
+            const double e = excess(high);
+            if (!(e > 0.0)) break;
+            low = high;
+            step *= 2.0;
+        }
+    } else {
+        while (true) {
+            low = high - step;
+            if (2.0 - low > kFarthest) return std::numeric_limits<double>::quiet_NaN();
+            const double e = excess(low);
+            if (e > 0.0) break;
+            high = low;
+            step *= 2.0;
+        }
+    }
+    while (high - low > kResolution * std::max(1.0, std::abs(low))) {
+        const double mid = 0.5 * (low + high);
+        (excess(mid) > 0.0 ? low : high) = mid;
+    }
+    return 0.5 * (low + high);
+}
+
+}  // namespace sncurve

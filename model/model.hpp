@@ -1,0 +1,70 @@
+#pragma once
+
+#include <Eigen/Core>
+#include <random>
+#include <span>
+#include <string_view>
+
+#include "model/censored_sample.hpp"
+#include "model/parameter_box.hpp"
+#include "model/simulated_sample.hpp"
+#include "model/smooth_cost.hpp"
+
+namespace sncurve {
+
+// ln N_p at one stress amplitude with its gradient in the parameters.
+struct LogQuantile {
+    double value = 0.0;  // +inf where fewer than a fraction p of the specimens ever fail
+    Eigen::VectorXd gradient;
+};
+
+// A statistical model of the life N at a stress amplitude Sa, with what the inference
+// (refinement, information, profile and bootstrap bounds, design curve) needs of it. A model is
+// stateless: its parameters travel in an Eigen::VectorXd of size ParameterNames().size().
+class Model {
+  public:
+    virtual ~Model() = default;
+
+    // The name that selects the model on the command line, e.g. "weibull".
+    virtual std::string_view Name() const = 0;
+    // The model in one line, e.g. "Weibull life, log10 ETA = a0 + a1 log10 Sa".
+    virtual std::string_view Description() const = 0;
+    // The parameters' names in the order of the vector.
+    virtual std::span<const char* const> ParameterNames() const = 0;
+    Eigen::Index Size() const { return static_cast<Eigen::Index>(ParameterNames().size()); }
+
+    // The search space of the maximum likelihood.
+    virtual ParameterBox Box() const = 0;
+    // Whether parameter j is a positive scale, whose Wald interval is formed on its logarithm.
+    virtual bool IsLogScale(Eigen::Index j) const = 0;
+    // The parameter of the scatter of the life (BETA, sigma), whose bootstrap bias is reported.
+    virtual Eigen::Index ScatterParameter() const = 0;
+    // The parameter in which ln N_p is linear, with the same slope at every Sa and p: the
+    // intercept of the line. The profile of ln N_p replaces it by ln N_p.
+    virtual Eigen::Index Intercept() const = 0;
+
+    // A point from which the refinement reaches the maximum for ordinary data.
+    virtual Eigen::VectorXd Start(const CensoredSample& sample) const = 0;
+
+    // The negative log-likelihood of the sample at p, failures counted with the density of N
+    // itself, with its gradient and Hessian.
+    virtual SmoothCost Cost(const CensoredSample& sample, const Eigen::VectorXd& p) const = 0;
+
+    // ln N_p at log10 Sa = log10Sa for 0 < prob < 1, with its gradient in p.
+    virtual LogQuantile LogQuantileLife(const Eigen::VectorXd& p, double log10Sa,
+                                        double prob) const = 0;
+    // The Hessian of ln N_p in p; its row and column of Intercept() are 0.
+    virtual Eigen::MatrixXd LogQuantileHessian(const Eigen::VectorXd& p, double log10Sa,
+                                               double prob) const = 0;
+
+    // log10 Sa at which N_p equals `life`; NaN where no stress gives it. The base finds it by
+    // bracketing and bisection of ln N_p in log10 Sa, which falls as Sa rises.
+    virtual double Log10StressAtLife(const Eigen::VectorXd& p, double life, double prob) const;
+
+    // The lives of the design drawn under p; a life at or beyond a test's censoring time becomes
+    // a run-out there.
+    virtual CensoredSample Simulate(const Eigen::VectorXd& p, const TestDesign& design,
+                                    std::mt19937_64& generator) const = 0;
+};
+
+}  // namespace sncurve

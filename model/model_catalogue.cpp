@@ -1,0 +1,22 @@
+#include "model/model_catalogue.hpp"
+
+#include <array>
+
+#include "model/lognormal_line.hpp"
+#include "model/weibull_line.hpp"
+
+namespace sncurve {
+
+std::span<const Model* const> Models() {
+    static const std::array<const Model*, 2> models = {&WeibullLine(), &LogNormalLine()};
+    return models;
+}
+
+const Model* FindModel(std::string_view name) {
+    for (const Model* model : Models()) {
+        if (model->Name() == name) return model;
+    }
+    return nullptr;
+}
+
+}  // namespace sncurve
