@@ -7,13 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "base/text_format.hpp"
-#include "formats/el_in_list.hpp"
 
 namespace sncurve {
 namespace {
@@ -96,14 +94,8 @@ RecordRead ReadRecord(std::FILE* in, ReadBuffer& buffer, std::int32_t record,
     return read;
 }
 
-// Appends a node for `record` holding the read buffer and links the previous tail to it.
-void AppendNode(std::deque<ElInList>& chain, std::int32_t record, const ReadBuffer& buffer) {
-    ElInList& node = chain.emplace_back(record, kRecordSize);
-    for (std::size_t k = 1; k <= static_cast<std::size_t>(kRecordSize); ++k) {
-        node.values[k] = buffer[k];
-    }
-    if (chain.size() >= 2) chain[chain.size() - 2].link = &node;
-}
+// The record the read buffer holds.
+TestRecord RecordOf(const ReadBuffer& buffer) { return TestRecord{buffer[1], buffer[2], buffer[3]}; }
 
 LoadError Incomplete(const std::string& path, std::int32_t record, int numbersRead) {
     LoadError error = MakeError(LoadError::Kind::kIncompleteRecord, path, record);
@@ -111,8 +103,8 @@ LoadError Incomplete(const std::string& path, std::int32_t record, int numbersRe
     return error;
 }
 
-bool IsAllZero(const ElInList& node) {
-    return node.Get(1) == 0.0 && node.Get(2) == 0.0 && node.Get(3) == 0.0;
+bool IsAllZero(const TestRecord& record) {
+    return record.Sa == 0.0 && record.N == 0.0 && record.flag == 0.0;
 }
 
 // The first record outside the model's domain; empty when every record fits.
@@ -147,9 +139,7 @@ LoadResult LoadTestData(const std::string& path) {
 
 LoadResult LoadTestData(std::FILE* in, const std::string& path) {
     ReadBuffer buffer{};
-    // Owns the nodes; each node's link points at the one behind it. A deque keeps nodes in place
-    // as it grows.
-    std::deque<ElInList> chain;
+    DataTable table;
 
     // The one position asked of the stream; the reads keep it up to date.
     long offset = std::ftell(in);
@@ -158,10 +148,10 @@ LoadResult LoadTestData(std::FILE* in, const std::string& path) {
     if (read.failure) return Failure{std::move(*read.failure)};
     if (read.numbersRead == 0) return Failure{MakeError(LoadError::Kind::kNoNumbers, path)};
     if (read.numbersRead < kRecordSize) return Failure{Incomplete(path, record, read.numbersRead)};
-    AppendNode(chain, record, buffer);
+    table.push_back(RecordOf(buffer));
 
     // The end of the file is tested only after whole records. When the last record is followed
-    // by whitespace, the end is met only by one more pass that reads no number; its node repeats
+    // by whitespace, the end is met only by one more pass that reads no number; its record repeats
     // the buffer and is dropped below.
     bool lastPassReadNothing = false;
     while (!std::feof(in)) {
@@ -172,28 +162,12 @@ LoadResult LoadTestData(std::FILE* in, const std::string& path) {
             return Failure{Incomplete(path, record, read.numbersRead)};
         }
         lastPassReadNothing = read.numbersRead == 0;
-        AppendNode(chain, record, buffer);
+        table.push_back(RecordOf(buffer));
     }
 
     // Trailing-record rule: only the tail is examined. A genuine last record stays whatever it
     // equals; a tail of three zeros goes.
-    if (chain.size() >= 2 && (lastPassReadNothing || IsAllZero(chain.back()))) {
-        chain[chain.size() - 2].link = nullptr;
-        chain.pop_back();
-    }
-
-    // The tail's number is the count of records; the chain is walked from its head along the
-    // links, each node released once copied.
-    const auto count = static_cast<std::size_t>(chain.back().number);
-    DataTable table;
-    table.reserve(count);
-    const ElInList* node = &chain.front();
-    for (std::size_t i = 0; i < count; ++i) {
-        table.push_back(TestRecord{node->Get(1), node->Get(2), node->Get(3)});
-        const ElInList* next = node->link;
-        chain.pop_front();
-        node = next;
-    }
+    if (table.size() >= 2 && (lastPassReadNothing || IsAllZero(table.back()))) table.pop_back();
 
     if (std::optional<LoadError> outOfDomain = CheckDomain(table, path)) {
         return Failure{std::move(*outOfDomain)};
