@@ -57,9 +57,4 @@ double Ran1State::Next(int& seed) {
     return result;
 }
 
-double Ran1(int& seed) {
-    static Ran1State process_generator;
-    return process_generator.Next(seed);
-}
-
 }  // namespace sncurve

@@ -5,9 +5,8 @@
 namespace sncurve {
 
 // State of the shuffled congruential generator: three sequences and a
-// 97-slot shuffle table (slots 1..97; slot 0 holds no data). A value type, so a
-// caller can own a generator of its own and draw the same numbers as the
-// process-wide one.
+// 97-slot shuffle table (slots 1..97; slot 0 holds no data). A value type: each
+// repetition of the search owns one, so the repetitions draw independently.
 class Ran1State {
   public:
     // Next uniform number in [0, 1). A negative seed (or the first call on this
@@ -23,8 +22,5 @@ class Ran1State {
     int s3_ = 0;
     std::array<double, 98> table_{};  // 1-based: slots 1..97
 };
-
-// The process-wide generator that the program draws every number from.
-double Ran1(int& seed);
 
 }  // namespace sncurve

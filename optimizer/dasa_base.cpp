@@ -111,19 +111,9 @@ DasaBest DASA_Base::Minimise(const DasaCost& cost, std::span<const double> start
     return Minimise(Unbounded(cost), start, itMax, generator, seed);
 }
 
-DasaBest DASA_Base::Minimise(const DasaCost& cost, std::span<const double> start, int itMax,
-                             int& seed) {
-    return Minimise(Unbounded(cost), start, itMax, seed);
-}
-
 DasaBest DASA_Base::Minimise(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
                              Ran1State& generator, int& seed) {
     return Search(cost, start, itMax, [&] { GenerateSolutions(generator, seed); });
-}
-
-DasaBest DASA_Base::Minimise(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
-                             int& seed) {
-    return Search(cost, start, itMax, [&] { GenerateSolutions(seed); });
 }
 
 DasaBest DASA_Base::Search(const DasaBoundedCost& cost, std::span<const double> start, int itMax,

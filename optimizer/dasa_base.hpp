@@ -58,8 +58,6 @@ class DASA_Base {
     // searches independent of one another.
     DasaBest Minimise(const DasaCost& cost, std::span<const double> start, int itMax,
                       Ran1State& generator, int& seed);
-    // The same, drawing from the process-wide generator.
-    DasaBest Minimise(const DasaCost& cost, std::span<const double> start, int itMax, int& seed);
 
     // The same search with a cost that may stop early: ants 2..nAnts get as
     // their bar the lowest number among the best cost so far and the costs
@@ -70,9 +68,6 @@ class DASA_Base {
     // early differ.
     DasaBest Minimise(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
                       Ran1State& generator, int& seed);
-    // The same, drawing from the process-wide generator.
-    DasaBest Minimise(const DasaBoundedCost& cost, std::span<const double> start, int itMax,
-                      int& seed);
 
     // The state after construction or the last step, for inspection.
     const DasaState& State() const { return state_; }
@@ -87,8 +82,6 @@ class DASA_Base {
     // candidate (bestPoint plus a multiple 1..base-1 of the steps, clipped to
     // the bounds) into solutions. True when the pheromone was reset.
     bool GenerateSolutions(Ran1State& generator, int& seed);
-    // The same, drawing from the process-wide generator.
-    bool GenerateSolutions(int& seed);
 
     // Takes over the iteration's best ant (the first of the strictly smallest
     // cost; ant 1 while its cost is NaN) when it is cheaper than bestCost, a

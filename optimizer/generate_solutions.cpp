@@ -101,11 +101,6 @@ bool Generate(DasaState& state, Draw draw, int& seed, Reset reset) {
 
 }  // namespace
 
-bool DASA_Base::GenerateSolutions(int& seed) {
-    return Generate(
-        state_, [](int& s) { return Ran1(s); }, seed, [this] { InitPheromone(); });
-}
-
 bool DASA_Base::GenerateSolutions(Ran1State& generator, int& seed) {
     return Generate(
         state_, [&generator](int& s) { return generator.Next(s); }, seed,

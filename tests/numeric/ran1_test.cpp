@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/process_generator.hpp"
+
 namespace sncurve {
 namespace {
 
@@ -45,7 +47,7 @@ TEST(Ran1, OwnedStateDrawsTheSameNumbersAsTheProcessGenerator) {
     int seed_own = -765;
     int seed_process = -765;
     for (int i = 0; i < 2000; ++i) {
-        const double u = Ran1(seed_process);
+        const double u = testing::Ran1(seed_process);
         ASSERT_EQ(own.Next(seed_own), u) << i;
         ASSERT_GE(u, 0.0);
         ASSERT_LT(u, 1.0);

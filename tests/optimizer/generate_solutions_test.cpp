@@ -8,6 +8,7 @@
 #include "numeric/ran1.hpp"
 #include "optimizer/dasa_class_modif.hpp"
 #include "tests/optimizer/driver_optimizer.hpp"
+#include "tests/support/process_generator.hpp"
 
 namespace sncurve {
 namespace {
@@ -59,7 +60,7 @@ TEST(GenerateSolutions, BothGeneratorsAndRepeatedRunsGiveTheSameCandidates) {
     const Matrix& a = viaProcess.State().solutions;
     const Matrix& b = viaOwned.State().solutions;
     for (int it = 0; it < 200; ++it) {
-        const bool resetA = viaProcess.GenerateSolutions(seedProcess);
+        const bool resetA = viaProcess.GenerateSolutions(testing::ProcessGenerator(), seedProcess);
         const bool resetB = viaOwned.GenerateSolutions(owned, seedOwned);
         ASSERT_EQ(resetA, resetB) << it;
         ASSERT_EQ(a, b) << it;

@@ -10,6 +10,7 @@
 #include "model/search_space.hpp"
 #include "search/driver.hpp"
 #include "search/search_settings.hpp"
+#include "tests/support/process_generator.hpp"
 
 namespace sncurve::testing {
 
@@ -25,7 +26,7 @@ EstimationResults ProcessWideRun(std::span<const TestRecord> table, int itMax, S
         ParamVector startVector = leastSquaresStart;
         if (r >= 2) {
             for (std::size_t j = 1; j <= 3; ++j) {
-                const double u = Ran1(seed);
+                const double u = testing::Ran1(seed);
                 startVector[j] = (u - 0.5) * settings::kRange[j] * settings::kSpread[j] + centre[j];
                 startVector[j] = std::max(startVector[j], settings::kLower[j]);
                 startVector[j] = std::min(startVector[j], settings::kUpper[j]);
@@ -55,7 +56,8 @@ EstimationResults ProcessWideRun(std::span<const TestRecord> table, int itMax, S
             if (ant == nAnts) seen->tiedMinima += atCheapest > 1;
             return c;
         };
-        DasaBest best = optimizer.Minimise(cost, startVector, itMax, seed);
+        DasaBest best =
+            optimizer.Minimise(cost, startVector, itMax, testing::ProcessGenerator(), seed);
         results.repBestCost[r] = best.cost;
         results.repBestPoint[r] = std::move(best.point);
     }
