@@ -84,18 +84,18 @@ bool SameOutcome(const LoadResult& a, const LoadResult& b) {
 }
 
 // The text read back through LoadTableData from a file in memory.
-LoadResult LoadFromFile(const std::string& text, char delimiter) {
+LoadResult LoadFromFile(const std::string& text, const sncurve::TableDialect& dialect) {
     const int fd = ::memfd_create("table_fuzz", 0);
     if (fd < 0) std::abort();
     if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
     LoadResult loaded =
-        sncurve::LoadTableData("/proc/self/fd/" + std::to_string(fd), delimiter, {});
+        sncurve::LoadTableData("/proc/self/fd/" + std::to_string(fd), dialect, {});
     ::close(fd);
     return loaded;
 }
 
-void Exercise(const std::string& text, char delimiter) {
-    const LoadResult loaded = sncurve::ReadTableData(text, kPath, delimiter, {});
+void Exercise(const std::string& text, const sncurve::TableDialect& dialect) {
+    const LoadResult loaded = sncurve::ReadTableData(text, kPath, dialect, {});
     CheckOutcome(loaded, text);
 
     if (text.find('\r') == std::string::npos && text.find('\n') != std::string::npos) {
@@ -104,17 +104,17 @@ void Exercise(const std::string& text, char delimiter) {
             if (c == '\n') crlf.push_back('\r');
             crlf.push_back(c);
         }
-        Require(SameOutcome(loaded, sncurve::ReadTableData(crlf, kPath, delimiter, {})),
+        Require(SameOutcome(loaded, sncurve::ReadTableData(crlf, kPath, dialect, {})),
                 "CR LF line ends must read exactly like LF");
     }
     if (!text.starts_with("\xEF\xBB\xBF")) {
         Require(SameOutcome(loaded,
-                            sncurve::ReadTableData("\xEF\xBB\xBF" + text, kPath, delimiter, {})),
+                            sncurve::ReadTableData("\xEF\xBB\xBF" + text, kPath, dialect, {})),
                 "a byte-order mark must change nothing");
     }
     // Inputs stay far below the reader's limits, so the file must read as the text does.
     if (text.size() < sncurve::kMaxTableLineBytes) {
-        Require(SameOutcome(loaded, LoadFromFile(text, delimiter)),
+        Require(SameOutcome(loaded, LoadFromFile(text, dialect)),
                 "a file must read exactly like its text");
     }
 }
@@ -123,7 +123,13 @@ void Exercise(const std::string& text, char delimiter) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Exercise(text, ',');
-    Exercise(text, '\t');
+    // The delimiter found from the header as a .csv and a .tsv file would find it, and each of
+    // the three given, with decimal commas allowed or not.
+    for (const char usual : {',', '\t'}) Exercise(text, sncurve::TableDialect{{}, usual, false});
+    for (const char given : {',', ';', '\t'}) {
+        for (const bool decimalComma : {false, true}) {
+            Exercise(text, sncurve::TableDialect{given, given, decimalComma});
+        }
+    }
     return 0;
 }
