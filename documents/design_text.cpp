@@ -119,7 +119,7 @@ std::string StrengthLine(const char* name, const StrengthAtLife& s) {
     if (std::isnan(s.Sa)) {
         return FormatText(
             "  %-8s (p = %s)  Sa cannot be computed: the curve reaches this life only at an "
-            "amplitude beyond every finite number\n",
+            "amplitude above 1e308 or below 1e-308\n",
             name, Percent(s.prob).c_str());
     }
     return FormatText(

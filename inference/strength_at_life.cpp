@@ -73,8 +73,8 @@ double LowerStrength(const QuantileBounder& bounder, BoundMethod method, double 
     return 0.5 * (low + high);
 }
 
-// 10^log10Sa, or NaN where that is no positive finite amplitude: a curve nearly flat at the life
-// reaches it only beyond the largest or below the smallest number.
+// 10^log10Sa, or NaN where that is no positive finite double: a curve nearly flat at the life
+// reaches it only above the largest or below the smallest of them.
 double Amplitude(double log10Sa) {
     const double Sa = std::pow(10.0, log10Sa);
     return std::isfinite(Sa) && Sa > 0.0 ? Sa : kNaN;

@@ -13,7 +13,7 @@ namespace sncurve {
 struct StrengthAtLife {
     double life = 0.0;
     double prob = 0.0;
-    double Sa = 0.0;         // of the estimate; NaN beyond the finite numbers, and then every bound
+    double Sa = 0.0;         // of the estimate; NaN beyond the doubles, and then every bound
     double waldLower = 0.0;  // NaN where the method gives no bound
     double profileLower = 0.0;
     double bootstrapLower = 0.0;

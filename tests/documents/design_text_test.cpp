@@ -168,8 +168,8 @@ TEST(FormatDesignAnalysis, SaysPlainlyThatOneLevelGivesNoStrength) {
     }
 }
 
-// A curve nearly flat at the life reaches it beyond the finite numbers: that strength and its
-// bounds are not a number, and the text says it cannot be computed instead of printing inf.
+// A curve nearly flat at the life reaches it only beyond the doubles: that strength and its bounds
+// are not a number, and the text says it cannot be computed instead of printing inf or 0.
 TEST(FormatDesignAnalysis, AStrengthBeyondTheFiniteNumbersIsNotPrintedAsInf) {
     DesignAnalysis a = Analyse(0);
     const CensoredSample sample = testing::ExampleSample();
@@ -186,6 +186,7 @@ TEST(FormatDesignAnalysis, AStrengthBeyondTheFiniteNumbersIsNotPrintedAsInf) {
         a.medianStrength = s;
         const std::string text = FormatDesignAnalysis(a);
         EXPECT_TRUE(Has(text, "median   (p = 50 %)  Sa cannot be computed")) << text;
+        EXPECT_FALSE(Has(text, "Sa = 0;")) << text;
         EXPECT_FALSE(ShowsInfinity(text)) << text;
     }
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace sncurve::testing {
 
@@ -58,6 +59,27 @@ std::vector<char*> ArgumentVector(const fs::path& program,
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     return argv;
+}
+
+// The environment of a program that may start no thread: this one's, with the leak check of
+// AddressSanitizer left out, as it runs on a thread of its own when the program ends. The strings
+// live in `storage`.
+std::vector<char*> EnvironmentWithoutThreads(std::vector<std::string>& storage) {
+    constexpr std::string_view kAsanOptions = "ASAN_OPTIONS=";
+    std::string asan = std::string(kAsanOptions) + "detect_leaks=0";
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        if (variable.starts_with(kAsanOptions)) {
+            asan = std::string(variable) + ":detect_leaks=0";
+        } else {
+            storage.emplace_back(variable);
+        }
+    }
+    storage.push_back(asan);
+    std::vector<char*> envp;
+    for (std::string& variable : storage) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    return envp;
 }
 
 }  // namespace
@@ -122,6 +144,9 @@ ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOp
         return run;
     }
     const std::vector<char*> argv = ArgumentVector(options.program, options.arguments);
+    std::vector<std::string> environment;
+    const std::vector<char*> envp =
+        options.noNewThreads ? EnvironmentWithoutThreads(environment) : std::vector<char*>();
     const auto start = Clock::now();
     const auto deadline = start + options.limit;
     const pid_t pid = ::fork();
@@ -149,7 +174,9 @@ ProgramRun RunProgram(const fs::path& dir, const std::string& input, const RunOp
                 ::_exit(kProcessLimitUnbound);
             }
         }
-        if (::chdir(dir.c_str()) == 0) ::execv(argv[0], argv.data());
+        if (::chdir(dir.c_str()) == 0) {
+            ::execve(argv[0], argv.data(), options.noNewThreads ? envp.data() : environ);
+        }
         ::_exit(127);
     }
     ::close(in);

@@ -73,6 +73,7 @@ struct RunOptions {
     bool unprivileged = false;
     // The system refuses every thread and process the program starts, as under `prlimit
     // --nproc=0`. No such limit binds root, so when the tests run as root it needs `unprivileged`.
+    // AddressSanitizer's leak check, which needs a thread, is left out.
     bool noNewThreads = false;
     // When not empty, standard input is this file (such as /dev/zero) instead of the input text.
     fs::path inputFile = {};
