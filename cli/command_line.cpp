@@ -99,7 +99,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_flag("--decimal-comma", o.data.decimalComma, text::kDecimalCommaHelp);
     cli.add_option("-p,--probabilities", probabilities, text::kProbabilitiesHelp)
         ->type_name("LIST")
-        ->default_str("0.1,0.5,0.9")
+        ->default_str(FormatProbabilityList(kDefaultProbabilities))
         ->check(CLI::Validator(
             [](std::string& value) {
                 return ParseProbabilityList(value)

@@ -77,7 +77,8 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
                    "design curve: lower bound of N_P, the life a share P fails before, at "
                    "confidence C; none: no design analysis")
         ->type_name("P,C")
-        ->default_str("0.1,0.95")
+        ->default_str(FormatText("%g,%g", DesignOptions{}.designProbability,
+                                 DesignOptions{}.designConfidence))
         ->check(Check([](const std::string& v) { return v == kNoDesign || ParseDesignPair(v); },
                       "expected a failure probability and a confidence, each between 0 and 1, "
                       "such as 0.1,0.95, or none"));

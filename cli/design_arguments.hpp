@@ -14,8 +14,7 @@ class App;
 
 namespace sncurve {
 
-// Bootstrap replicates when --bootstrap is not given, and the most it takes.
-inline constexpr int kDefaultReplicates = 2000;
+// The most bootstrap replicates --bootstrap takes.
 inline constexpr int kMaxReplicates = 1000000;
 
 // The design analysis's options as both programs take them on the command line, as typed.

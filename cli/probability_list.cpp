@@ -4,8 +4,18 @@
 #include <sstream>
 
 #include "base/number_text.hpp"
+#include "base/text_format.hpp"
 
 namespace sncurve {
+
+std::string FormatProbabilityList(const std::vector<double>& probabilities) {
+    std::string text;
+    for (const double p : probabilities) {
+        if (!text.empty()) text += ',';
+        text += FormatText("%g", p);
+    }
+    return text;
+}
 
 std::optional<std::vector<double>> ParseProbabilityList(const std::string& list) {
     if (list.empty() || list.back() == ',') return std::nullopt;

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "inference/design_analysis.hpp"
+
 namespace sncurve {
 
-// The failure probabilities of the quantiles both programs report by default.
-inline const std::vector<double> kDefaultProbabilities = {0.1, 0.5, 0.9};
+// The list as the help shows it, such as "0.1,0.5,0.9".
+std::string FormatProbabilityList(const std::vector<double>& probabilities);
 
 // A comma-separated list of failure probabilities such as "0.1,0.5,0.9" (blanks around an item
 // allowed), each strictly between 0 and 1, sorted increasing without repeats; empty when an item

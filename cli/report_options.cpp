@@ -76,7 +76,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
         ->type_name("FILE.svg");
     cli.add_option("-p", probabilities, "failure probabilities of the quantile curves")
         ->type_name("LIST")
-        ->default_str("0.1,0.5,0.9")
+        ->default_str(FormatProbabilityList(kDefaultProbabilities))
         ->check(CLI::Validator(
             [](std::string& value) {
                 return ParseProbabilityList(value)

@@ -21,9 +21,12 @@ namespace sncurve {
 // bounds are given on the grid alone.
 inline constexpr std::size_t kMaxBoundedLevels = 100;
 
+// The failure probabilities of the quantile curves both programs report unless asked otherwise.
+inline const std::vector<double> kDefaultProbabilities = {0.1, 0.5, 0.9};
+
 // What the design analysis computes, and how.
 struct DesignOptions {
-    std::vector<double> probabilities = {0.1, 0.5, 0.9};  // of the quantile curves, each in (0, 1)
+    std::vector<double> probabilities = kDefaultProbabilities;  // of the quantile curves, in (0, 1)
     double confidence = 0.95;             // of the quantiles' and the parameters' intervals
     double designProbability = 0.1;       // P of the design curve: the lower bound of N_P
     double designConfidence = 0.95;       // C of the design curve and of the strength's bounds
