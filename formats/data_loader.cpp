@@ -95,7 +95,9 @@ RecordRead ReadRecord(std::FILE* in, ReadBuffer& buffer, std::int32_t record,
 }
 
 // The record the read buffer holds.
-TestRecord RecordOf(const ReadBuffer& buffer) { return TestRecord{buffer[1], buffer[2], buffer[3]}; }
+TestRecord RecordOf(const ReadBuffer& buffer) {
+    return TestRecord{buffer[1], buffer[2], buffer[3]};
+}
 
 LoadError Incomplete(const std::string& path, std::int32_t record, int numbersRead) {
     LoadError error = MakeError(LoadError::Kind::kIncompleteRecord, path, record);

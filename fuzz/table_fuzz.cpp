@@ -88,8 +88,7 @@ LoadResult LoadFromFile(const std::string& text, const sncurve::TableDialect& di
     const int fd = ::memfd_create("table_fuzz", 0);
     if (fd < 0) std::abort();
     if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
-    LoadResult loaded =
-        sncurve::LoadTableData("/proc/self/fd/" + std::to_string(fd), dialect, {});
+    LoadResult loaded = sncurve::LoadTableData("/proc/self/fd/" + std::to_string(fd), dialect, {});
     ::close(fd);
     return loaded;
 }
@@ -108,9 +107,9 @@ void Exercise(const std::string& text, const sncurve::TableDialect& dialect) {
                 "CR LF line ends must read exactly like LF");
     }
     if (!text.starts_with("\xEF\xBB\xBF")) {
-        Require(SameOutcome(loaded,
-                            sncurve::ReadTableData("\xEF\xBB\xBF" + text, kPath, dialect, {})),
-                "a byte-order mark must change nothing");
+        Require(
+            SameOutcome(loaded, sncurve::ReadTableData("\xEF\xBB\xBF" + text, kPath, dialect, {})),
+            "a byte-order mark must change nothing");
     }
     // Inputs stay far below the reader's limits, so the file must read as the text does.
     if (text.size() < sncurve::kMaxTableLineBytes) {
