@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <exception>
-#include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "base/parallel_indices.hpp"
 #include "model/cost.hpp"
 #include "model/search_space.hpp"
 #include "search/search_settings.hpp"
@@ -71,36 +69,8 @@ int EstimationThreads() {
 }
 
 void ForEachRepetition(int threads, const std::function<void(int r)>& repetition) {
-    std::atomic<int> next{1};
-    std::mutex failureMutex;
-    std::exception_ptr firstFailure;
-    const auto worker = [&] {
-        try {
-            for (int r = next++; r <= settings::kRepetitions; r = next++) repetition(r);
-        } catch (...) {
-            const std::lock_guard lock(failureMutex);
-            if (!firstFailure) firstFailure = std::current_exception();
-            // The others finish the repetition they are in and take no more.
-            next = settings::kRepetitions + 1;
-        }
-    };
-    {
-        // Declared after what the workers use, so every path out of this
-        // block joins them before that goes.
-        std::vector<std::jthread> helpers;
-        const int count = std::clamp(threads, 1, settings::kRepetitions);
-        helpers.reserve(static_cast<std::size_t>(count - 1));
-        for (int t = 1; t < count; ++t) {
-            try {
-                helpers.emplace_back(worker);
-            } catch (const std::system_error&) {
-                // A thread that cannot start leaves its share to the others.
-                break;
-            }
-        }
-        worker();
-    }
-    if (firstFailure) std::rethrow_exception(firstFailure);
+    ForEachIndexInParallel(settings::kRepetitions, std::clamp(threads, 1, settings::kRepetitions),
+                           [&](std::size_t i) { repetition(static_cast<int>(i) + 1); });
 }
 
 EstimationResults RunEstimation(std::span<const TestRecord> table, int itMax,
