@@ -6,6 +6,7 @@
 
 #include "model/lognormal_cost.hpp"
 #include "model/normal_distribution.hpp"
+#include "model/sample_line.hpp"
 
 namespace sncurve {
 namespace {
@@ -31,21 +32,10 @@ class LogNormalLineModel final : public Model {
     Eigen::VectorXd Start(const CensoredSample& sample) const override {
         // The least-squares line through (log10 Sa, log10 N) of every record, and the
         // residuals' root mean square.
-        const double n = static_cast<double>(sample.size());
-        double sx = 0.0, sy = 0.0;
-        for (const CensoredLife& r : sample) {
-            sx += r.log10Sa;
-            sy += r.lnN / std::numbers::ln10;
-        }
-        const double mx = sx / n;
-        const double my = sy / n;
-        double sxx = 0.0, sxy = 0.0;
-        for (const CensoredLife& r : sample) {
-            sxx += (r.log10Sa - mx) * (r.log10Sa - mx);
-            sxy += (r.log10Sa - mx) * (r.lnN / std::numbers::ln10 - my);
-        }
-        const double b1 = sxx > 0.0 ? sxy / sxx : 0.0;
-        const double b0 = my - b1 * mx;
+        const SampleLine line = FitSampleLine(sample, 0.0);
+        const double n = line.n;
+        const double b1 = line.slope;
+        const double b0 = line.sumY / n - b1 * (line.sumX / n);
         double rss = 0.0;
         for (const CensoredLife& r : sample) {
             const double e = r.lnN / std::numbers::ln10 - (b0 + b1 * r.log10Sa);

@@ -6,6 +6,7 @@
 
 #include "model/parameters.hpp"
 #include "model/quantile.hpp"
+#include "model/sample_line.hpp"
 #include "model/start_point.hpp"
 
 namespace sncurve {
@@ -24,20 +25,9 @@ class WeibullLineModel final : public Model {
     Eigen::Index Intercept() const override { return kA0; }
 
     Eigen::VectorXd Start(const CensoredSample& sample) const override {
-        // The least-squares line through (log10 Sa, log10 N) of every record.
-        const double n = static_cast<double>(sample.size());
-        double sx = 0.0, sy = 0.0;
-        for (const CensoredLife& r : sample) {
-            sx += r.log10Sa;
-            sy += r.lnN / std::numbers::ln10;
-        }
-        double sxx = 0.0, sxy = 0.0;
-        for (const CensoredLife& r : sample) {
-            sxx += (r.log10Sa - sx / n) * (r.log10Sa - sx / n);
-            sxy += (r.log10Sa - sx / n) * (r.lnN / std::numbers::ln10 - sy / n);
-        }
-        const double slope = sxx > 0.0 ? sxy / sxx : -1.0;
-        return Parameters(slope, sy / n - slope * sx / n, kStartBeta);
+        const SampleLine line = FitSampleLine(sample, -1.0);
+        return Parameters(line.slope, line.sumY / line.n - line.slope * line.sumX / line.n,
+                          kStartBeta);
     }
 
     SmoothCost Cost(const CensoredSample& sample, const Eigen::VectorXd& p) const override {
