@@ -54,7 +54,8 @@ std::optional<std::pair<double, double>> ParseDesignPair(const std::string& text
     if (comma == std::string::npos) return std::nullopt;
     const std::optional<double> p = ParseNumber(text.substr(0, comma));
     const std::optional<double> c = ParseNumber(text.substr(comma + 1));
-    if (!p || !c || !(*p > 0.0 && *p < 1.0) || !(*c > 0.0 && *c < 1.0)) return std::nullopt;
+    // Below one half a "lower bound" lies above the estimate: no confidence a design can use.
+    if (!p || !c || !(*p > 0.0 && *p < 1.0) || !(*c >= 0.5 && *c < 1.0)) return std::nullopt;
     return std::pair{*p, *c};
 }
 
@@ -80,8 +81,8 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
         ->default_str(FormatText("%g,%g", DesignOptions{}.designProbability,
                                  DesignOptions{}.designConfidence))
         ->check(Check([](const std::string& v) { return v == kNoDesign || ParseDesignPair(v); },
-                      "expected a failure probability and a confidence, each between 0 and 1, "
-                      "such as 0.1,0.95, or none"));
+                      "expected a failure probability between 0 and 1 and a confidence from 0.5 "
+                      "to below 1, such as 0.1,0.95, or none"));
     cli.add_option("--at-life", arguments.atLife,
                    "also give the fatigue strength at N cycles: Sa of median and design curve")
         ->type_name("N")

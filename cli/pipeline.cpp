@@ -14,6 +14,7 @@
 #include "cli/analysis_error_message.hpp"
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
+#include "documents/caution_text.hpp"
 #include "documents/design_text.hpp"
 #include "documents/report_summary.hpp"
 #include "documents/run_document.hpp"
@@ -214,6 +215,8 @@ int Run::Execute() {
                                               r_.iterations, r_.svgPath})
                 : FormatSummary(analysis, r_.probabilities, r_.dataPath, r_.resultPath);
         if (design) summary += FormatDesignAnalysis(*design);
+        // The same checks in both programs, before everything they would qualify.
+        summary = FormatCautions(design ? design->cautions : analysis.cautions) + summary;
         // Standard output carries an output when one goes there; the summary steps aside.
         bool outputOnStandardOutput = false;
         for (const NamedPath& output : outputs) outputOnStandardOutput |= output.path == "-";

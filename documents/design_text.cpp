@@ -18,13 +18,19 @@ const char* ParameterName(const DesignAnalysis& a, std::size_t j) {
     return a.fit.model->ParameterNames()[j];
 }
 
+// Below about this many specimens the bootstrap's correction of the scatter's bias misleads.
+constexpr std::size_t kReliableBiasSpecimens = 12;
+
 std::string Percent(double share) {
     return FormatText("%g %%", 100.0 * share);
 }
 
-// An end of an interval; "bound" where the likelihood excludes nothing up to the search's bound.
+// An end of an interval; "bound" where the likelihood excludes nothing up to the search's bound,
+// "underflow" where a life's end is too small for a double.
 std::string End(double value) {
-    return std::isinf(value) ? std::string("bound") : FormatText("%.6g", value);
+    if (std::isinf(value)) return "bound";
+    if (value == 0.0) return "underflow";
+    return FormatText("%.6g", value);
 }
 
 // "[lower, upper]" of a two-sided interval, "-" when the method gave none.
@@ -33,8 +39,13 @@ std::string Interval(const MethodBounds& b) {
     return FormatText("[%s, %s]", End(b.lower).c_str(), End(b.upper).c_str());
 }
 
+// A one-sided lower bound of a life or a strength: "-" where the method gave none, "underflow"
+// where it is too small for a double, "overflow" where too large.
 std::string Bound(double value) {
-    return std::isnan(value) ? std::string("-") : FormatText("%.6g", value);
+    if (std::isnan(value)) return "-";
+    if (value == 0.0) return "underflow";
+    if (std::isinf(value)) return "overflow";
+    return FormatText("%.6g", value);
 }
 
 std::string BootstrapLine(const DesignAnalysis& a) {
@@ -73,34 +84,65 @@ std::string GridNote(const DesignAnalysis& a) {
         a.testedLevels, kMaxBoundedLevels, a.designCurve.onGrid.size());
 }
 
+// What the design curve quotes, after "quoted: ".
+std::string BasisWords(const DesignAnalysis& a) {
+    switch (a.designBasis) {
+        case DesignBasis::kBootstrap:
+            return "the bootstrap-t bound";
+        case DesignBasis::kProfile:
+            return "the profile-likelihood bound" +
+                   (a.basisReason.empty() ? std::string()
+                                          : " (not the bootstrap-t: " + a.basisReason + ")");
+        case DesignBasis::kLowest:
+            return "the lowest of the three bounds at each Sa (see CAUTION)";
+        case DesignBasis::kNone:
+            return "no bound: the data cannot support one (see CAUTION)";
+    }
+    return {};
+}
+
 std::string DesignCurveSection(const DesignAnalysis& a) {
     const double P = a.options.designProbability;
     const std::string C = Percent(a.options.designConfidence);
     const std::string label = FormatText("N_%g", 100.0 * P);
     std::string s = FormatText(
-        "\nDesign curve: %s at %s confidence (one-sided lower bounds), by the %s method\n",
-        label.c_str(), C.c_str(), MethodName(a.designMethod));
+        "\nDesign curve: %s at %s confidence, pointwise one-sided lower bounds (each holds at its "
+        "own Sa)\n  quoted: %s\n",
+        label.c_str(), C.c_str(), BasisWords(a).c_str());
     if (!a.fitConverged) {
         s += "  No bounds: the maximum-likelihood fit did not converge.\n";
     }
+    if (a.designBasis == DesignBasis::kNone || !a.fitConverged) {
+        s += FormatText("  %12s  %14s\n", "Sa", (label + " estimate").c_str());
+        s += GridNote(a);
+        for (const QuantileBounds& b : Listed(a, a.designCurve)) {
+            s += FormatText("  %12g  %14.6g\n", b.Sa, b.life);
+        }
+        return s + BootstrapLine(a);
+    }
     s += FormatText(
-        "  %s of pieces survive the life in the %s column at each Sa, with %s confidence.\n",
-        Percent(1.0 - P).c_str(), MethodName(a.designMethod), C.c_str());
-    s += FormatText("  %12s  %14s  %14s  %14s  %14s\n", "Sa", (label + " estimate").c_str(),
-                    "bootstrap-t", "profile", "Wald");
+        "  %s of pieces survive the quoted life at each Sa, with %s confidence at that Sa.\n",
+        Percent(1.0 - P).c_str(), C.c_str());
+    s += FormatText("  %12s  %14s  %14s  %14s  %14s  %14s\n", "Sa", (label + " estimate").c_str(),
+                    "quoted", "bootstrap-t", "profile", "Wald");
     s += GridNote(a);
     for (const QuantileBounds& b : Listed(a, a.designCurve)) {
-        s +=
-            FormatText("  %12g  %14.6g  %14s  %14s  %14s\n", b.Sa, b.life,
-                       Bound(b.bootstrap.oneSidedLower).c_str(),
-                       Bound(b.profile.oneSidedLower).c_str(), Bound(b.wald.oneSidedLower).c_str());
+        s += FormatText(
+            "  %12g  %14.6g  %14s  %14s  %14s  %14s\n", b.Sa, b.life,
+            Bound(DesignLower(b, a.designBasis)).c_str(), Bound(b.bootstrap.oneSidedLower).c_str(),
+            Bound(b.profile.oneSidedLower).c_str(), Bound(b.wald.oneSidedLower).c_str());
     }
     return s + BootstrapLine(a);
 }
 
 std::string QuantileSection(const DesignAnalysis& a) {
-    std::string s = FormatText("\nBounds of the quantiles N_p at %s confidence (two-sided)\n",
-                               Percent(a.options.confidence).c_str());
+    std::string s = FormatText(
+        "\nBounds of the quantiles N_p at %s confidence (two-sided, pointwise: each at its own "
+        "Sa)\n",
+        Percent(a.options.confidence).c_str());
+    if (a.designBasis == DesignBasis::kNone) {
+        return s + "  not given: the data cannot support them (see CAUTION)\n";
+    }
     s += GridNote(a);
     for (const QuantileCurve& curve : a.curves) {
         s += FormatText("  p = %s\n", Percent(curve.prob).c_str());
@@ -115,17 +157,28 @@ std::string QuantileSection(const DesignAnalysis& a) {
     return s;
 }
 
-std::string StrengthLine(const char* name, const StrengthAtLife& s) {
+// The words in the strength's line for a strength or life outside the tested range.
+std::string ExtrapolationMark(const StrengthAtLife& s) {
+    return s.extrapolation ? "  EXTRAPOLATION: outside the tested range" : "";
+}
+
+std::string StrengthLine(const DesignAnalysis& a, const char* name, const StrengthAtLife& s) {
     if (std::isnan(s.Sa)) {
         return FormatText(
             "  %-8s (p = %s)  Sa cannot be computed: the curve reaches this life only at an "
             "amplitude above 1e308 or below 1e-308\n",
             name, Percent(s.prob).c_str());
     }
+    if (a.designBasis == DesignBasis::kNone) {
+        return FormatText("  %-8s (p = %s)  Sa = %.6g; no lower bound (see CAUTION)%s\n", name,
+                          Percent(s.prob).c_str(), s.Sa, ExtrapolationMark(s).c_str());
+    }
     return FormatText(
-        "  %-8s (p = %s)  Sa = %.6g; lower bounds: bootstrap-t %s, profile %s, Wald %s\n", name,
-        Percent(s.prob).c_str(), s.Sa, Bound(s.bootstrapLower).c_str(),
-        Bound(s.profileLower).c_str(), Bound(s.waldLower).c_str());
+        "  %-8s (p = %s)  Sa = %.6g; pointwise lower bounds: quoted %s, bootstrap-t %s, profile "
+        "%s, Wald %s%s\n",
+        name, Percent(s.prob).c_str(), s.Sa, Bound(DesignLower(s, a.designBasis)).c_str(),
+        Bound(s.bootstrapLower).c_str(), Bound(s.profileLower).c_str(), Bound(s.waldLower).c_str(),
+        ExtrapolationMark(s).c_str());
 }
 
 std::string StrengthSection(const DesignAnalysis& a) {
@@ -143,21 +196,21 @@ std::string StrengthSection(const DesignAnalysis& a) {
     std::string s = FormatText(
         "\nFatigue strength at N = %g cycles (one-sided lower bounds at %s confidence)\n", d.life,
         C.c_str());
-    s += StrengthLine("median", m);
-    s += StrengthLine("design", d);
+    s += StrengthLine(a, "median", m);
+    s += StrengthLine(a, "design", d);
     const std::vector<QuantileBounds>& grid = a.designCurve.onGrid;
-    const auto outside = [&grid](double Sa) { return Sa < grid.front().Sa || Sa > grid.back().Sa; };
-    if (!grid.empty() && (outside(d.Sa) || outside(m.Sa))) {
+    if (!grid.empty() && (d.extrapolation || m.extrapolation)) {
         s += FormatText(
-            "  (the tests span Sa %g to %g: a strength outside that range is an extrapolation)\n",
+            "  (the tests span Sa %g to %g: a strength or life beyond the tests rests on the "
+            "model alone)\n",
             grid.front().Sa, grid.back().Sa);
     }
-    const double bound =
-        a.designMethod == BoundMethod::kBootstrap ? d.bootstrapLower : d.profileLower;
-    if (!std::isnan(bound)) {
+    const double bound = DesignLower(d, a.designBasis);
+    if (Quotable(a) && !d.extrapolation && !std::isnan(bound) && bound > 0.0 &&
+        std::isfinite(bound)) {
         s += FormatText("  With %s confidence, %s of pieces survive %g cycles at Sa = %.6g (%s).\n",
                         C.c_str(), Percent(1.0 - d.prob).c_str(), d.life, bound,
-                        MethodName(a.designMethod));
+                        BasisName(a.designBasis));
     }
     return s;
 }
@@ -190,11 +243,19 @@ std::string ParameterSection(const DesignAnalysis& a) {
         s += FormatText("  bootstrap bias of %s: %+.4g (Monte Carlo standard error %.2g); ", name,
                         b.scatterBias, b.scatterBiasStandardError);
         s += corrected >= box.lower[k] && corrected <= box.upper[k]
-                 ? FormatText("bias-corrected %s %.6g\n", name, corrected)
+                 ? FormatText("%s minus this bias: %.6g\n", name, corrected)
                  : FormatText(
                        "the bias-corrected %s, %.6g, lies outside the search's bounds "
                        "(%g to %g): no usable correction\n",
                        name, corrected, box.lower[k], box.upper[k]);
+        s += FormatText(
+            "  (the bias is the bootstrap's estimate of it, itself uncertain%s)\n",
+            a.specimens < kReliableBiasSpecimens
+                ? FormatText("; with %zu specimens, fewer than about %zu, the corrected value is "
+                             "unreliable",
+                             a.specimens, kReliableBiasSpecimens)
+                      .c_str()
+                : "");
     }
     return s;
 }
@@ -212,6 +273,25 @@ std::string ComparisonSentence(double aicDifference) {
                       size >= 10.0 ? "strongly " : "", better, size);
 }
 
+// "BETA" or "a1 and BETA": the parameters of a fit on a bound; empty when none.
+std::string HeldNames(const ModelChoice* c) {
+    if (c == nullptr) return {};
+    std::string s;
+    for (std::size_t i = 0; i < c->onBound.size(); ++i) {
+        s += (i == 0 ? "" : (i + 1 == c->onBound.size() ? " and " : ", "));
+        s += c->onBound[i];
+    }
+    return s;
+}
+
+// The Weibull line's entry in the model table, or null.
+const ModelChoice* WeibullChoice(const DesignAnalysis& a) {
+    for (const ModelChoice& c : a.models) {
+        if (c.model->Name() == "weibull") return &c;
+    }
+    return nullptr;
+}
+
 std::string ComparisonSection(const DesignAnalysis& a) {
     const ModelComparison& c = a.comparison;
     const LogNormalFit& ln = c.logNormal;
@@ -220,28 +300,28 @@ std::string ComparisonSection(const DesignAnalysis& a) {
         return s + FormatText("  the fit stopped with %s: no comparison\n",
                               DescribeNewtonStop(ln.stop));
     }
-    s += FormatText("  log10 N = %.7g %c %.7g log10 Sa, sigma = %.6g\n", ln.estimate[kB0],
-                    ln.estimate[kB1] < 0 ? '-' : '+', std::abs(ln.estimate[kB1]),
-                    ln.estimate[kSigma]);
+    if (a.testedLevels == 1) {
+        s += FormatText(
+            "  log10 N = %.7g at the one tested stress level, sigma = %.6g; the slope cannot be "
+            "estimated from one level\n",
+            ln.estimate[kB0] + ln.estimate[kB1] * std::log10(a.designCurve.onGrid.front().Sa),
+            ln.estimate[kSigma]);
+    } else {
+        s += FormatText("  log10 N = %.7g %c %.7g log10 Sa, sigma = %.6g\n", ln.estimate[kB0],
+                        ln.estimate[kB1] < 0 ? '-' : '+', std::abs(ln.estimate[kB1]),
+                        ln.estimate[kSigma]);
+    }
     s += FormatText("  %-16s  %16s  %16s\n", "", "Weibull", "log-normal");
+    const std::string held = HeldNames(WeibullChoice(a));
     s += FormatText("  %-16s  %16.10g  %16.10g\n", "log-likelihood", c.weibullLogLikelihood,
                     ln.logLikelihood);
     s += FormatText("  %-16s  %16.10g  %16.10g\n", "AIC", c.weibullAic, ln.aic);
-    return s + ComparisonSentence(c.aicDifference);
-}
-
-// A parameter on a bound of the search undermines every figure below: say so first.
-std::string BoundCaution(const DesignAnalysis& a) {
-    std::string names;
-    for (std::size_t j = 0; j < a.parameters.size(); ++j) {
-        if (!a.parameters[j].onBound) continue;
-        names += (names.empty() ? "" : ", ") + std::string(ParameterName(a, j));
+    s += ComparisonSentence(c.aicDifference);
+    if (!held.empty()) {
+        s += "  The Weibull AIC is that of a constrained fit: " + held +
+             " on a bound of the search.\n";
     }
-    if (names.empty()) return {};
-    return "\nCAUTION: " + names +
-           " lies on a bound of the search. The bounds below hold with it fixed there, and the "
-           "bootstrap\n  leaves out its replicates that end on a bound: they understate the "
-           "uncertainty.\n";
+    return s;
 }
 
 // Which model the figures below are of.
@@ -308,13 +388,54 @@ std::string ModelTableSection(const DesignAnalysis& a) {
         s += FormatText("  %-18s  %16.10g  %2d  %12.8g  %12.8g  %s\n", name.c_str(),
                         c.logLikelihood, c.parameters, c.aic, c.bic, ParameterList(c).c_str());
     }
-    return s + ChoiceSentence(a);
+    s += ChoiceSentence(a);
+    for (const ModelChoice& c : a.models) {
+        if (!c.converged || c.onBound.empty()) continue;
+        s +=
+            FormatText("  The AIC of %s compares a constrained fit: %s on a bound of the search.\n",
+                       std::string(c.model->Name()).c_str(), HeldNames(&c).c_str());
+    }
+    return s;
+}
+
+// Why the analysis has no simultaneous band.
+const char* NoBandReason(const DesignAnalysis& a) {
+    if (!a.fitConverged) return "the maximum-likelihood fit did not converge";
+    if (a.designBasis == DesignBasis::kNone) return "the data cannot support a bound (see CAUTION)";
+    if (a.bootstrap.requested == 0) return "it needs the bootstrap (--bootstrap B)";
+    if (!a.basisReason.empty()) return "the bootstrap has too few fitted replicates";
+    return "the bootstrap's fits give no finite critical value";
 }
 
 }  // namespace
 
+std::string FormatSimultaneousBand(const DesignAnalysis& a) {
+    const std::string label = FormatText("N_%g", 100.0 * a.options.designProbability);
+    const std::string C = Percent(a.options.designConfidence);
+    if (!a.band.available) {
+        return FormatText("\nSimultaneous lower band of %s: not given: %s.\n", label.c_str(),
+                          NoBandReason(a));
+    }
+    std::string s = FormatText(
+        "\nSimultaneous lower band of %s at %s confidence (bootstrap): the true %s lies above it\n"
+        "  at every tested Sa at once; critical value %.4g studentised standard errors\n",
+        label.c_str(), C.c_str(), label.c_str(), a.band.critical);
+    s += FormatText("  %12s  %14s  %18s  %14s\n", "Sa", (label + " estimate").c_str(),
+                    "pointwise quoted", "simultaneous");
+    const std::vector<QuantileBounds> pointwise = Listed(a, a.designCurve);
+    const std::vector<BandPoint> band =
+        a.boundsAtLevels ? a.band.atLevels
+                         : std::vector<BandPoint>(a.band.onGrid.rbegin(), a.band.onGrid.rend());
+    for (std::size_t i = 0; i < pointwise.size() && i < band.size(); ++i) {
+        s += FormatText("  %12g  %14.6g  %18s  %14s\n", pointwise[i].Sa, pointwise[i].life,
+                        Bound(DesignLower(pointwise[i], a.designBasis)).c_str(),
+                        Bound(band[i].lower).c_str());
+    }
+    return s;
+}
+
 std::string FormatDesignAnalysis(const DesignAnalysis& a) {
-    return BoundCaution(a) + ModelLine(a) + DesignCurveSection(a) + QuantileSection(a) +
+    return ModelLine(a) + DesignCurveSection(a) + FormatSimultaneousBand(a) + QuantileSection(a) +
            StrengthSection(a) + ParameterSection(a) + ComparisonSection(a) + ModelTableSection(a);
 }
 

@@ -48,26 +48,6 @@ std::string Header(const std::string& dataPath, const std::string& resultPath) {
                       PrintableText(dataPath).c_str(), PrintableText(resultPath).c_str());
 }
 
-// What limits every figure below, said before them.
-std::string CautionSection(const RunAnalysis& a) {
-    std::string s;
-    if (a.data.failures == 1) {
-        s += FormatText(
-            "  * Only 1 of the %d tests failed: the slope and the scatter rest on a single\n"
-            "    failure. Take every figure below as a rough indication.\n",
-            a.data.n);
-    }
-    for (const ParameterReport& p : a.parameters) {
-        if (!p.onBound) continue;
-        s += FormatText(
-            "  * %s = %.7g lies on its %s bound%s, so %s is set by\n"
-            "    the bound, not estimated (see Uncertainty).\n",
-            p.name, p.value, p.onLowerBound ? "lower" : "upper",
-            p.risesBeyond ? ": the likelihood rises beyond it" : "", p.name);
-    }
-    return s.empty() ? s : "\nCAUTION\n" + s;
-}
-
 std::string DataSection(const RunAnalysis& a) {
     const DataSummary& d = a.data;
     std::string s = "\nTest data\n";
@@ -151,17 +131,16 @@ std::string VerdictText(const RunAnalysis& a) {
     constexpr const char* kIndent = "\n                          ";
     switch (a.verdict) {
         case Verdict::kConverged:
-            return FormatText(
-                "converged: the best repetition lies %.3g log-likelihood units below%s"
-                "the maximum, within the %g that counts as converged (a likelihood-%s"
-                "ratio statistic of at most %g, where 3.84 would be significant at 5 %%)",
-                a.gap, kIndent, kConvergedGap, kIndent, 2.0 * kConvergedGap);
         case Verdict::kNotConverged:
             return FormatText(
-                "NOT converged: the best repetition lies %.3g log-likelihood units below%s"
-                "the maximum, more than the %g that counts as converged; run sncurve%s"
-                "again with a larger itMax, or use the refined point",
-                a.gap, kIndent, kConvergedGap, kIndent);
+                "the best repetition lies %.3g log-likelihood units below the maximum;%s"
+                "the result file holds its curve; the refined estimate does not%s"
+                "depend on the search%s",
+                a.gap, kIndent, kIndent,
+                a.verdict == Verdict::kNotConverged
+                    ? FormatText(";%sa larger itMax brings the result file's curve closer", kIndent)
+                          .c_str()
+                    : "");
         case Verdict::kOutsideBounds: {
             std::string s = FormatText(
                 "NOT a valid estimate: the best repetition %d lies outside the bounds%s"
@@ -200,7 +179,7 @@ std::string CheckSection(const RunAnalysis& a) {
         s += FormatText("  gap to the maximum      %.3g log-likelihood units (repetition %d)\n",
                         a.gap, a.start);
     }
-    s += "  verdict                 " + VerdictText(a) + "\n";
+    s += "  search                  " + VerdictText(a) + "\n";
     s += FormatText(
         "  refinement              bounded Newton from repetition %d, %d evaluations,\n"
         "                          stopped with %s\n",
@@ -254,7 +233,11 @@ std::string UncertaintySection(const RunAnalysis& a) {
     s += FormatText("  %-6s  %14s  %12s  %30s\n", "", "estimate", "std. error", "95 % interval");
     for (std::size_t k = 0; k < a.parameters.size(); ++k) {
         const ParameterReport& p = a.parameters[k];
-        if (p.onBound) {
+        if (k == 0 && a.data.levels.size() == 1) {
+            s += FormatText(
+                "  %-6s  not estimated: every test is at one stress level, which fixes no slope\n",
+                p.name);
+        } else if (p.onBound) {
             s += FormatText("  %-6s  %14.7g  on its %s bound: no standard error or interval\n",
                             p.name, p.value, p.onLowerBound ? "lower" : "upper");
         } else if (!p.hasInterval) {
@@ -346,9 +329,9 @@ std::string QuantileSection(const RunAnalysis& a, const std::vector<double>& pro
 
 std::string FormatSummary(const RunAnalysis& a, const std::vector<double>& probabilities,
                           const std::string& dataPath, const std::string& resultPath) {
-    return Header(dataPath, resultPath) + CautionSection(a) + DataSection(a) +
-           RepetitionSection(a) + CheckSection(a) + UncertaintySection(a) + FitSection(a) +
-           LevelSection(a) + QuantileSection(a, probabilities);
+    return Header(dataPath, resultPath) + DataSection(a) + RepetitionSection(a) + CheckSection(a) +
+           UncertaintySection(a) + FitSection(a) + LevelSection(a) +
+           QuantileSection(a, probabilities);
 }
 
 }  // namespace sncurve

@@ -30,6 +30,15 @@ class Notes {
         return nullptr;
     }
 
+    // A bound of a life or a strength: as Number, and null with a note where it underflows to 0.
+    Json Bound(double value, const std::string& where) {
+        if (value == 0.0) {
+            Add(where + " is null: the bound underflows, below the smallest positive double");
+            return nullptr;
+        }
+        return Number(value, where);
+    }
+
     void Add(const std::string& note) { notes_.push_back(note); }
 
     Json Take() { return std::move(notes_); }
@@ -133,7 +142,7 @@ Json IntervalPart(const MethodBounds& b, const std::string& where, const char* m
         return nullptr;
     }
     Json interval;
-    interval["lower"] = notes.Number(b.lower, where + ".lower");
+    interval["lower"] = notes.Bound(b.lower, where + ".lower");
     interval["upper"] = notes.Number(b.upper, where + ".upper");
     return interval;
 }
@@ -156,6 +165,10 @@ bool WithoutBootstrap(const DesignAnalysis& d) {
 // The bounds' members of a quantile's entry: the two-sided interval by each method.
 void AddIntervals(Json& entry, const DesignAnalysis& d, const QuantileBounds& b,
                   const std::string& where, Notes& notes) {
+    if (d.designBasis == DesignBasis::kNone) {
+        entry["wald"] = entry["profile"] = entry["bootstrap"] = nullptr;
+        return;
+    }
     entry["wald"] = IntervalPart(b.wald, where + ".wald", "Wald", notes);
     entry["profile"] = IntervalPart(b.profile, where + ".profile", "profile", notes);
     entry["bootstrap"] =
@@ -223,7 +236,23 @@ const char* MethodKey(BoundMethod method) {
     return "";
 }
 
-// One point of the design curve: its one-sided lower bound by the design's method and by each.
+// The design's basis as "method" names it; null where no bound is quoted.
+Json BasisKey(DesignBasis basis) {
+    switch (basis) {
+        case DesignBasis::kBootstrap:
+            return "bootstrap";
+        case DesignBasis::kProfile:
+            return "profile";
+        case DesignBasis::kLowest:
+            return "lowest";
+        case DesignBasis::kNone:
+            break;
+    }
+    return nullptr;
+}
+
+// One point of the design curve: the pointwise one-sided lower bound it quotes, and each
+// method's.
 Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
                  const std::string& where, Notes& notes) {
     Json entry;
@@ -231,15 +260,69 @@ Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
     entry["p"] = d.options.designProbability;
     entry["confidence"] = d.options.designConfidence;
     entry["n"] = notes.Number(b.life, where + ".n");
-    entry["method"] = MethodKey(d.designMethod);
-    entry["lower"] = notes.Number(OneSidedLower(b, d.designMethod), where + ".lower");
+    entry["method"] = BasisKey(d.designBasis);
+    const bool withheld = d.designBasis == DesignBasis::kNone;
+    entry["lower"] =
+        withheld ? Json(nullptr) : notes.Bound(DesignLower(b, d.designBasis), where + ".lower");
     for (const BoundMethod m :
          {BoundMethod::kWald, BoundMethod::kProfile, BoundMethod::kBootstrap}) {
-        entry[MethodKey(m)] = m == BoundMethod::kBootstrap && WithoutBootstrap(d)
+        entry[MethodKey(m)] = withheld || (m == BoundMethod::kBootstrap && WithoutBootstrap(d))
                                   ? Json(nullptr)
-                                  : notes.Number(OneSidedLower(b, m), where + "." + MethodKey(m));
+                                  : notes.Bound(OneSidedLower(b, m), where + "." + MethodKey(m));
     }
     return entry;
+}
+
+// The simultaneous lower band beside the design curve, or null with a note; at the tested levels
+// with their Sa as the data give them, like the design curve.
+Json BandPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+    if (!d.band.available) {
+        // Without any bootstrap the "bootstrap" member's note says why.
+        if (d.designBasis == DesignBasis::kNone) {
+            notes.Add("design_band is null: the data cannot support a bound (see cautions)");
+        } else if (!WithoutBootstrap(d)) {
+            notes.Add("design_band is null: it needs a bootstrap with enough fitted replicates");
+        }
+        return nullptr;
+    }
+    Json band;
+    band["p"] = d.options.designProbability;
+    band["confidence"] = d.options.designConfidence;
+    band["kind"] = "simultaneous";
+    band["critical_value"] = notes.Number(d.band.critical, "design_band.critical_value");
+    Json levels = Json::array();
+    const bool sameLevels = d.band.atLevels.size() == a.data.levels.size();
+    for (const BandPoint& b : d.band.atLevels) {
+        const std::string where = FormatText("design_band.levels[%zu]", levels.size());
+        Json point;
+        point["sa"] = sameLevels ? a.data.levels[levels.size()].Sa : b.Sa;
+        point["lower"] = notes.Bound(b.lower, where + ".lower");
+        levels.push_back(std::move(point));
+    }
+    band["levels"] = std::move(levels);
+    Json grid = Json::array();
+    for (auto b = d.band.onGrid.rbegin(); b != d.band.onGrid.rend(); ++b) {
+        const std::string where = FormatText("design_band.grid[%zu]", grid.size());
+        Json point;
+        point["sa"] = b->Sa;
+        point["lower"] = notes.Bound(b->lower, where + ".lower");
+        grid.push_back(std::move(point));
+    }
+    band["grid"] = std::move(grid);
+    return band;
+}
+
+// The checks of the data and the fit, each {code, text}.
+Json CautionPart(const std::vector<Caution>& cautions) {
+    Json list = Json::array();
+    for (const Caution& c : cautions) {
+        Json entry;
+        entry["code"] = c.code;
+        entry["text"] = c.sentence;
+        entry["withholds_bounds"] = c.withholdsBounds;
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 // The design curve at the tested levels, with their Sa as the data give them.
@@ -270,13 +353,21 @@ Json DesignGridPart(const DesignAnalysis& d, Notes& notes) {
     return grid;
 }
 
-Json StrengthPart(const StrengthAtLife& s, const std::string& where, Notes& notes) {
+Json StrengthPart(const DesignAnalysis& d, const StrengthAtLife& s, const std::string& where,
+                  Notes& notes) {
     Json strength;
     strength["p"] = s.prob;
     strength["sa"] = notes.Number(s.Sa, where + ".sa");
-    strength["wald"] = notes.Number(s.waldLower, where + ".wald");
-    strength["profile"] = notes.Number(s.profileLower, where + ".profile");
-    strength["bootstrap"] = notes.Number(s.bootstrapLower, where + ".bootstrap");
+    strength["extrapolation"] = s.extrapolation;
+    const bool withheld = d.designBasis == DesignBasis::kNone;
+    strength["method"] = BasisKey(d.designBasis);
+    strength["lower"] =
+        withheld ? Json(nullptr) : notes.Bound(DesignLower(s, d.designBasis), where + ".lower");
+    strength["wald"] = withheld ? Json(nullptr) : notes.Bound(s.waldLower, where + ".wald");
+    strength["profile"] =
+        withheld ? Json(nullptr) : notes.Bound(s.profileLower, where + ".profile");
+    strength["bootstrap"] =
+        withheld ? Json(nullptr) : notes.Bound(s.bootstrapLower, where + ".bootstrap");
     return strength;
 }
 
@@ -291,8 +382,8 @@ Json StrengthAtLifePart(const DesignAnalysis& d, Notes& notes) {
     Json strength;
     strength["life"] = d.designStrength->life;
     strength["confidence"] = d.options.designConfidence;
-    strength["median"] = StrengthPart(*d.medianStrength, "strength_at_life.median", notes);
-    strength["design"] = StrengthPart(*d.designStrength, "strength_at_life.design", notes);
+    strength["median"] = StrengthPart(d, *d.medianStrength, "strength_at_life.median", notes);
+    strength["design"] = StrengthPart(d, *d.designStrength, "strength_at_life.design", notes);
     return strength;
 }
 
@@ -391,6 +482,7 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
     Notes notes;
     Json document;
     document["schema_version"] = kRunDocumentSchema;
+    document["cautions"] = CautionPart(design != nullptr ? design->cautions : analysis.cautions);
     document["data"] = DataPart(analysis, sources);
     document["search"] = SearchPart(analysis, sources, notes);
     document["estimate"] = EstimatePart(analysis, notes);
@@ -404,6 +496,14 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         document["quantile_grid"] = QuantileGridPart(*design, notes);
         document["design"] = DesignPart(analysis, *design, notes);
         document["design_grid"] = DesignGridPart(*design, notes);
+        document["design_band"] = BandPart(analysis, *design, notes);
+        if (design->designBasis == DesignBasis::kNone) {
+            notes.Add(
+                "every bound of the quantiles, the design and the strength is null: the data "
+                "cannot support one (see cautions)");
+        } else if (!design->basisReason.empty()) {
+            notes.Add("design.method is profile, not bootstrap: " + design->basisReason);
+        }
         document["strength_at_life"] = StrengthAtLifePart(*design, notes);
         document["bootstrap"] = BootstrapPart(*design, notes);
         document["lognormal"] = LogNormalPart(*design, notes);

@@ -17,6 +17,7 @@ constexpr const char* kParamNames[] = {"", "a1", "a0", "BETA"};
 
 std::string ParameterLine(const RunAnalysis& a, std::size_t j) {
     const ParameterReport& p = a.parameters[j - 1];
+    if (j == 1 && a.data.levels.size() == 1) return text::kSummaryNoSlope;
     if (p.onBound) {
         return FormatText(text::kSummaryParameterAtBound, kParamNames[j], p.value,
                           p.onLowerBound ? "lower" : "upper");

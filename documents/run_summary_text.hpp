@@ -16,6 +16,9 @@ inline constexpr char kSummaryParameterAtBound[] =
 inline constexpr char kSummaryParameterNoError[] =
     "  %-4s  %14.7g   standard error not available (the information is not positive "
     "definite)\n";
+// The slope's line when every test is at one stress level.
+inline constexpr char kSummaryNoSlope[] =
+    "  a1    not estimated: every test is at one stress level, which fixes no slope\n";
 inline constexpr char kSummaryLogLikelihood[] = "  log-likelihood %.10g\n";
 // The search, in one line: repetitions, iterations, best repetition, its gap below the maximum,
 // result file.

@@ -246,12 +246,12 @@ std::string CurveLabels(const std::vector<QuantileLine>& lines, const LogAxis& x
     return s + "</g>\n";
 }
 
-// The design curve's points: its one-sided lower bounds by the analysis's method on the grid over
-// the tested range, (log10 N, log10 Sa), where the method gave a finite bound.
+// The design curve's points: the bounds it quotes on the grid over the tested range,
+// (log10 N, log10 Sa), where they are finite.
 std::vector<std::pair<double, double>> DesignPoints(const DesignAnalysis& design) {
     std::vector<std::pair<double, double>> points;
     for (const QuantileBounds& b : design.designCurve.onGrid) {
-        const double bound = OneSidedLower(b, design.designMethod);
+        const double bound = DesignLower(b, design.designBasis);
         if (std::isfinite(bound) && bound > 0.0) {
             points.emplace_back(std::log10(bound), std::log10(b.Sa));
         }
@@ -259,11 +259,34 @@ std::vector<std::pair<double, double>> DesignPoints(const DesignAnalysis& design
     return points;
 }
 
-// The design curve, joined in log-log space and labelled left of its lower end, where no line of
-// the estimate passes: they all lie at more cycles.
-std::string DesignCurve(const DesignAnalysis& design,
-                        const std::vector<std::pair<double, double>>& points, const LogAxis& xAxis,
-                        const LogAxis& yAxis) {
+// The simultaneous band's points on the grid, (log10 N, log10 Sa), where they are finite.
+std::vector<std::pair<double, double>> BandPoints(const DesignAnalysis& design) {
+    std::vector<std::pair<double, double>> points;
+    if (!design.band.available) return points;
+    for (const BandPoint& b : design.band.onGrid) {
+        if (std::isfinite(b.lower) && b.lower > 0.0) {
+            points.emplace_back(std::log10(b.lower), std::log10(b.Sa));
+        }
+    }
+    return points;
+}
+
+// How a lower curve of the design quantile is drawn and labelled.
+struct LowerCurveStyle {
+    const char* group;  // the group's class
+    const char* label;
+    const char* dashes;
+    const char* width;
+};
+
+constexpr LowerCurveStyle kPointwiseStyle = {"design", "design", kDashed, "2"};
+constexpr LowerCurveStyle kBandStyle = {"design-band", "simultaneous", "12 3 2 3", "1.5"};
+
+// A lower curve of the design quantile, joined in log-log space and labelled left of its lower
+// end, where no line of the estimate passes: they all lie at more cycles.
+std::string LowerCurve(const DesignAnalysis& design,
+                       const std::vector<std::pair<double, double>>& points, const LogAxis& xAxis,
+                       const LogAxis& yAxis, const LowerCurveStyle& style, double labelShift) {
     if (points.empty()) return {};
     std::string path;
     for (const auto& [logN, logSa] : points) {
@@ -272,23 +295,30 @@ std::string DesignCurve(const DesignAnalysis& design,
     }
     const auto& [lowN, lowSa] = points.front();
     return FormatText(
-               "<g class=\"design\" data-p=\"%g\" data-confidence=\"%g\">\n"
-               "<path d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" "
+               "<g class=\"%s\" data-p=\"%g\" data-confidence=\"%g\">\n"
+               "<path d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"%s\" "
                "stroke-dasharray=\"%s\" clip-path=\"url(#plot-area)\"/>\n",
-               design.options.designProbability, design.options.designConfidence, path.c_str(),
-               kDesignColour, kDashed) +
+               style.group, design.options.designProbability, design.options.designConfidence,
+               path.c_str(), kDesignColour, style.width, style.dashes) +
            FormatText(
                "<text x=\"%.2f\" y=\"%.2f\" font-size=\"%g\" fill=\"%s\" "
-               "text-anchor=\"end\">design</text>\n</g>\n",
-               xAxis.Pixel(lowN) - 6.0, yAxis.Pixel(lowSa) + 4.0, kLabelFont, kDesignColour);
+               "text-anchor=\"end\">%s</text>\n</g>\n",
+               xAxis.Pixel(lowN) - 6.0, yAxis.Pixel(lowSa) + 4.0 + labelShift, kLabelFont,
+               kDesignColour, style.label);
 }
 
-// The legend's words for the design curve: what it bounds, at what confidence, by which method.
+// The legend's words for the design curve: what it bounds, at what confidence, on what basis.
 std::string DesignLegendText(const DesignAnalysis& design) {
-    return FormatText("design: %s of pieces survive, %s confidence (%s)",
+    return FormatText("design, pointwise: %s of pieces survive, %s confidence at each Sa (%s)",
                       Percent(1.0 - design.options.designProbability).c_str(),
                       Percent(design.options.designConfidence).c_str(),
-                      MethodName(design.designMethod));
+                      BasisName(design.designBasis));
+}
+
+// The legend's words for the simultaneous band.
+std::string BandLegendText(const DesignAnalysis& design) {
+    return FormatText("simultaneous: %s confidence over the tested Sa at once (bootstrap)",
+                      Percent(design.options.designConfidence).c_str());
 }
 
 // The legend below the axis title, in as many rows as its entries need.
@@ -299,7 +329,7 @@ struct LegendBlock {
 
 // Lists only what the diagram shows.
 LegendBlock Legend(const DataSummary& d, const std::vector<double>& probabilities,
-                   const DesignAnalysis* design) {
+                   const DesignAnalysis* design, bool band) {
     std::vector<std::pair<std::string, std::string>> entries;  // sample, text
     const auto line = [](const char* width, const char* dashes) {
         return FormatText("<path d=\"M0 0h30\" stroke=\"%s\" stroke-width=\"%s\"%s%s%s/>",
@@ -327,6 +357,12 @@ LegendBlock Legend(const DataSummary& d, const std::vector<double>& probabilitie
                                       kDesignColour, kDashed),
                            DesignLegendText(*design)});
     }
+    if (design != nullptr && band) {
+        entries.push_back({FormatText("<path d=\"M0 0h30\" stroke=\"%s\" stroke-width=\"%s\" "
+                                      "stroke-dasharray=\"%s\"/>",
+                                      kDesignColour, kBandStyle.width, kBandStyle.dashes),
+                           BandLegendText(*design)});
+    }
     if (!probabilities.empty()) {
         entries.push_back({line("1.4", kDotted), "beyond the tested Sa: extrapolated"});
     }
@@ -348,6 +384,29 @@ LegendBlock Legend(const DataSummary& d, const std::vector<double>& probabilitie
         x += width;
     }
     return {s + "</g>\n", rows};
+}
+
+// One line under the title naming the cautions of the data and what the design curve then shows;
+// empty when there are none.
+std::string CautionLine(const std::vector<Caution>& cautions, const DesignAnalysis* design) {
+    if (cautions.empty()) return {};
+    std::string names;
+    for (const Caution& c : cautions) {
+        std::string name = c.code;
+        std::replace(name.begin(), name.end(), '_', ' ');
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    const char* consequence = design == nullptr ? "see the text"
+                              : design->designBasis == DesignBasis::kNone
+                                  ? "no design curve is drawn"
+                                  : "the design curve is the lowest of the methods' bounds";
+    if (design != nullptr && design->designBasis == DesignBasis::kProfile) {
+        consequence = "the design curve is the profile-likelihood bound";
+    }
+    return FormatText(
+        "<text class=\"caution\" x=\"%.2f\" y=\"88\" text-anchor=\"middle\" font-size=\"12\" "
+        "font-weight=\"bold\" fill=\"%s\">CAUTION: %s; %s</text>\n",
+        kWidth / 2.0, kCurveColour, SvgText(names).c_str(), consequence);
 }
 
 std::string Title(const RunAnalysis& a, const std::string& source) {
@@ -386,8 +445,12 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     const std::vector<std::pair<double, double>> designPoints =
         options.design != nullptr ? DesignPoints(*options.design)
                                   : std::vector<std::pair<double, double>>();
+    const std::vector<std::pair<double, double>> bandPoints =
+        options.design != nullptr ? BandPoints(*options.design)
+                                  : std::vector<std::pair<double, double>>();
     double minN = d.minN;
     for (const auto& point : designPoints) minN = std::min(minN, std::pow(10.0, point.first));
+    for (const auto& point : bandPoints) minN = std::min(minN, std::pow(10.0, point.first));
     // A little room on the right for the run-out arrows.
     const LogAxis xAxis = MakeAxis(minN, d.maxN, 1.0, 0.08, 0.12, kLeft, kRight);
     const LogAxis yAxis = MakeAxis(d.minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
@@ -395,11 +458,17 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     for (double prob : options.probabilities) lines.push_back(LineOf(a, prob));
 
     // A design curve without a single bound (no converged fit) is neither drawn nor listed.
-    const std::string design = options.design != nullptr
-                                   ? DesignCurve(*options.design, designPoints, xAxis, yAxis)
-                                   : std::string();
+    const std::string design =
+        options.design != nullptr
+            ? LowerCurve(*options.design, designPoints, xAxis, yAxis, kPointwiseStyle, 0.0)
+            : std::string();
+    // The band's label sits a line below the design curve's, whose lower end lies near it.
+    const std::string band =
+        options.design != nullptr && !design.empty()
+            ? LowerCurve(*options.design, bandPoints, xAxis, yAxis, kBandStyle, kLabelFont + 2.0)
+            : std::string();
     const LegendBlock legend =
-        Legend(d, options.probabilities, design.empty() ? nullptr : options.design);
+        Legend(d, options.probabilities, design.empty() ? nullptr : options.design, !band.empty());
     const double height = kLegendTop + kLegendRow * legend.rows + 8.0;
 
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -413,10 +482,13 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
         kLeft, kTop, kRight - kLeft, kBottom - kTop);
     s += FormatText("<rect width=\"%g\" height=\"%g\" fill=\"white\"/>\n", kWidth, height);
     s += Title(a, options.source);
+    s += CautionLine(options.design != nullptr ? options.design->cautions : a.cautions,
+                     options.design);
     s += Grid(xAxis, yAxis, options.stressUnit);
     s += Curves(lines, d, xAxis, yAxis);
     s += CurveLabels(lines, xAxis, yAxis);
     s += design;
+    s += band;
     s += Markers(table, xAxis, yAxis);
     s += legend.svg;
     return s + "</svg>\n";

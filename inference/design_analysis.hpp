@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "inference/bootstrap.hpp"
+#include "inference/evidence_cautions.hpp"
 #include "inference/lognormal_fit.hpp"
 #include "inference/parameter_intervals.hpp"
 #include "inference/quantile_bounds.hpp"
 #include "inference/refine.hpp"
+#include "inference/simultaneous_band.hpp"
 #include "inference/strength_at_life.hpp"
 #include "inference/uncertainty.hpp"
 #include "model/censored_sample.hpp"
@@ -48,6 +50,9 @@ struct ModelChoice {
     Eigen::VectorXd estimate;
     double logLikelihood = 0.0;  // on the density of N, like the Weibull line's
     int parameters = 0;          // those free to vary
+    // The free parameters whose estimate lies on a bound of the box: the AIC then compares a
+    // constrained fit.
+    std::vector<const char*> onBound;
     double aic = 0.0;
     double bic = 0.0;
 };
@@ -59,6 +64,19 @@ struct QuantileCurve {
     double prob = 0.0;
     std::vector<QuantileBounds> atLevels;
     std::vector<QuantileBounds> onGrid;
+};
+
+// The fewest fitted bootstrap replicates, and their least share of those drawn, for the design
+// curve to be the bootstrap-t one.
+inline constexpr int kLeastBootstrapFits = 200;
+inline constexpr double kLeastBootstrapShare = 0.95;
+
+// What the design curve quotes at each stress amplitude.
+enum class DesignBasis {
+    kBootstrap,  // the bootstrap-t bound
+    kProfile,    // the profile-likelihood bound
+    kLowest,     // the lowest of the methods' bounds: the data are weak (see the cautions)
+    kNone,       // nothing: the data cannot support a bound (see the cautions)
 };
 
 // The log-normal alternative beside the Weibull model, on the same likelihood scale.
@@ -79,14 +97,22 @@ struct DesignAnalysis {
     Refinement fit;                   // of the model analysed
     std::vector<ModelChoice> models;  // every model fitted, converged ones by increasing AIC first
     bool fitConverged = false;        // false: no method bounds anything
+    std::size_t specimens = 0;        // tests of the data
     std::size_t testedLevels = 0;     // distinct stress amplitudes of the data
     bool boundsAtLevels = true;       // false: more than kMaxBoundedLevels, bounds on the grid
     Uncertainty uncertainty;          // not invertible when the fit did not converge
     std::vector<QuantileCurve> curves;  // one per options.probabilities
     QuantileCurve designCurve;          // p = options.designProbability, at designConfidence
-    // The method of the design curve a designer quotes: the bootstrap-t when it ran, else the
+    // The simultaneous lower band of the design quantile over the tested range, beside the
+    // design curve's pointwise bounds; at designConfidence.
+    SimultaneousBand band;
+    // What the checks of the data and the fit found, in the order they ran; empty when all pass.
+    std::vector<Caution> cautions;
+    // What the design curve quotes: nothing where a caution withholds the bounds, the lowest
+    // bound where another caution stands, else the bootstrap-t when it has enough fits, else the
     // profile likelihood.
-    BoundMethod designMethod = BoundMethod::kProfile;
+    DesignBasis designBasis = DesignBasis::kProfile;
+    std::string basisReason;  // why the bootstrap-t is not quoted, where it ran; else empty
     // At options.referenceLife, when the tests have two levels or more.
     std::optional<StrengthAtLife> medianStrength;  // p = 0.5
     std::optional<StrengthAtLife> designStrength;  // p = options.designProbability
@@ -97,6 +123,19 @@ struct DesignAnalysis {
 
 // The one-sided lower bound of N_p at `b` by `method`; NaN where that method gives none.
 double OneSidedLower(const QuantileBounds& b, BoundMethod method);
+
+// The bound the design curve quotes at `b`: NaN for kNone, and for kLowest the lowest of the
+// methods' bounds that are numbers.
+double DesignLower(const QuantileBounds& b, DesignBasis basis);
+// The same for a fatigue strength's lower bounds.
+double DesignLower(const StrengthAtLife& s, DesignBasis basis);
+
+// The basis as the texts write it: "bootstrap-t", "profile likelihood", "lowest of the methods",
+// "none".
+const char* BasisName(DesignBasis basis);
+
+// Whether a sentence may quote the design's bounds: no caution stands and a bound is quoted.
+bool Quotable(const DesignAnalysis& a);
 
 // The name of a method as the texts write it: "Wald", "profile likelihood", "bootstrap-t".
 const char* MethodName(BoundMethod method);

@@ -124,12 +124,17 @@ Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
     const ParamVector& startPoint =
         a.start == 0 ? a.bestPoint : run.results.repBestPoint[static_cast<std::size_t>(a.start)];
     a.startCost = Cost(table, startPoint);
-    a.refined = RefineEstimate(WeibullLine(), ToCensoredSample(table), FromParamVector(startPoint));
+    const CensoredSample sample = ToCensoredSample(table);
+    a.refined = RefineEstimate(WeibullLine(), sample, FromParamVector(startPoint));
     a.refinedCost = Cost(table, ToParamVector(a.refined.estimate));
     a.gap = a.startCost - a.refinedCost;
     a.verdict = Judge(a);
 
     ReportParameters(a.refined.atEstimate, a);
+    a.cautions = AssessEvidence(
+        sample, a.refined,
+        EstimateUncertainty(a.refined.atEstimate.hessian, a.refined.estimate, a.refined.onBound),
+        nullptr);
 
     constexpr double kParameters = 3.0;
     a.logLikelihood = -a.refinedCost;

@@ -6,6 +6,7 @@
 
 #include "base/result.hpp"
 #include "inference/data_summary.hpp"
+#include "inference/evidence_cautions.hpp"
 #include "inference/refine.hpp"
 #include "model/box_place.hpp"
 #include "model/data_table.hpp"
@@ -90,6 +91,9 @@ struct RunAnalysis {
     double aic = 0.0;
     double bic = 0.0;
     double scatterRatio = 0.0;  // N_90 / N_10 at the refined BETA
+
+    // The checks of the data and of the refined fit, without a bootstrap (see AssessEvidence).
+    std::vector<Caution> cautions;
 };
 
 // The life N_p at stress amplitude Sa that a fraction p (0 < p < 1) of the specimens fails

@@ -17,6 +17,8 @@ struct StrengthAtLife {
     double waldLower = 0.0;  // NaN where the method gives no bound
     double profileLower = 0.0;
     double bootstrapLower = 0.0;
+    // Sa or the life lies outside the tested range: an extrapolation of the curve.
+    bool extrapolation = false;
 };
 
 // The strength at `life` for probability `prob`. The bounds are found by

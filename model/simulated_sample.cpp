@@ -20,15 +20,17 @@ std::uint64_t SplitMix(std::uint64_t x) {
 
 TestDesign DesignOf(const CensoredSample& sample) {
     constexpr double kNever = std::numeric_limits<double>::infinity();
-    double longestRunout = -kNever;
-    for (const CensoredLife& r : sample) {
-        if (!r.failure) longestRunout = std::max(longestRunout, r.lnN);
-    }
-    if (longestRunout == -kNever) longestRunout = kNever;
+    const bool anyRunout =
+        std::any_of(sample.begin(), sample.end(), [](const CensoredLife& r) { return !r.failure; });
+    // A test that failed ran at least as long as its life: the tests ran to the longest N of any
+    // record, so no simulated failure stops earlier than that.
+    double longest = -kNever;
+    for (const CensoredLife& r : sample) longest = std::max(longest, r.lnN);
+    const double stop = anyRunout ? longest : kNever;
     TestDesign design;
     design.reserve(sample.size());
     for (const CensoredLife& r : sample) {
-        design.push_back({r.log10Sa, r.failure ? longestRunout : r.lnN});
+        design.push_back({r.log10Sa, r.failure ? stop : r.lnN});
     }
     return design;
 }

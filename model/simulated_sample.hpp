@@ -20,8 +20,8 @@ struct DesignedTest {
 using TestDesign = std::vector<DesignedTest>;
 
 // The design of a sample as a repetition of the experiment would run it: each
-// run-out is stopped at its own N, each failure at the largest run-out N of
-// the sample, or never when the sample has no run-out.
+// run-out is stopped at its own N, each failure at the largest N of any record
+// (a failure shows its test ran that long), or never when the sample has no run-out.
 TestDesign DesignOf(const CensoredSample& sample);
 
 // A uniform number in (0, 1) from the 53 high bits of one draw, the same on every platform.

@@ -8,6 +8,7 @@
 #include "inference/parameter_intervals.hpp"
 #include "inference/quantile_bounds.hpp"
 #include "inference/refine.hpp"
+#include "inference/simultaneous_band.hpp"
 #include "model/quantile.hpp"
 #include "model/simulated_sample.hpp"
 
@@ -25,6 +26,7 @@ struct DataSetOutcome {
     double correctedBeta = 0.0;
     int replicates = 0;
     int replicatesLeftOut = 0;
+    bool bootstrapQuoted = false;
 };
 
 int Held(bool available, bool holds) {
@@ -45,6 +47,38 @@ std::array<int, kMethods> TwoSided(const QuantileBounds& b, double truth) {
     return {Held(b.wald.available, Within(b.wald, truth)),
             Held(b.profile.available, Within(b.profile, truth)),
             Held(b.bootstrap.available, Within(b.bootstrap, truth))};
+}
+
+// `points` values of log10 Sa evenly spaced over the range of `levels`, as the analysis's grid.
+std::vector<double> Grid(const std::vector<double>& levels, int points) {
+    const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+    std::vector<double> grid;
+    for (int i = 0; i < points; ++i) {
+        grid.push_back(*low + (*high - *low) * static_cast<double>(i) / (points - 1));
+    }
+    return grid;
+}
+
+// Whether every pointwise one-sided bound of N_10 by the method, and the band, lies at or below
+// the true N_10 at every tested level: 1, 0, or -1 where a bound is missing.
+std::array<int, kMethods> PointwiseEverywhere(const QuantileBounder& bounder,
+                                              const Parameters& truth,
+                                              const std::vector<double>& levels) {
+    std::array<int, kMethods> held = {1, 1, 1};
+    for (double x : levels) {
+        const double trueN10 = QuantileLife(truth, std::pow(10.0, x), 0.1);
+        const std::array<int, kMethods> at = OneSided(bounder.Bounds(x, 0.1), trueN10);
+        for (std::size_t m = 0; m < kMethods; ++m) held[m] = std::min(held[m], at[m]);
+    }
+    return held;
+}
+
+int BandHeld(const SimultaneousBand& band, const Parameters& truth) {
+    if (!band.available) return -1;
+    for (const BandPoint& b : band.atLevels) {
+        if (!(b.lower <= QuantileLife(truth, b.Sa, 0.1))) return 0;
+    }
+    return 1;
 }
 
 DataSetOutcome AnalyseDataSet(const TestDesign& design, const Parameters& truth,
@@ -74,6 +108,16 @@ DataSetOutcome AnalyseDataSet(const TestDesign& design, const Parameters& truth,
     out.covered[static_cast<std::size_t>(Target::kN10TwoSided)] = TwoSided(n10, trueN10);
     out.covered[static_cast<std::size_t>(Target::kN50TwoSided)] = TwoSided(n50, trueN50);
 
+    const std::vector<double> levels = DistinctStressLevels(sample);
+    out.covered[static_cast<std::size_t>(Target::kN10PointwiseEverywhere)] =
+        PointwiseEverywhere(bounder, truth, levels);
+    const SimultaneousBand band =
+        BootstrapBand(fit, u, boot, 0.1, options.confidence, levels, Grid(levels, 25));
+    out.covered[static_cast<std::size_t>(Target::kN10Band)] = {-1, -1, BandHeld(band, truth)};
+    const auto fitted = static_cast<int>(boot.fits.size());
+    out.bootstrapQuoted =
+        fitted >= kLeastBootstrapFits && fitted >= kLeastBootstrapShare * boot.requested;
+
     const ParameterInterval beta = BoundParameters(sample, fit, u, options.confidence)[kBeta];
     out.covered[static_cast<std::size_t>(Target::kBetaTwoSided)] = {
         Held(beta.wald.available, Within(beta.wald, truth[kBeta])),
@@ -87,13 +131,17 @@ DataSetOutcome AnalyseDataSet(const TestDesign& design, const Parameters& truth,
     return out;
 }
 
-// The design as the simulation draws it: every test at its level, stopped at the run-out life.
+// The design as the simulation draws it: every test at its level, stopped at the run-out life,
+// and the tests stopped early.
 TestDesign Tests(const StudyDesign& design) {
     TestDesign tests;
     for (double Sa : design.stresses) {
         for (int i = 0; i < design.perLevel; ++i) {
             tests.push_back({std::log10(Sa), std::log(design.runoutLife)});
         }
+    }
+    for (const StoppedTest& t : design.stopped) {
+        tests.push_back({std::log10(t.Sa), std::log(t.stopLife)});
     }
     return tests;
 }
@@ -134,6 +182,7 @@ CoverageTally RunCoverage(const StudyDesign& design, const Parameters& truth,
         tally.sumCorrectedBeta += o.correctedBeta;
         tally.replicates += o.replicates;
         tally.replicatesLeftOut += o.replicatesLeftOut;
+        tally.bootstrapQuoted += o.bootstrapQuoted ? 1 : 0;
     }
     return tally;
 }

@@ -19,15 +19,34 @@ using sncurve::validation::StudyDesign;
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
 // The experiments: 3, 5 and 10 tests at each of four stress amplitudes,
-// stopped at 5e6 cycles, and 5 each without run-outs.
+// stopped at 5e6 cycles, and 5 each without run-outs; 20 uncensored tests with
+// one more stopped early, at Sa = 250 after 2e5 cycles, so that failures lie
+// beyond the only run-out; and 5 and 8 specimens, too few for the methods.
 const std::vector<StudyDesign> kDesigns = {
     {"12 specimens, run-outs at 5e6", {120, 150, 200, 250}, 3, 5e6},
     {"20 specimens, run-outs at 5e6", {120, 150, 200, 250}, 5, 5e6},
     {"20 specimens, uncensored", {120, 150, 200, 250}, 5, kNever},
     {"40 specimens, run-outs at 5e6", {120, 150, 200, 250}, 10, 5e6},
+    {"20 uncensored + 1 stopped at 2e5 (Sa 250)", {120, 150, 200, 250}, 5, kNever, {{250, 2e5}}},
+    {"8 specimens, run-outs at 5e6", {120, 150, 200, 250}, 2, 5e6, {}, true},
+    {"5 specimens, run-outs at 5e6", {120, 150, 175, 200, 250}, 1, 5e6, {}, true},
 };
 
 const char* const kMethodNames[] = {"Wald", "profile", "bootstrap-t"};
+
+// Whether a method gives the target at all: BETA has no bootstrap interval, the band is the
+// bootstrap's alone.
+bool Given(std::size_t target, std::size_t method) {
+    if (target == 3) return method != 2;
+    if (target == 5) return method == 2;
+    return true;
+}
+
+// Whether the target's coverage is held to the minimum: not the pointwise bounds over every level
+// at once, which are not made for it, nor the small designs.
+bool Checked(const StudyDesign& design, std::size_t target) {
+    return !design.small && target != 4;
+}
 
 double Share(const Hits& h) {
     return h.counted > 0 ? static_cast<double>(h.covered) / h.counted
@@ -58,6 +77,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--minimum-coverage", minimumCoverage,
                    "exit with status 1 when a coverage falls below this (0..1) or is missing");
+    std::string only;
+    app.add_option("--designs", only,
+                   "run only the designs whose name contains this text (default: all)");
     CLI11_PARSE(app, argc, argv);
 
     const sncurve::Parameters truth = {-4.0, 15.0, 3.0};
@@ -65,26 +87,34 @@ int main(int argc, char** argv) {
     std::printf(
         "Coverage of %.0f %% intervals and one-sided bounds; truth a1 = %g, a0 = %g, BETA = %g;\n"
         "%d data sets per design, %d bootstrap replicates each, seed %llu.\n"
-        "Quantiles at the lowest stress, Sa = 120. Each entry: coverage in %% "
+        "Quantiles at the lowest stress, Sa = 120; the last two columns over every tested stress "
+        "at once. Each entry: coverage in %% "
         "(Monte Carlo standard error).\n\n",
         100.0 * options.confidence, truth[0], truth[1], truth[2], options.dataSets,
         options.replicates, static_cast<unsigned long long>(options.seed));
     std::printf(
         "| design | method | N_10 one-sided lower | N_10 two-sided | N_50 two-sided | "
-        "BETA two-sided |\n|---|---|---|---|---|---|\n");
+        "BETA two-sided | N_10 pointwise lower, all levels at once | N_10 simultaneous band, "
+        "all levels |\n|---|---|---|---|---|---|---|---|\n");
 
     std::vector<CoverageTally> tallies;
     bool inRange = true;
+    std::vector<std::size_t> chosen;
     for (std::size_t d = 0; d < kDesigns.size(); ++d) {
+        if (kDesigns[d].name.find(only) != std::string::npos) chosen.push_back(d);
+    }
+    for (const std::size_t d : chosen) {
         const CoverageTally t = RunCoverage(kDesigns[d], truth, options, d);
         tallies.push_back(t);
         for (std::size_t m = 0; m < sncurve::validation::kMethods; ++m) {
             std::printf("| %s | %s |", m == 0 ? kDesigns[d].name.c_str() : "", kMethodNames[m]);
             for (std::size_t target = 0; target < sncurve::validation::kTargets; ++target) {
                 const Hits& h = t.hits[target][m];
-                std::printf(" %s |", Cell(h).c_str());
-                const bool expected = !(target == 3 && m == 2);  // BETA has no bootstrap interval
-                if (expected && !(Share(h) >= minimumCoverage)) inRange = false;
+                std::printf(" %s |", Given(target, m) ? Cell(h).c_str() : "-");
+                if (Given(target, m) && Checked(kDesigns[d], target) &&
+                    !(Share(h) >= minimumCoverage)) {
+                    inRange = false;
+                }
             }
             std::printf("\n");
         }
@@ -93,16 +123,17 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\n| design | data sets fitted | estimated N_10 above the true one | mean BETA | "
-        "mean bias-corrected BETA | bootstrap replicates left out |\n"
-        "|---|---|---|---|---|---|\n");
-    for (std::size_t d = 0; d < kDesigns.size(); ++d) {
-        const CoverageTally& t = tallies[d];
+        "mean bias-corrected BETA | bootstrap replicates left out | bootstrap-t quoted |\n"
+        "|---|---|---|---|---|---|---|\n");
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const std::size_t d = chosen[i];
+        const CoverageTally& t = tallies[i];
         const int fitted = t.dataSets - t.unfitted;
-        std::printf("| %s | %d of %d | %.1f %% | %.3f | %.3f | %lld of %lld |\n",
+        std::printf("| %s | %d of %d | %.1f %% | %.3f | %.3f | %lld of %lld | %d of %d |\n",
                     kDesigns[d].name.c_str(), fitted, t.dataSets,
                     100.0 * t.estimateAboveTrueN10 / std::max(1, fitted),
                     t.sumBeta / std::max(1, fitted), t.sumCorrectedBeta / std::max(1, fitted),
-                    t.replicatesLeftOut, t.replicates);
+                    t.replicatesLeftOut, t.replicates, t.bootstrapQuoted, fitted);
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     std::printf("\nwall time %.1f s\n", wall.count());

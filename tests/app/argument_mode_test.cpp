@@ -246,10 +246,11 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(keys(d), (Names{"bootstrap", "data", "design", "design_grid", "estimate", "intervals",
-                              "lognormal", "model", "models", "notes", "quantile_grid", "quantiles",
-                              "schema_version", "search", "standard_errors", "strength_at_life",
-                              "weibull_aic"}));
+    EXPECT_EQ(keys(d), (Names{"bootstrap", "cautions", "data", "design", "design_band",
+                              "design_grid", "estimate", "intervals", "lognormal", "model",
+                              "models", "notes", "quantile_grid", "quantiles", "schema_version",
+                              "search", "standard_errors", "strength_at_life", "weibull_aic"}));
+    EXPECT_EQ(d["cautions"], json::array());
     EXPECT_EQ(keys(d["data"]), (Names{"failures", "file", "records", "runouts"}));
     EXPECT_EQ(keys(d["search"]),
               (Names{"best_repetition", "iterations", "repetitions", "result_file"}));
@@ -266,11 +267,16 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
     ASSERT_EQ(d["design"].size(), 4u);
     EXPECT_EQ(keys(d["design"][0]), (Names{"bootstrap", "confidence", "lower", "method", "n", "p",
                                            "profile", "sa", "wald"}));
-    EXPECT_EQ(d["design"][0]["method"], "bootstrap");
-    EXPECT_EQ(d["design"][0]["lower"], d["design"][0]["bootstrap"]);
+    // 99 replicates are too few for the bootstrap-t: the profile bound stands, and a note says why.
+    EXPECT_EQ(d["design"][0]["method"], "profile");
+    EXPECT_EQ(d["design"][0]["lower"], d["design"][0]["profile"]);
+    EXPECT_TRUE(d["design_band"].is_null());
+    EXPECT_NE(d["notes"].dump().find("design.method is profile, not bootstrap: only"),
+              std::string::npos);
     EXPECT_EQ(keys(d["strength_at_life"]), (Names{"confidence", "design", "life", "median"}));
-    EXPECT_EQ(keys(d["strength_at_life"]["design"]),
-              (Names{"bootstrap", "p", "profile", "sa", "wald"}));
+    EXPECT_EQ(
+        keys(d["strength_at_life"]["design"]),
+        (Names{"bootstrap", "extrapolation", "lower", "method", "p", "profile", "sa", "wald"}));
     EXPECT_EQ(keys(d["lognormal"]), (Names{"aic", "b0", "b1", "log_likelihood", "sigma"}));
     EXPECT_EQ(keys(d["bootstrap"]),
               (Names{"beta_bias", "beta_bias_se", "fitted", "left_out", "replicates", "seed"}));
@@ -318,6 +324,7 @@ TEST_F(ArgumentModeTest, UsageErrorsEndWithTwoBeforeAnyWork) {
         {"data.txt", "other.txt"},
         {"--columns", "Sa,N,flag", "data.txt"},
         {"--design", "0.1", "data.txt"},
+        {"--design", "0.1,0.2", "data.txt"},
         {"--bootstrap", "-1", "data.txt"},
     };
     for (const auto& args : cases) {

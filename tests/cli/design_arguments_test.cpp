@@ -20,9 +20,11 @@ TEST(ParseDesignPair, TakesTwoFractionsAndNothingElse) {
     EXPECT_EQ(ok->first, 0.1);
     EXPECT_EQ(ok->second, 0.95);
     for (const char* bad : {"", "0.1", "0.1,", ",0.95", "0,0.95", "0.1,1", "1.5,0.9", "0.1,0.9,0.5",
-                            "0.1;0.95", "nan,0.9", "0.1,0.9x"}) {
+                            "0.1;0.95", "nan,0.9", "0.1,0.9x", "0.1,0.2", "0.1,0.4999"}) {
         EXPECT_FALSE(ParseDesignPair(bad)) << bad;
     }
+    // One half is the least confidence: below it a lower bound would lie above the estimate.
+    EXPECT_TRUE(ParseDesignPair("0.1,0.5"));
 }
 
 TEST(ParseLife, TakesAPositiveFiniteCount) {

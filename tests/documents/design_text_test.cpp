@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/text_format.hpp"
+#include "documents/caution_text.hpp"
 #include "tests/support/sample_files.hpp"
 
 namespace sncurve {
@@ -42,28 +43,36 @@ bool ShowsInfinity(const std::string& text) {
 // sentence with the bootstrap's bound; the bookkeeping of the replicates; the
 // comparison in words.
 TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
-    const DesignAnalysis a = Analyse(199);
+    const DesignAnalysis a = Analyse(240);
     const std::string text = FormatDesignAnalysis(a);
     EXPECT_TRUE(Has(text,
-                    "Design curve: N_10 at 95 % confidence (one-sided lower bounds), by the "
-                    "bootstrap-t method"))
+                    "Design curve: N_10 at 95 % confidence, pointwise one-sided lower bounds "
+                    "(each holds at its own Sa)\n  quoted: the bootstrap-t bound\n"))
         << text;
     EXPECT_TRUE(Has(text,
-                    "90 % of pieces survive the life in the bootstrap-t column at each Sa, "
-                    "with 95 % confidence."))
+                    "90 % of pieces survive the quoted life at each Sa, with 95 % confidence at "
+                    "that Sa."))
         << text;
-    for (const QuantileBounds& b : a.designCurve.atLevels) {
-        EXPECT_TRUE(Has(
-            text, FormatText("%14.6g  %14.6g  %14.6g  %14.6g", b.life, b.bootstrap.oneSidedLower,
-                             b.profile.oneSidedLower, b.wald.oneSidedLower)))
+    ASSERT_TRUE(a.band.available);
+    for (std::size_t i = 0; i < a.designCurve.atLevels.size(); ++i) {
+        const QuantileBounds& b = a.designCurve.atLevels[i];
+        EXPECT_TRUE(Has(text, FormatText("%14.6g  %14.6g  %14.6g  %14.6g  %14.6g", b.life,
+                                         b.bootstrap.oneSidedLower, b.bootstrap.oneSidedLower,
+                                         b.profile.oneSidedLower, b.wald.oneSidedLower)))
+            << b.Sa << "\n"
+            << text;
+        EXPECT_TRUE(Has(text, FormatText("%14.6g  %18.6g  %14.6g", b.life,
+                                         b.bootstrap.oneSidedLower, a.band.atLevels[i].lower)))
             << b.Sa << "\n"
             << text;
     }
+    EXPECT_TRUE(Has(text, "Simultaneous lower band of N_10 at 95 % confidence (bootstrap)"))
+        << text;
     EXPECT_TRUE(Has(text, FormatText("With 95 %% confidence, 90 %% of pieces survive 2e+06 cycles "
                                      "at Sa = %.6g (bootstrap-t).",
                                      a.designStrength->bootstrapLower)))
         << text;
-    EXPECT_TRUE(Has(text, FormatText("bootstrap-t: 199 replicates (seed 5), %zu fitted",
+    EXPECT_TRUE(Has(text, FormatText("bootstrap-t: 240 replicates (seed 5), %zu fitted",
                                      a.bootstrap.fits.size())))
         << text;
     EXPECT_TRUE(Has(text, "bootstrap bias of BETA")) << text;
@@ -75,12 +84,17 @@ TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
 }
 
 // At 1e9 cycles the strength lies far below the lowest tested Sa, 100.
+// The mark stands in the strength's own line, and no sentence quotes the bound.
 TEST(FormatDesignAnalysis, MarksAStrengthOutsideTheTestedRange) {
-    const std::string text = FormatDesignAnalysis(Analyse(0, 1e9));
-    EXPECT_TRUE(Has(text,
-                    "the tests span Sa 100 to 250: a strength outside that range is an "
-                    "extrapolation"))
+    const DesignAnalysis a = Analyse(0, 1e9);
+    ASSERT_TRUE(a.designStrength && a.designStrength->extrapolation);
+    const std::string text = FormatDesignAnalysis(a);
+    const std::size_t line = text.find("  design   (p = 10 %)  Sa = ");
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_LT(text.find("EXTRAPOLATION: outside the tested range", line), text.find('\n', line))
         << text;
+    EXPECT_TRUE(Has(text, "the tests span Sa 100 to 250")) << text;
+    EXPECT_FALSE(Has(text, "With 95 % confidence")) << text;
 }
 
 // Without replicates the profile likelihood gives the design curve and the strength's bound.
@@ -88,7 +102,9 @@ TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
     const DesignAnalysis a = Analyse(0);
     const std::string text = FormatDesignAnalysis(a);
     EXPECT_TRUE(Has(text, "bootstrap-t: not run")) << text;
-    EXPECT_TRUE(Has(text, "by the profile likelihood method")) << text;
+    EXPECT_TRUE(Has(text, "quoted: the profile-likelihood bound\n")) << text;
+    EXPECT_TRUE(Has(text, "Simultaneous lower band of N_10: not given: it needs the bootstrap"))
+        << text;
     EXPECT_FALSE(Has(text, "bootstrap bias of BETA")) << text;
     EXPECT_TRUE(
         Has(text, FormatText("at Sa = %.6g (profile likelihood).", a.designStrength->profileLower)))
@@ -124,13 +140,21 @@ TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
     options.gridPoints = 3;
     const DesignAnalysis a = AnalyseDesign(wide, bounded, options);
     const std::string text = FormatDesignAnalysis(a);
-    EXPECT_EQ(text.rfind("\nCAUTION: BETA lies on a bound of the search.", 0), 0u) << text;
+    EXPECT_TRUE(Has(FormatCautions(a.cautions),
+                    "\nCAUTION: BETA = 0.500001 lies on its lower bound: the likelihood rises "
+                    "beyond it"))
+        << FormatCautions(a.cautions);
+    EXPECT_EQ(a.designBasis, DesignBasis::kLowest);
+    EXPECT_TRUE(Has(text, "quoted: the lowest of the three bounds at each Sa")) << text;
     EXPECT_TRUE(Has(text, "[bound, ")) << text;
     EXPECT_FALSE(Has(text, "-inf") || Has(text, "inf]")) << text;
     ASSERT_FALSE(a.bootstrap.fits.empty());
     const double corrected = a.parameters[kBeta].estimate - a.bootstrap.scatterBias;
     EXPECT_EQ(Has(text, "lies outside the search's bounds"), corrected < 0.500001) << text;
-    EXPECT_EQ(Has(text, "); bias-corrected BETA "), corrected >= 0.500001) << text;
+    EXPECT_EQ(Has(text, "); BETA minus this bias: "), corrected >= 0.500001) << text;
+    EXPECT_TRUE(
+        Has(text, "with 7 specimens, fewer than about 12, the corrected value is unreliable"))
+        << text;
 }
 
 TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,16 @@ void ExpectContains(const std::string& text, const std::vector<std::string>& par
 // On BETA's bound, the summary says what that does to the other figures: their standard errors
 // hold BETA fixed, the free maximum lies outside the bounds, the scatter comes from the bound.
 TEST(FormatSummary, SaysWhatAShapeOnItsBoundMeans) {
-    const std::string text = Summary(testing::kWideScatter, RunOf({{0, -2.0, 8.0, 4.0}}, {100.0}));
+    const SearchOutcome run = RunOf({{0, -2.0, 8.0, 4.0}}, {100.0});
+    const std::string text = Summary(testing::kWideScatter, run);
+    // The caution itself stands apart, for both programs to print at the top.
+    const std::vector<Caution> cautions = AnalyseRun(testing::kWideScatter, run)->cautions;
+    const auto onBound = std::find_if(cautions.begin(), cautions.end(), [](const Caution& c) {
+        return std::string(c.code) == "on_bound";
+    });
+    ASSERT_NE(onBound, cautions.end());
+    EXPECT_EQ(onBound->sentence.rfind("BETA = 0.500001 lies on its lower bound", 0), 0u);
     ExpectContains(text, {
-                             "BETA = 0.500001 lies on its lower bound",
                              "BETA is held on its bound: the standard errors of a1 and a0 are "
                              "computed with\n    it fixed",
                              "The likelihood still rises beyond the bound of BETA: its maximum "

@@ -66,7 +66,7 @@ TEST(RunDocument, HoldsTheAnalysisAndReadsBackToTheSameDoubles) {
     std::vector<std::string> keys;
     for (const auto& item : d.items()) keys.push_back(item.key());
     // nlohmann::json sorts keys; the text keeps the documented order, checked below.
-    EXPECT_EQ(keys, (std::vector<std::string>{"data", "estimate", "notes", "quantiles",
+    EXPECT_EQ(keys, (std::vector<std::string>{"cautions", "data", "estimate", "notes", "quantiles",
                                               "schema_version", "search", "standard_errors"}));
     EXPECT_EQ(d["schema_version"], kRunDocumentSchema);
     EXPECT_EQ(d["data"], Json::parse(R"({"file": "data/synthetic.txt", "records": 30,
@@ -136,9 +136,10 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
     const RunAnalysis a = AnalyseRun(table, ShortRun(table, 20)).Value();
     DesignOptions options;
     options.probabilities = {0.1, 0.5};
-    options.bootstrap = {49, 3, 1};
+    options.bootstrap = {240, 3, 1};
     options.gridPoints = 3;
     const DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    ASSERT_EQ(design.designBasis, DesignBasis::kBootstrap);
     const Json d = Json::parse(RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design));
 
     ASSERT_EQ(d["quantiles"].size(), 10u);
@@ -162,7 +163,14 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
         EXPECT_TRUE(SameBits(row["lower"], b.bootstrap.oneSidedLower));
         EXPECT_TRUE(SameBits(row["profile"], b.profile.oneSidedLower));
         EXPECT_LT(row["lower"].get<double>(), row["n"].get<double>());
+        // The simultaneous band lies below the pointwise bound it stands beside.
+        const Json& band = d["design_band"]["levels"][level];
+        EXPECT_EQ(band["sa"], row["sa"]);
+        EXPECT_TRUE(SameBits(band["lower"], design.band.atLevels[level].lower));
+        EXPECT_LT(band["lower"].get<double>(), row["lower"].get<double>());
     }
+    EXPECT_EQ(d["design_band"]["kind"], "simultaneous");
+    EXPECT_EQ(d["cautions"], Json::array());
     EXPECT_TRUE(d["strength_at_life"].is_null());
     EXPECT_TRUE(
         SameBits(d["lognormal"]["log_likelihood"], design.comparison.logNormal.logLikelihood));

@@ -13,6 +13,7 @@
 
 #include "documents/log_axis.hpp"
 #include "documents/svg_text.hpp"
+#include "formats/data_loader.hpp"
 #include "tests/support/report_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -231,11 +232,61 @@ TEST(DrawSnDiagram, DrawsTheDesignCurveBelowItsQuantileLine) {
         const double lineX = line[0] + (line[2] - line[0]) * (y - line[1]) / (line[3] - line[1]);
         EXPECT_LT(x, lineX - 1.0) << y;
     }
-    EXPECT_NE(svg.find(">design: 90 % of pieces survive, 95 % confidence (profile likelihood)<"),
+    // Seven specimens: the curve is the lowest of the methods' bounds, and the title says why.
+    EXPECT_NE(svg.find(">design, pointwise: 90 % of pieces survive, 95 % confidence at each Sa "
+                       "(lowest of the methods)<"),
+              std::string::npos);
+    EXPECT_NE(svg.find(">CAUTION: few specimens; the design curve is the lowest of the methods' "
+                       "bounds<"),
               std::string::npos);
 
     const std::string without = DrawSnDiagram(kTable, analysis, {{0.1}, "x", ""});
     EXPECT_EQ(without.find("design"), std::string::npos);
+}
+
+// With the bootstrap on the example, the simultaneous band is drawn left of the pointwise design
+// curve at every grid point, labelled as such in the plot and the legend.
+TEST(DrawSnDiagram, DrawsTheSimultaneousBandLeftOfTheDesignCurve) {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    const LoadResult loaded =
+        LoadTestData(std::string(root ? root : ".") + "/examples/synthetic.txt");
+    ASSERT_TRUE(loaded);
+    const DataTable& table = *loaded;
+    const RunAnalysis analysis = Analysed(table, {0, -3.92, 14.81, 3.07});
+    DesignOptions designOptions;
+    designOptions.bootstrap = {240, 2, 1};
+    designOptions.gridPoints = 6;
+    const DesignAnalysis design =
+        AnalyseDesign(ToCensoredSample(table), analysis.refined, designOptions);
+    ASSERT_TRUE(design.band.available);
+    DiagramOptions options{{0.1}, "x", ""};
+    options.design = &design;
+    const std::string svg = DrawSnDiagram(table, analysis, options);
+    const auto points = [&svg](const char* group) {
+        std::vector<std::array<double, 2>> xy;
+        const std::size_t d = svg.find(" d=\"M", svg.find(group));
+        for (const char* at = svg.c_str() + d + 4; *at == 'M' || *at == 'L';) {
+            std::array<double, 2> p{};
+            int used = 0;
+            if (std::sscanf(at + 1, "%lf %lf%n", &p[0], &p[1], &used) != 2) break;
+            xy.push_back(p);
+            at += 1 + used;
+        }
+        return xy;
+    };
+    const auto curve = points("<g class=\"design\"");
+    const auto band = points("<g class=\"design-band\"");
+    ASSERT_EQ(curve.size(), 6U);
+    ASSERT_EQ(band.size(), 6U);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(band[i][1], curve[i][1], 0.01);
+        EXPECT_LT(band[i][0], curve[i][0]) << i;
+    }
+    EXPECT_NE(svg.find(">simultaneous</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">simultaneous: 95 % confidence over the tested Sa at once (bootstrap)<"),
+              std::string::npos);
+    EXPECT_NE(svg.find("(bootstrap-t)<"), std::string::npos);
+    EXPECT_EQ(svg.find("CAUTION"), std::string::npos);
 }
 
 TEST(DrawSnDiagram, IsWellFormedXml) {

@@ -146,7 +146,7 @@ TEST(AnalyseDesign, DesignCurveIsReproducibleAndBelowTheEstimate) {
     const CensoredSample sample = testing::ExampleSample();
     const Refinement fit = Fit(sample);
     DesignOptions options = WithoutBootstrap();
-    options.bootstrap = {199, 11, 1};
+    options.bootstrap = {240, 11, 1};
     const DesignAnalysis one = AnalyseDesign(sample, fit, options);
     options.bootstrap.threads = 2;
     const DesignAnalysis two = AnalyseDesign(sample, fit, options);
@@ -165,8 +165,50 @@ TEST(AnalyseDesign, DesignCurveIsReproducibleAndBelowTheEstimate) {
         EXPECT_EQ(b.bootstrap.oneSidedLower, two.designCurve.atLevels[i].bootstrap.oneSidedLower);
         EXPECT_EQ(b.bootstrap.lower, two.designCurve.atLevels[i].bootstrap.lower);
     }
-    EXPECT_EQ(one.designMethod, BoundMethod::kBootstrap);
+    EXPECT_EQ(one.designBasis, DesignBasis::kBootstrap);
     EXPECT_EQ(one.bootstrap.scatterBias, two.bootstrap.scatterBias);
+}
+
+// On the example the simultaneous band lies below the pointwise bootstrap-t curve at every
+// tested level and grid point, and above nothing it should not: it stays a positive life below
+// the estimate. Its critical value exceeds every pointwise one, and it comes out the same with
+// one thread and with two.
+TEST(AnalyseDesign, SimultaneousBandLiesBelowThePointwiseCurve) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = Fit(sample);
+    DesignOptions options = WithoutBootstrap();
+    options.bootstrap = {400, 3, 1};
+    const DesignAnalysis a = AnalyseDesign(sample, fit, options);
+    options.bootstrap.threads = 2;
+    const DesignAnalysis again = AnalyseDesign(sample, fit, options);
+    ASSERT_TRUE(a.cautions.empty());
+    ASSERT_EQ(a.designBasis, DesignBasis::kBootstrap);
+    ASSERT_TRUE(a.band.available);
+    EXPECT_GT(a.band.critical, 0.0);
+    EXPECT_EQ(a.band.critical, again.band.critical);
+    const auto check = [](const std::vector<QuantileBounds>& curve,
+                          const std::vector<BandPoint>& band) {
+        ASSERT_EQ(curve.size(), band.size());
+        for (std::size_t i = 0; i < curve.size(); ++i) {
+            EXPECT_EQ(band[i].Sa, curve[i].Sa);
+            EXPECT_GT(band[i].lower, 0.0);
+            EXPECT_LT(band[i].lower, curve[i].bootstrap.oneSidedLower) << curve[i].Sa;
+        }
+    };
+    check(a.designCurve.atLevels, a.band.atLevels);
+    check(a.designCurve.onGrid, a.band.onGrid);
+}
+
+// Too few fitted replicates for the bootstrap-t: the profile bound stands and says why, and
+// there is no band.
+TEST(AnalyseDesign, FewReplicatesLeaveTheProfileBound) {
+    const CensoredSample sample = testing::ExampleSample();
+    DesignOptions options = WithoutBootstrap();
+    options.bootstrap = {60, 3, 1};
+    const DesignAnalysis a = AnalyseDesign(sample, Fit(sample), options);
+    EXPECT_EQ(a.designBasis, DesignBasis::kProfile);
+    EXPECT_NE(a.basisReason.find("fewer than the 200"), std::string::npos) << a.basisReason;
+    EXPECT_FALSE(a.band.available);
 }
 
 // A design curve at a lower confidence than the quantiles' intervals lies above the one-sided
@@ -177,7 +219,7 @@ TEST(AnalyseDesign, DesignCurveHasItsOwnConfidence) {
     DesignOptions options = WithoutBootstrap();
     options.designConfidence = 0.8;
     const DesignAnalysis a = AnalyseDesign(sample, fit, options);
-    EXPECT_EQ(a.designMethod, BoundMethod::kProfile);
+    EXPECT_EQ(a.designBasis, DesignBasis::kProfile);
     EXPECT_FALSE(a.designStrength.has_value());
     ASSERT_EQ(a.curves[0].prob, 0.1);
     ASSERT_EQ(a.designCurve.atLevels.size(), a.curves[0].atLevels.size());
@@ -303,7 +345,7 @@ TEST(AnalyseDesign, BootstrapsTheLogNormalLine) {
     const DesignAnalysis a = AnalyseDesign(sample, Fit(sample), options);
     const DesignAnalysis again = AnalyseDesign(sample, Fit(sample), options);
     ASSERT_GT(a.bootstrap.fits.size(), 190u);
-    EXPECT_EQ(a.designMethod, BoundMethod::kBootstrap);
+    EXPECT_EQ(a.designBasis, DesignBasis::kBootstrap);
     const QuantileBounds& b = a.designCurve.atLevels.front();
     EXPECT_EQ(b.bootstrap.oneSidedLower,
               again.designCurve.atLevels.front().bootstrap.oneSidedLower);

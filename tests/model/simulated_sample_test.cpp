@@ -10,7 +10,9 @@
 namespace sncurve {
 namespace {
 
-TEST(DesignOf, StopsRunoutsAtTheirOwnLifeAndFailuresAtTheLongestRunout) {
+// A failure beyond the longest run-out shows the tests ran that long: the simulated failures stop
+// no earlier than the longest N of any record.
+TEST(DesignOf, StopsRunoutsAtTheirOwnLifeAndFailuresAtTheLongestRecord) {
     const CensoredSample sample = {
         {2.0, 10.0, true}, {2.0, 15.0, false}, {2.3, 9.0, true}, {1.9, 16.0, false}};
     const TestDesign design = DesignOf(sample);
@@ -19,6 +21,11 @@ TEST(DesignOf, StopsRunoutsAtTheirOwnLifeAndFailuresAtTheLongestRunout) {
     for (std::size_t i = 0; i < design.size(); ++i) {
         EXPECT_EQ(design[i].log10Sa, sample[i].log10Sa);
         EXPECT_EQ(design[i].lnCensoring, expected[i]) << i;
+    }
+    const TestDesign stopped = DesignOf({{2.0, 17.5, true}, {2.4, 12.0, false}, {2.1, 13.0, true}});
+    const double stoppedExpected[] = {17.5, 12.0, 17.5};
+    for (std::size_t i = 0; i < stopped.size(); ++i) {
+        EXPECT_EQ(stopped[i].lnCensoring, stoppedExpected[i]) << i;
     }
     const TestDesign uncensored = DesignOf({{2.0, 10.0, true}, {2.3, 9.0, true}});
     for (const DesignedTest& t : uncensored) {

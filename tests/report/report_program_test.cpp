@@ -76,8 +76,9 @@ TEST_F(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
     const ParamVector best = ToParamVector(optimum.estimate);
     ParamVector off = best;
     off[2] += 0.05;
-    const Case cases[] = {{"converged.txt", best, "verdict                 converged"},
-                          {"short.txt", off, "verdict                 NOT converged"}};
+    const Case cases[] = {
+        {"converged.txt", best, "search                  the best repetition lies "},
+        {"short.txt", off, "a larger itMax brings the result file's curve closer"}};
     for (const Case& c : cases) {
         const std::string result = File(c.name, ResultFile(c.best, 100.0));
         const std::string svg = File("out.svg", "");
@@ -170,7 +171,7 @@ TEST_F(ReportProgram, WarnsFirstOfASingleFailureAndOfParametersOnBounds) {
         const char* caution;
     };
     const Case cases[] = {
-        {"200 1e5 1\n200 1e7 0\n150 1e7 0\n150 1e7 0\n", "Only 1 of the 4 tests failed"},
+        {"200 1e5 1\n200 1e7 0\n150 1e7 0\n150 1e7 0\n", "CAUTION: Only 1 of the 4 tests failed"},
         {wide, "BETA = 0.500001 lies on its lower bound: the likelihood rises beyond it"},
     };
     for (const Case& c : cases) {
