@@ -61,7 +61,7 @@ struct CoverageTally {
     double sumCorrectedBeta = 0.0;  // BETA minus the bootstrap's estimate of its bias
     // Data sets whose bootstrap would carry the design curve (enough replicates fitted).
     int bootstrapQuoted = 0;
-    long long replicates = 0;       // bootstrap replicates drawn, and those left out
+    long long replicates = 0;  // bootstrap replicates drawn, and those left out
     long long replicatesLeftOut = 0;
 };
 
