@@ -18,6 +18,9 @@ const char* ParameterName(const DesignAnalysis& a, std::size_t j) {
     return a.fit.model->ParameterNames()[j];
 }
 
+// Every model lists the slope of its line in log10 Sa first.
+constexpr std::size_t kSlope = 0;
+
 // Below about this many specimens the bootstrap's correction of the scatter's bias misleads.
 constexpr std::size_t kReliableBiasSpecimens = 12;
 
@@ -222,6 +225,11 @@ std::string ParameterSection(const DesignAnalysis& a) {
     for (std::size_t j = 0; j < a.parameters.size(); ++j) {
         const ParameterInterval& p = a.parameters[j];
         const bool logScale = a.fit.model->IsLogScale(static_cast<Eigen::Index>(j));
+        if (j == kSlope && a.testedLevels == 1) {
+            s += FormatText("  %-7s not estimated: every test is at one stress level\n",
+                            ParameterName(a, j));
+            continue;
+        }
         s += FormatText(
             "  %-7s %12.7g  %28s  %28s%s\n", ParameterName(a, j), p.estimate,
             Interval(p.wald).c_str(), Interval(p.profile).c_str(),
@@ -331,15 +339,16 @@ std::string ModelLine(const DesignAnalysis& a) {
                       std::string(a.fit.model->Description()).c_str());
 }
 
-// The parameters of a fitted model, name = value.
-std::string ParameterList(const ModelChoice& c) {
+// The parameters of a fitted model, name = value; without the slope when one stress level fixes
+// none.
+std::string ParameterList(const ModelChoice& c, bool withSlope) {
     std::string s;
     const std::span<const char* const> names = c.model->ParameterNames();
-    for (std::size_t j = 0; j < names.size(); ++j) {
-        s += FormatText("%s%s = %.6g", j == 0 ? "" : ", ", names[j],
+    for (std::size_t j = withSlope ? 0 : kSlope + 1; j < names.size(); ++j) {
+        s += FormatText("%s%s = %.6g", s.empty() ? "" : ", ", names[j],
                         c.estimate[static_cast<Eigen::Index>(j)]);
     }
-    return s;
+    return s + (withSlope ? "" : " (no slope: one stress level)");
 }
 
 // How far the data favour the best model over the analysed one, and the option that gives it.
@@ -385,8 +394,9 @@ std::string ModelTableSection(const DesignAnalysis& a) {
             s += FormatText("  %-18s  the fit did not converge\n", name.c_str());
             continue;
         }
-        s += FormatText("  %-18s  %16.10g  %2d  %12.8g  %12.8g  %s\n", name.c_str(),
-                        c.logLikelihood, c.parameters, c.aic, c.bic, ParameterList(c).c_str());
+        s +=
+            FormatText("  %-18s  %16.10g  %2d  %12.8g  %12.8g  %s\n", name.c_str(), c.logLikelihood,
+                       c.parameters, c.aic, c.bic, ParameterList(c, a.testedLevels > 1).c_str());
     }
     s += ChoiceSentence(a);
     for (const ModelChoice& c : a.models) {
