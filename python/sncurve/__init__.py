@@ -89,6 +89,7 @@ def _option_arguments(keyword: str, value: Any) -> list[str]:
 
 
 def _column(values: ArrayLike, name: str) -> np.ndarray:
+    """An array-like as a one-dimensional array of doubles."""
     column = np.asarray(values, dtype=float)
     if column.ndim != 1:
         raise ValueError(f"{name} must be one-dimensional, got {column.ndim} dimensions")
@@ -96,6 +97,7 @@ def _column(values: ArrayLike, name: str) -> np.ndarray:
 
 
 def _is_frame(data: Any) -> bool:
+    """Whether the data are a DataFrame (anything with columns that writes itself as CSV)."""
     return hasattr(data, "to_csv") and hasattr(data, "columns")
 
 
@@ -104,6 +106,7 @@ class _Request:
 
     def __init__(self, data: Any, sa: Any, n: Any, failed: Any, output: Optional[PathLike],
                  options: Mapping[str, Any]) -> None:
+        """Checks that the data are given once and turns them and the options into arguments."""
         self.table: Optional[str] = None
         self.sa: Optional[np.ndarray] = None
         self.n: Optional[np.ndarray] = None

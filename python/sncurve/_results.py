@@ -144,13 +144,14 @@ class Analysis:
         return self._svg
 
     def _repr_svg_(self) -> str:
+        """The S-N diagram, which a notebook shows in place of the object."""
         return self._svg
 
     def __repr__(self) -> str:
+        """The argument mode's short summary, with the design analysis."""
         return self._summary
 
-    def __str__(self) -> str:
-        return self._summary
+    __str__ = __repr__
 
 
 class Search:
@@ -192,5 +193,6 @@ class Search:
         return _table(rows, ("rep", "cost") + _PARAMETERS)
 
     def __repr__(self) -> str:
+        """One line: the repetitions and the best one."""
         return (f"<sncurve.Search: {len(self._costs)} repetitions, the best is repetition "
                 f"{self._best} with cost {self._costs[self._best - 1]:.10g}>")
