@@ -2,12 +2,16 @@
 
 Usage: PYTHONPATH=build/release/python /usr/bin/python3 bench/python_overhead.py SNCURVE DATA [RUNS]
 
-Times, on DATA with the default options and one thread, the command line (`SNCURVE DATA -q --json
---svg`, the process as a whole), the compiled stages alone (load, search, analysis, document,
-diagram) and sncurve.analyse() as a whole, the best of RUNS (3) each, and prints the share that
-the Python side adds to the compiled stages.
+Measures, on DATA with the default options and one thread, the processor time of the command line
+(`SNCURVE DATA -q --json --svg`, the process as a whole), of the compiled stages alone (load,
+search, analysis, document, diagram) and of sncurve.analyse() as a whole, the best of RUNS (3)
+each; then the Python side alone (the arguments, reading the JSON document, the result object),
+the best of 50 runs, and its share of the compiled stages. Processor time depends less than wall
+time on the other load of the machine, but a busy machine still blurs the whole runs; the Python
+side alone is measured precisely.
 """
 
+import resource
 import subprocess
 import sys
 import tempfile
@@ -15,14 +19,22 @@ import time
 
 import sncurve
 from sncurve import _sncurve
+from sncurve import _Request
+from sncurve._results import Analysis
 
 
-def best_of(runs: int, call) -> float:
+def children_time() -> float:
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def best_of(runs: int, call, clock=time.process_time) -> float:
+    """The least processor time of `runs` calls, by `clock`."""
     times = []
     for _ in range(runs):
-        start = time.perf_counter()
+        start = clock()
         call()
-        times.append(time.perf_counter() - start)
+        times.append(clock() - start)
     return min(times)
 
 
@@ -30,14 +42,23 @@ def main(program: str, data: str, runs: int) -> None:
     with tempfile.TemporaryDirectory() as folder:
         command = [program, data, "-q", "--threads", "1", "-o", f"{folder}/run.txt",
                    "--json", f"{folder}/run.json", "--svg", f"{folder}/run.svg"]
-        cli = best_of(runs, lambda: subprocess.run(command, check=True))
-    stages = best_of(runs, lambda: _sncurve.analyse([data, "--threads=1"], None, None, None, None,
-                                                    None, "result_file_text"))
+        cli = best_of(runs, lambda: subprocess.run(command, check=True), children_time)
+    arguments = [data, "--threads=1"]
+    stages = best_of(runs, lambda: _sncurve.analyse(arguments, None, None, None, None, None,
+                                                    "result_file_text"))
     module = best_of(runs, lambda: sncurve.analyse(data, threads=1))
+    texts = _sncurve.analyse(arguments, None, None, None, None, None, "result_file_text")
+
+    def python_side():
+        _Request(data, None, None, None, None, {"threads": 1})
+        Analysis(*texts, data_file=data, result_file=None)
+
+    python = best_of(50, python_side)
     print(f"command line (whole process): {cli:.3f} s")
     print(f"compiled stages:              {stages:.3f} s")
-    print(f"sncurve.analyse():            {module:.3f} s "
-          f"({100 * (module - stages) / stages:+.2f} % over the compiled stages)")
+    print(f"sncurve.analyse():            {module:.3f} s")
+    print(f"the Python side alone:        {1000 * python:.2f} ms, "
+          f"{100 * python / stages:.3f} % of the compiled stages")
 
 
 if __name__ == "__main__":

@@ -143,7 +143,8 @@ def test_the_search_and_the_bootstrap_let_other_threads_run(synthetic):
     done = threading.Event()
 
     def analyse():
-        sncurve.analyse(synthetic, iterations=400, bootstrap=400, threads=1)
+        # About 0.7 s of processor time with the default options on one thread.
+        sncurve.analyse(synthetic, threads=1)
         done.set()
 
     worker = threading.Thread(target=analyse)
