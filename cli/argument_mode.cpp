@@ -31,6 +31,7 @@ int ArgumentMain(const std::vector<std::string>& args) {
     request.threads = o.threads;
     request.jsonPath = o.jsonPath;
     request.svgPath = o.svgPath;
+    request.probabilityPlotPath = o.probabilityPlotPath;
     request.stressUnit = o.stressUnit;
     request.quiet = o.quiet;
     request.probabilities = o.probabilities;

@@ -17,10 +17,11 @@ struct ArgumentOptions {
     std::string dataPath;
     DataFileOptions data;
     int iterations = kDefaultIterations;
-    std::string resultPath;  // the result file, never empty once parsed
-    std::string jsonPath;    // empty: no document; "-": standard output
-    std::string svgPath;     // empty: no diagram
-    std::string stressUnit;  // shown with the diagram's Sa axis; empty: none
+    std::string resultPath;           // the result file, never empty once parsed
+    std::string jsonPath;             // empty: no document; "-": standard output
+    std::string svgPath;              // empty: no diagram
+    std::string probabilityPlotPath;  // empty: no probability plot; "-": standard output
+    std::string stressUnit;           // shown with the diagram's Sa axis; empty: none
     int threads = 0;  // of the search and the bootstrap; 0: EstimationThreads() and all cores
     bool quiet = false;
     std::vector<double> probabilities = kDefaultProbabilities;

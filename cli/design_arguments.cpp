@@ -64,6 +64,14 @@ std::optional<double> ParseLife(const std::string& text) {
     return life;
 }
 
+std::optional<FixedParameter> ParseFixedParameter(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    if (equals == 0 || equals == std::string::npos) return std::nullopt;
+    const std::optional<double> value = ParseNumber(text.substr(equals + 1));
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return FixedParameter{text.substr(0, equals), *value};
+}
+
 std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     if (!AllDigits(text) || text.size() > 20) return std::nullopt;
     errno = 0;
@@ -108,6 +116,29 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
         ->check(
             Check([](const std::string& v) { return v == kLowestAic || FindModel(v) != nullptr; },
                   "expected one of " + ModelNames()));
+    cli.add_option("--fix", arguments.fixes,
+                   "hold a parameter of the model at VALUE instead of estimating it (repeatable); "
+                   "NAME as the model names it, such as a1 or BETA of weibull, b1 or sigma of "
+                   "lognormal")
+        ->type_name("NAME=VALUE")
+        ->allow_extra_args(false)
+        ->check(Check(ParseFixedParameter, "expected NAME=VALUE such as a1=-8"));
+    cli.add_option("--probability-plot", arguments.probabilityPlot,
+                   "also draw the probability plot of the model's standardised residuals to FILE "
+                   "(- : standard output)")
+        ->type_name("FILE");
+}
+
+std::string DesignArgumentsFault(const DesignArguments& arguments) {
+    if (arguments.design == kNoDesign && !arguments.probabilityPlot.empty()) {
+        return "--probability-plot: the plot shows the design analysis's model, which --design "
+               "none leaves out";
+    }
+    std::vector<FixedParameter> fixed;
+    for (const std::string& text : arguments.fixes) fixed.push_back(*ParseFixedParameter(text));
+    const std::string fault =
+        FixedOptionsFault(arguments.model.empty() ? DesignOptions{}.model : arguments.model, fixed);
+    return fault.empty() ? fault : "--fix: " + fault;
 }
 
 std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
@@ -127,6 +158,7 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
     if (!arguments.seed.empty()) o.bootstrap.seed = *ParseSeed(arguments.seed);
     o.bootstrap.threads = ThreadCount(arguments);
     if (!arguments.model.empty()) o.model = arguments.model;
+    for (const std::string& text : arguments.fixes) o.fixed.push_back(*ParseFixedParameter(text));
     return o;
 }
 

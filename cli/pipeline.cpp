@@ -15,6 +15,7 @@
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
 #include "documents/design_text.hpp"
+#include "documents/probability_plot.hpp"
 #include "documents/report_summary.hpp"
 #include "documents/run_document.hpp"
 #include "documents/run_summary.hpp"
@@ -73,6 +74,9 @@ std::vector<NamedPath> Run::Outputs() const {
     }
     if (!r_.jsonPath.empty()) outputs.push_back({"--json", r_.jsonPath});
     if (!r_.svgPath.empty()) outputs.push_back({"the diagram", r_.svgPath});
+    if (!r_.probabilityPlotPath.empty()) {
+        outputs.push_back({"--probability-plot", r_.probabilityPlotPath});
+    }
     return outputs;
 }
 
@@ -182,7 +186,8 @@ int Run::Execute() {
     // The design analysis serves the summary, the document and the diagram; with none of them
     // wanted its bootstrap is not worth the wait.
     std::optional<DesignAnalysis> design;
-    if (r_.design && (!r_.quiet || !r_.jsonPath.empty() || !r_.svgPath.empty())) {
+    if (r_.design && (!r_.quiet || !r_.jsonPath.empty() || !r_.svgPath.empty() ||
+                      !r_.probabilityPlotPath.empty())) {
         design = AnalyseDesign(ToCensoredSample(table), analysis.refined, *r_.design);
     }
     const DesignAnalysis* designOrNull = design ? &*design : nullptr;
@@ -203,6 +208,15 @@ int Run::Execute() {
         const std::string svg =
             DrawSnDiagram(table, analysis, {r_.probabilities, source, r_.stressUnit, designOrNull});
         if (const std::string fault = Write(outputs[next++], "diagram", svg); !fault.empty()) {
+            return Fail(fault);
+        }
+    }
+
+    if (!r_.probabilityPlotPath.empty() && design) {
+        const std::string source = std::filesystem::path(r_.dataPath).filename().string();
+        const std::string svg = DrawProbabilityPlot(*design, source);
+        if (const std::string fault = Write(outputs[next++], "probability plot", svg);
+            !fault.empty()) {
             return Fail(fault);
         }
     }

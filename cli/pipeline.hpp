@@ -24,6 +24,8 @@ struct PipelineRequest {
     int threads = 0;         // of the search and the bootstrap; 0: every core
     std::string jsonPath;    // empty: no document; "-": standard output
     std::string svgPath;     // empty: no diagram; "-": standard output
+    // Empty: no probability plot; "-": standard output. Drawn when there is a design analysis.
+    std::string probabilityPlotPath;
     std::string stressUnit;  // shown with the diagram's Sa axis; empty: none
     bool quiet = false;      // no summary
     std::vector<double> probabilities;

@@ -133,7 +133,11 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
 
     o.probabilities =
         probabilities.empty() ? kDefaultProbabilities : *ParseProbabilityList(probabilities);
+    if (const std::string fault = DesignArgumentsFault(design); !fault.empty()) {
+        return UsageError(fault);
+    }
     o.design = ToDesignOptions(design, o.probabilities);
+    o.probabilityPlotPath = design.probabilityPlot;
     if (!format.empty()) o.data.format = ParseDataFileFormat(format);
     if (!delimiter.empty()) o.data.delimiter = ParseDelimiter(delimiter);
     if (!columns.empty()) {

@@ -23,6 +23,7 @@ struct ReportOptions {
     std::string resultPath;
     std::string svgPath;                  // RESULT with .svg for .txt unless -o names it
     std::string jsonPath;                 // empty: no document; "-": standard output
+    std::string probabilityPlotPath;      // empty: no probability plot; "-": standard output
     std::vector<double> probabilities;    // increasing, each in (0, 1)
     std::string stressUnit;               // --unit: shown with the Sa axis; empty: none
     std::optional<DesignOptions> design;  // none: --design none; else for `probabilities`
