@@ -37,6 +37,20 @@ std::string ModelNames() {
     return names + kLowestAic;
 }
 
+// The parameters --fix takes, by model: "weibull: a1, a0, BETA; lognormal: b1, b0, sigma".
+std::string FixableNames() {
+    std::string list;
+    for (const Model* model : Models()) {
+        list += (list.empty() ? "" : "; ") + std::string(model->Name()) + ":";
+        const char* separator = " ";
+        for (const char* name : model->ParameterNames()) {
+            list += separator + std::string(name);
+            separator = ", ";
+        }
+    }
+    return list;
+}
+
 // --design's value that asks for no design analysis.
 constexpr char kNoDesign[] = "none";
 
@@ -118,11 +132,12 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
                   "expected one of " + ModelNames()));
     cli.add_option("--fix", arguments.fixes,
                    "hold a parameter of the model at VALUE instead of estimating it (repeatable); "
-                   "NAME as the model names it, such as a1 or BETA of weibull, b1 or sigma of "
-                   "lognormal")
+                   "NAME as the model names it (" +
+                       FixableNames() + ")")
         ->type_name("NAME=VALUE")
         ->allow_extra_args(false)
-        ->check(Check(ParseFixedParameter, "expected NAME=VALUE such as a1=-8"));
+        ->check(Check(ParseFixedParameter,
+                      "expected NAME=VALUE such as a1=-8, NAME one of " + FixableNames()));
     cli.add_option("--probability-plot", arguments.probabilityPlot,
                    "also draw the probability plot of the model's standardised residuals to FILE "
                    "(- : standard output)")

@@ -109,11 +109,16 @@ std::vector<QuantileBounds> MediansAtLevels(const DesignAnalysis& a, const Quant
     return medians;
 }
 
+// "weibull: a1, a0, BETA; lognormal: b1, b0, sigma".
 std::string ModelsAndNames() {
     std::string list;
     for (const Model* model : Models()) {
         list += (list.empty() ? "" : "; ") + std::string(model->Name()) + ":";
-        for (const char* name : model->ParameterNames()) list += std::string(" ") + name;
+        const char* separator = " ";
+        for (const char* name : model->ParameterNames()) {
+            list += separator + std::string(name);
+            separator = ", ";
+        }
     }
     return list;
 }

@@ -73,17 +73,15 @@ class FixedParameterModel final : public Model {
     ParameterBox box_;
 };
 
-}  // namespace
-
-std::string FixedParameterFault(const Model& model, std::span<const FixedParameter> fixed) {
+// What is wrong with `fixed` for `model`; empty when nothing is.
+std::string Problem(const Model& model, std::span<const FixedParameter> fixed) {
     const ParameterBox box = model.Box();
     std::vector<Eigen::Index> seen;
     for (const FixedParameter& f : fixed) {
         const Eigen::Index j = ParameterIndex(model, f.name);
         if (j < 0) {
-            return FormatText("%s has no parameter \"%s\"; its parameters are %s",
-                              std::string(model.Name()).c_str(), f.name.c_str(),
-                              NameList(model).c_str());
+            return FormatText("%s has no parameter \"%s\"", std::string(model.Name()).c_str(),
+                              f.name.c_str());
         }
         if (std::find(seen.begin(), seen.end(), j) != seen.end()) {
             return FormatText("%s is fixed twice", f.name.c_str());
@@ -96,10 +94,19 @@ std::string FixedParameterFault(const Model& model, std::span<const FixedParamet
         }
     }
     if (static_cast<Eigen::Index>(seen.size()) >= model.Size()) {
-        return FormatText("every parameter of %s is fixed; at least one of %s must stay free",
-                          std::string(model.Name()).c_str(), NameList(model).c_str());
+        return FormatText("every parameter of %s is fixed; at least one must stay free",
+                          std::string(model.Name()).c_str());
     }
     return {};
+}
+
+}  // namespace
+
+std::string FixedParameterFault(const Model& model, std::span<const FixedParameter> fixed) {
+    const std::string problem = Problem(model, fixed);
+    if (problem.empty()) return problem;
+    return FormatText("%s; the parameters of %s are %s", problem.c_str(),
+                      std::string(model.Name()).c_str(), NameList(model).c_str());
 }
 
 bool HasEveryParameter(const Model& model, std::span<const FixedParameter> fixed) {

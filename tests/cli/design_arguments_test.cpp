@@ -136,15 +136,16 @@ TEST(AddDesignOptions, FixParametersAndRefuseWhatTheModelsDoNotTake) {
     };
     const std::vector<Case> faults = {
         {{"--fix", "sigma=0.3", "a.txt"},
-         "--fix: weibull has no parameter \"sigma\"; its "
-         "parameters are a1, a0, BETA"},
+         "--fix: weibull has no parameter \"sigma\"; the parameters of weibull are a1, a0, BETA"},
         {{"--fix", "a1=-2", "--fix", "a1=-3", "a.txt"}, "--fix: a1 is fixed twice"},
-        {{"--fix", "a1", "a.txt"}, "--fix: expected NAME=VALUE such as a1=-8, got \"a1\""},
+        {{"--fix", "a1", "a.txt"},
+         "--fix: expected NAME=VALUE such as a1=-8, NAME one of weibull: a1, a0, BETA; "
+         "lognormal: b1, b0, sigma, got \"a1\""},
         {{"--model", "lognormal", "--fix", "sigma=-1", "a.txt"},
          "--fix: sigma = -1 lies outside the range of lognormal's sigma"},
         {{"--model", "auto", "--fix", "q=1", "a.txt"},
-         "--fix: no model has every parameter named; the models' parameters are weibull: a1 a0 "
-         "BETA; lognormal: b1 b0 sigma"},
+         "--fix: no model has every parameter named; the models' parameters are weibull: a1, a0, "
+         "BETA; lognormal: b1, b0, sigma"},
         {{"--design", "none", "--probability-plot", "p.svg", "a.txt"},
          "--probability-plot: the plot shows the design analysis's model"},
     };
