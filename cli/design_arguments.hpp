@@ -19,14 +19,14 @@ inline constexpr int kMaxReplicates = 1000000;
 
 // The design analysis's options as both programs take them on the command line, as typed.
 struct DesignArguments {
-    std::string design;              // --design P,C
-    std::string atLife;              // --at-life N
-    std::string replicates;          // --bootstrap B
-    std::string seed;                // --seed S
-    std::string threads;             // --threads N
-    std::string model;               // --model NAME
-    std::vector<std::string> fixes;  // --fix NAME=VALUE, each time it is given
-    std::string probabilityPlot;     // --probability-plot FILE
+    std::string design;               // --design P,C
+    std::vector<std::string> atLife;  // --at-life N,N...: each life, as many times as given
+    std::string replicates;           // --bootstrap B
+    std::string seed;                 // --seed S
+    std::string threads;              // --threads N
+    std::string model;                // --model NAME
+    std::vector<std::string> fixes;   // --fix NAME=VALUE, each time it is given
+    std::string probabilityPlot;      // --probability-plot FILE
 };
 
 // Adds --design, --at-life, --bootstrap, --seed, --threads, --model, --fix and --probability-plot
@@ -69,6 +69,9 @@ std::optional<double> ParseLife(const std::string& text);
 
 // "NAME=VALUE": a parameter's name, not empty, and a finite number.
 std::optional<FixedParameter> ParseFixedParameter(const std::string& text);
+
+// Lives separated by commas, each as ParseLife takes it, such as 1e6,2e6.
+std::optional<std::vector<double>> ParseLives(const std::string& text);
 
 // An unsigned 64-bit seed in decimal digits.
 std::optional<std::uint64_t> ParseSeed(const std::string& text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Eigen/Core>
+#include <optional>
 #include <random>
 #include <span>
 #include <string_view>
@@ -57,6 +58,11 @@ class Model {
     // The Hessian of ln N_p in p; its row and column of Intercept() are 0.
     virtual Eigen::MatrixXd LogQuantileHessian(const Eigen::VectorXd& p, double log10Sa,
                                                double prob) const = 0;
+
+    // The slope k of log N_p = log C_p - k log Sa where the model is a straight line in log-log
+    // coordinates with one slope for every p; none where it is not, such as a model with a
+    // fatigue limit, whose curves bend towards the limit.
+    virtual std::optional<double> Slope(const Eigen::VectorXd&) const { return std::nullopt; }
 
     // log10 Sa at which N_p equals `life`; NaN where no stress gives it. The base finds it by
     // bracketing and bisection of ln N_p in log10 Sa, which falls as Sa rises.

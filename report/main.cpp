@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     request.jsonPath = options.jsonPath;
     request.svgPath = options.svgPath;
     request.probabilityPlotPath = options.probabilityPlotPath;
-    request.stressUnit = options.stressUnit;
+    request.title = options.title;
+    request.units = options.units;
+    request.details = options.details;
     request.probabilities = options.probabilities;
     request.design = options.design;
     return RunPipeline(request);
