@@ -46,13 +46,14 @@ std::string Equation(const std::string& name, double C, double k) {
     return FormatText("%s = %s Sa^-%#.4g", name.c_str(), LifeText(C).c_str(), k);
 }
 
-// The parameters of a fit, name = value.
+// The parameters of a fit, name = value, those held by --fix marked.
 std::string ParameterList(const Refinement& fit) {
     std::string s;
     const std::span<const char* const> names = fit.model->ParameterNames();
     for (std::size_t j = 0; j < names.size(); ++j) {
-        s += FormatText("%s%s = %#.4g", j == 0 ? "" : ", ", names[j],
-                        fit.estimate[static_cast<Eigen::Index>(j)]);
+        const auto k = static_cast<Eigen::Index>(j);
+        s += FormatText("%s%s = %#.4g%s", j == 0 ? "" : ", ", names[j], fit.estimate[k],
+                        IsFixed(*fit.model, k) ? " (fixed)" : "");
     }
     return s;
 }
