@@ -54,9 +54,6 @@ _FILE_OPTIONS = ("format", "delimiter", "decimal_comma")
 _ARRAYS_NAME = "<arrays>"
 _FRAME_NAME = "<DataFrame>"
 
-# What the summary names in place of a result file when none is written.
-_RESULT_NAME = "result_file_text"
-
 PathLike = Union[str, "os.PathLike[str]"]
 ArrayLike = Any
 
@@ -175,7 +172,7 @@ def search(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
 def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
             n: ArrayLike = None, failed: ArrayLike = None, model: Optional[str] = None,
             design: Union[Sequence[float], str, bool, None] = None,
-            at_life: Optional[float] = None, bootstrap: Optional[int] = None,
+            at_life: Union[float, Sequence[float], None] = None, bootstrap: Optional[int] = None,
             seed: Optional[int] = None, threads: Optional[int] = None,
             probabilities: Optional[Sequence[float]] = None, iterations: Optional[int] = None,
             unit: Optional[str] = None, output: Optional[PathLike] = None,
@@ -188,7 +185,7 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
         command line's --model such as "weibull", or "auto" for the lowest AIC.
     design: (P, C), the design curve's failure probability and confidence, such as (0.1, 0.95);
         False or "none" for no design analysis.
-    at_life: a number of cycles at which to give the fatigue strength too.
+    at_life: a life, or a list of lives, in cycles at which to give the fatigue strength too.
     bootstrap: replicates of the parametric bootstrap, 0 for none.
     seed: of the bootstrap's simulations.
     threads: of the search and the bootstrap (every core when left out); the result is the same
@@ -209,7 +206,6 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
                    decimal_comma=decimal_comma)
     request = _Request(data, sa, n, failed, output, options)
     result_text, document, svg, summary = _sncurve.analyse(
-        request.args, request.table, request.sa, request.n, request.flag, request.output,
-        _RESULT_NAME)
+        request.args, request.table, request.sa, request.n, request.flag, request.output)
     return Analysis(result_text, document, svg, summary, data_file=request.data_file,
                     result_file=request.output)

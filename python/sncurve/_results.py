@@ -130,8 +130,9 @@ class Analysis:
         return _table(self._document.get("design", []), columns)
 
     @property
-    def strength_at_life(self) -> Optional[dict]:
-        """The fatigue strength at the reference life (at_life); None without one."""
+    def strength_at_life(self) -> Optional[list]:
+        """The fatigue strength at each life of at_life, by increasing life; empty without
+        at_life, None where the data fix no slope."""
         return copy.deepcopy(self._document.get("strength_at_life"))
 
     @property
