@@ -7,7 +7,9 @@
 #include <string>
 
 #include "base/text_format.hpp"
+#include "documents/lack_of_fit_text.hpp"
 #include "documents/quantity_text.hpp"
+#include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/parameter_box.hpp"
 
@@ -179,6 +181,11 @@ std::string ParameterSection(const DesignAnalysis& a) {
     std::string logScaleNames;
     for (std::size_t j = 0; j < a.parameters.size(); ++j) {
         const ParameterInterval& p = a.parameters[j];
+        if (p.fixed) {
+            s += FormatText("  %-7s %12.7g  %28s\n", ParameterName(a, j), p.estimate,
+                            "fixed: not estimated");
+            continue;
+        }
         const bool logScale = a.fit.model->IsLogScale(static_cast<Eigen::Index>(j));
         s +=
             FormatText("  %-7s %12.7g  %28s  %28s%s\n", ParameterName(a, j), p.estimate,
@@ -250,7 +257,7 @@ std::string ComparisonSection(const DesignAnalysis& a) {
 std::string BoundCaution(const DesignAnalysis& a) {
     std::string names;
     for (std::size_t j = 0; j < a.parameters.size(); ++j) {
-        if (!a.parameters[j].onBound) continue;
+        if (!a.parameters[j].onBound || a.parameters[j].fixed) continue;
         names += (names.empty() ? "" : ", ") + std::string(ParameterName(a, j));
     }
     if (names.empty()) return {};
@@ -260,11 +267,17 @@ std::string BoundCaution(const DesignAnalysis& a) {
            "uncertainty.\n";
 }
 
-// Which model the figures below are of.
+// Which model the figures below are of, and its parameters held fixed.
 std::string ModelLine(const DesignAnalysis& a) {
+    std::string fixed;
+    for (const FixedParameter& f : a.options.fixed) {
+        fixed += FormatText("%s%s = %g", fixed.empty() ? "" : ", ", f.name.c_str(), f.value);
+    }
     return FormatText("\nModel of the design analysis: %s (%s)\n",
                       std::string(a.fit.model->Name()).c_str(),
-                      std::string(a.fit.model->Description()).c_str());
+                      std::string(a.fit.model->Description()).c_str()) +
+           (fixed.empty() ? std::string()
+                          : "  with " + fixed + " fixed (--fix): not estimated, no intervals\n");
 }
 
 // The parameters of a fitted model, name = value.
@@ -272,8 +285,9 @@ std::string ParameterList(const ModelChoice& c) {
     std::string s;
     const std::span<const char* const> names = c.model->ParameterNames();
     for (std::size_t j = 0; j < names.size(); ++j) {
-        s += FormatText("%s%s = %.6g", j == 0 ? "" : ", ", names[j],
-                        c.estimate[static_cast<Eigen::Index>(j)]);
+        const auto k = static_cast<Eigen::Index>(j);
+        s += FormatText("%s%s = %.6g%s", j == 0 ? "" : ", ", names[j], c.estimate[k],
+                        IsFixed(*c.model, k) ? " (fixed)" : "");
     }
     return s;
 }
@@ -333,7 +347,7 @@ std::string ModelTableSection(const DesignAnalysis& a) {
 std::string FormatDesignAnalysis(const DesignAnalysis& a, const Units& units) {
     return BoundCaution(a) + ModelLine(a) + DesignCurveSection(a, units) +
            QuantileSection(a, units) + StrengthSection(a, units) + ParameterSection(a) +
-           ComparisonSection(a) + ModelTableSection(a);
+           ComparisonSection(a) + ModelTableSection(a) + FormatLackOfFit(a);
 }
 
 }  // namespace sncurve
