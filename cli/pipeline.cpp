@@ -1,12 +1,9 @@
 #include "cli/pipeline.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <utility>
 
-#include "base/check.hpp"
 #include "base/output_file.hpp"
 #include "base/printable_text.hpp"
 #include "base/same_file.hpp"
@@ -14,6 +11,7 @@
 #include "cli/analysis_error_message.hpp"
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
+#include "cli/search_text.hpp"
 #include "documents/design_text.hpp"
 #include "documents/report_summary.hpp"
 #include "documents/run_document.hpp"
@@ -24,7 +22,6 @@
 #include "formats/result_file_parse.hpp"
 #include "inference/data_summary.hpp"
 #include "inference/run_analysis.hpp"
-#include "search/driver.hpp"
 
 namespace sncurve {
 namespace {
@@ -54,7 +51,6 @@ class Run {
     std::string CheckCollisions() const;
     std::string CheckWritable() const;
     std::string Write(const NamedPath& output, const char* what, const std::string& text) const;
-    std::string SearchText(const DataTable& table) const;
     std::string WrittenResultPath() const;
     SummaryContext Context(std::optional<int> iterations) const;
     std::string Details(const RunAnalysis& analysis, const DesignAnalysis* design) const;
@@ -162,21 +158,6 @@ std::string Run::Details(const RunAnalysis& analysis, const DesignAnalysis* desi
     return s;
 }
 
-// The bytes of the result file of a search of `table`.
-std::string Run::SearchText(const DataTable& table) const {
-    const LeastSquaresFit fit = FitStart(table);
-    const EstimationResults results =
-        RunEstimation(table, r_.iterations, fit, r_.threads > 0 ? r_.threads : EstimationThreads());
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = ::open_memstream(&buffer, &size);
-    SNCURVE_CHECK(stream != nullptr);
-    WriteResults(stream, results);
-    SNCURVE_CHECK(std::fclose(stream) == 0);
-    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-    return std::string(buffer, size);
-}
-
 int Run::Execute() {
     const LoadResult loaded = LoadDataFile(r_.dataPath, r_.data);
     if (!loaded) return Fail(LoadErrorLine(loaded.Error()));
@@ -204,7 +185,7 @@ int Run::Execute() {
     const std::vector<NamedPath> outputs = Outputs();
     std::size_t next = 0;
     if (r_.search == PipelineRequest::Search::kRun) {
-        const std::string resultText = SearchText(table);
+        const std::string resultText = SearchResultText(table, r_.iterations, r_.threads);
         if (r_.resultFile) {
             if (const std::string fault = Write(outputs[next++], "result file", resultText);
                 !fault.empty()) {
