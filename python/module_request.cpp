@@ -15,6 +15,7 @@
 #include "documents/design_text.hpp"
 #include "documents/run_document.hpp"
 #include "documents/run_summary.hpp"
+#include "documents/short_summary.hpp"
 #include "documents/sn_diagram.hpp"
 #include "formats/data_file.hpp"
 #include "formats/result_file_parse.hpp"
@@ -140,14 +141,23 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     const DesignAnalysis* designOrNull = design ? &*design : nullptr;
 
     ModuleAnalysis texts;
-    texts.json = RunDocumentText(analysis, {o.dataPath, o.resultPath, o.iterations},
+    texts.json = RunDocumentText(analysis, {o.dataPath, o.resultPath, o.iterations, o.units},
                                  o.probabilities, designOrNull);
     const std::string source = std::filesystem::path(o.dataPath).filename().string();
     texts.svg =
-        DrawSnDiagram(table, analysis, {o.probabilities, source, o.stressUnit, designOrNull});
-    texts.summary = FormatRunSummary(
-        analysis, {o.dataPath, request.output ? o.resultPath : resultName, "", o.iterations, ""});
-    if (design) texts.summary += FormatDesignAnalysis(*design);
+        DrawSnDiagram(table, analysis, {o.probabilities, source, o.units, o.title, designOrNull});
+    const std::string resultPath = request.output ? o.resultPath : resultName;
+    SummaryContext context;
+    context.dataPath = o.dataPath;
+    context.resultPath = resultPath;
+    context.iterations = o.iterations;
+    context.units = o.units;
+    texts.summary = FormatShortSummary(analysis, designOrNull, context);
+    if (o.details) {
+        texts.summary +=
+            "\n" + FormatRunSummary(analysis, {o.dataPath, resultPath, "", o.iterations, ""});
+        if (design) texts.summary += FormatDesignAnalysis(*design, o.units);
+    }
     texts.resultText = std::move(*resultText);
     return texts;
 }

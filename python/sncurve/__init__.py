@@ -175,7 +175,7 @@ def search(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
 def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
             n: ArrayLike = None, failed: ArrayLike = None, model: Optional[str] = None,
             design: Union[Sequence[float], str, bool, None] = None,
-            at_life: Optional[float] = None, bootstrap: Optional[int] = None,
+            at_life: Union[float, Sequence[float], None] = None, bootstrap: Optional[int] = None,
             seed: Optional[int] = None, threads: Optional[int] = None,
             probabilities: Optional[Sequence[float]] = None, iterations: Optional[int] = None,
             unit: Optional[str] = None, output: Optional[PathLike] = None,
@@ -188,14 +188,14 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
         command line's --model such as "weibull", or "auto" for the lowest AIC.
     design: (P, C), the design curve's failure probability and confidence, such as (0.1, 0.95);
         False or "none" for no design analysis.
-    at_life: a number of cycles at which to give the fatigue strength too.
+    at_life: a number of cycles, or a list of them, at which to give the fatigue strength too.
     bootstrap: replicates of the parametric bootstrap, 0 for none.
     seed: of the bootstrap's simulations.
     threads: of the search and the bootstrap (every core when left out); the result is the same
         for any.
     probabilities: the failure probabilities of the quantile curves, such as [0.1, 0.5, 0.9].
     iterations: of each repetition of the search (the command line's -n).
-    unit: of Sa, shown on the diagram's axis.
+    unit: of Sa, shown in the summary's headings and on the diagram's axis.
     output: where to write the result file; nothing is written when left out.
     format, columns, delimiter, decimal_comma: how to read a file, as for search().
 

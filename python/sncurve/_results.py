@@ -130,8 +130,9 @@ class Analysis:
         return _table(self._document.get("design", []), columns)
 
     @property
-    def strength_at_life(self) -> Optional[dict]:
-        """The fatigue strength at the reference life (at_life); None without one."""
+    def strength_at_life(self) -> Optional[list]:
+        """The fatigue strength at each reference life (at_life), by increasing life: a list of
+        dicts, empty without one; None when every test is at one stress level."""
         return copy.deepcopy(self._document.get("strength_at_life"))
 
     @property
@@ -148,7 +149,7 @@ class Analysis:
         return self._svg
 
     def __repr__(self) -> str:
-        """The argument mode's short summary, with the design analysis."""
+        """The argument mode's short summary."""
         return self._summary
 
     __str__ = __repr__

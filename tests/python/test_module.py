@@ -56,7 +56,8 @@ def test_dictionary_diagram_and_result_file_are_the_programs(request, program, t
     assert result.log_likelihood == document["estimate"]["log_likelihood"]
     assert list(result.design_curve["lower"]) == [d["lower"] for d in document["design"]]
     assert len(result.quantiles) == len(document["quantiles"])
-    assert repr(result).startswith(f"Data: {document['data']['records']} records")
+    assert repr(result).startswith("S-N curve of ")
+    assert f"Data: {document['data']['records']} tests" in repr(result)
 
 
 def test_search_text_is_the_programs_result_file(program, synthetic, tmp_path):
