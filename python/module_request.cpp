@@ -154,8 +154,8 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     context.units = o.units;
     texts.summary = FormatShortSummary(analysis, designOrNull, context);
     if (o.details) {
-        texts.summary +=
-            "\n" + FormatRunSummary(analysis, {o.dataPath, resultPath, "", o.iterations, ""});
+        texts.summary += '\n';
+        texts.summary += FormatRunSummary(analysis, {o.dataPath, resultPath, "", o.iterations, ""});
         if (design) texts.summary += FormatDesignAnalysis(*design, o.units);
     }
     texts.resultText = std::move(*resultText);

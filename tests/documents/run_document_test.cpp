@@ -66,9 +66,9 @@ TEST(RunDocument, HoldsTheAnalysisAndReadsBackToTheSameDoubles) {
     std::vector<std::string> keys;
     for (const auto& item : d.items()) keys.push_back(item.key());
     // nlohmann::json sorts keys; the text keeps the documented order, checked below.
-    EXPECT_EQ(keys, (std::vector<std::string>{"data", "estimate", "notes", "quantiles",
-                                              "schema_version", "search", "standard_errors",
-                                              "units"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"data", "estimate", "notes", "quantiles", "schema_version",
+                                        "search", "standard_errors", "units"}));
     EXPECT_EQ(d["units"], Json::parse(R"({"stress": null, "life": "cycles"})"));
     EXPECT_EQ(d["schema_version"], kRunDocumentSchema);
     EXPECT_EQ(d["data"], Json::parse(R"({"file": "data/synthetic.txt", "records": 30,
