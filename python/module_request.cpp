@@ -1,22 +1,17 @@
 #include "python/module_request.hpp"
 
-#include <filesystem>
 #include <utility>
 
 #include "base/output_file.hpp"
 #include "base/same_file.hpp"
 #include "base/text_format.hpp"
 #include "cli/analysis_error_message.hpp"
+#include "cli/argument_mode.hpp"
 #include "cli/argument_text.hpp"
 #include "cli/command_line.hpp"
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
 #include "cli/search_text.hpp"
-#include "documents/design_text.hpp"
-#include "documents/run_document.hpp"
-#include "documents/run_summary.hpp"
-#include "documents/short_summary.hpp"
-#include "documents/sn_diagram.hpp"
 #include "formats/data_file.hpp"
 #include "formats/result_file_parse.hpp"
 #include "formats/table_data.hpp"
@@ -119,8 +114,7 @@ Result<ModuleSearch, ModuleFault> RunModuleSearch(const ModuleRequest& request) 
     return ModuleSearch{std::move(*text), std::move(*outcome)};
 }
 
-Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& request,
-                                                      const std::string& resultName) {
+Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& request) {
     const Result<ArgumentOptions, ModuleFault> parsed = ParseOptions(request);
     if (!parsed) return Fault{parsed.Error()};
     const ArgumentOptions& o = *parsed;
@@ -138,28 +132,17 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     const RunAnalysis& analysis = *analysed;
     std::optional<DesignAnalysis> design;
     if (o.design) design = AnalyseDesign(ToCensoredSample(table), analysis.refined, *o.design);
-    const DesignAnalysis* designOrNull = design ? &*design : nullptr;
 
-    ModuleAnalysis texts;
-    texts.json = RunDocumentText(analysis, {o.dataPath, o.resultPath, o.iterations, o.units},
-                                 o.probabilities, designOrNull);
-    const std::string source = std::filesystem::path(o.dataPath).filename().string();
-    texts.svg =
-        DrawSnDiagram(table, analysis, {o.probabilities, source, o.units, o.title, designOrNull});
-    const std::string resultPath = request.output ? o.resultPath : resultName;
-    SummaryContext context;
-    context.dataPath = o.dataPath;
-    context.resultPath = resultPath;
-    context.iterations = o.iterations;
-    context.units = o.units;
-    texts.summary = FormatShortSummary(analysis, designOrNull, context);
-    if (o.details) {
-        texts.summary += '\n';
-        texts.summary += FormatRunSummary(analysis, {o.dataPath, resultPath, "", o.iterations, ""});
-        if (design) texts.summary += FormatDesignAnalysis(*design, o.units);
-    }
-    texts.resultText = std::move(*resultText);
-    return texts;
+    // The texts as the command line composes them, every one wanted and none written.
+    PipelineRequest composed = ArgumentRequest(o);
+    composed.resultFile = request.output.has_value();
+    composed.jsonPath = "-";
+    composed.svgPath = "-";
+    composed.quiet = false;
+    RunTexts texts = ComposeRunTexts(composed, table, analysis, design ? &*design : nullptr);
+    ModuleAnalysis module{std::move(*resultText), std::move(texts.json), std::move(texts.svg),
+                          std::move(texts.summary)};
+    return module;
 }
 
 }  // namespace sncurve

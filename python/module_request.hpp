@@ -55,9 +55,7 @@ struct ModuleAnalysis {
 Result<ModuleSearch, ModuleFault> RunModuleSearch(const ModuleRequest& request);
 
 // Runs the search and the analysis as `sncurve` does for the same arguments, --json and --svg
-// kept in memory; writes the result file to the request's output, if any. `resultName` stands for
-// the result file in the summary when none is written.
-Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& request,
-                                                      const std::string& resultName);
+// kept in memory; writes the result file to the request's output, if any.
+Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& request);
 
 }  // namespace sncurve

@@ -54,9 +54,6 @@ _FILE_OPTIONS = ("format", "delimiter", "decimal_comma")
 _ARRAYS_NAME = "<arrays>"
 _FRAME_NAME = "<DataFrame>"
 
-# What the summary names in place of a result file when none is written.
-_RESULT_NAME = "result_file_text"
-
 PathLike = Union[str, "os.PathLike[str]"]
 ArrayLike = Any
 
@@ -188,14 +185,14 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
         command line's --model such as "weibull", or "auto" for the lowest AIC.
     design: (P, C), the design curve's failure probability and confidence, such as (0.1, 0.95);
         False or "none" for no design analysis.
-    at_life: a number of cycles, or a list of them, at which to give the fatigue strength too.
+    at_life: a life, or a list of lives, in cycles at which to give the fatigue strength too.
     bootstrap: replicates of the parametric bootstrap, 0 for none.
     seed: of the bootstrap's simulations.
     threads: of the search and the bootstrap (every core when left out); the result is the same
         for any.
     probabilities: the failure probabilities of the quantile curves, such as [0.1, 0.5, 0.9].
     iterations: of each repetition of the search (the command line's -n).
-    unit: of Sa, shown in the summary's headings and on the diagram's axis.
+    unit: of Sa, shown on the diagram's axis.
     output: where to write the result file; nothing is written when left out.
     format, columns, delimiter, decimal_comma: how to read a file, as for search().
 
@@ -209,7 +206,6 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
                    decimal_comma=decimal_comma)
     request = _Request(data, sa, n, failed, output, options)
     result_text, document, svg, summary = _sncurve.analyse(
-        request.args, request.table, request.sa, request.n, request.flag, request.output,
-        _RESULT_NAME)
+        request.args, request.table, request.sa, request.n, request.flag, request.output)
     return Analysis(result_text, document, svg, summary, data_file=request.data_file,
                     result_file=request.output)

@@ -131,8 +131,8 @@ class Analysis:
 
     @property
     def strength_at_life(self) -> Optional[list]:
-        """The fatigue strength at each reference life (at_life), by increasing life: a list of
-        dicts, empty without one; None when every test is at one stress level."""
+        """The fatigue strength at each life of at_life, by increasing life; empty without
+        at_life, None where the data fix no slope."""
         return copy.deepcopy(self._document.get("strength_at_life"))
 
     @property
@@ -149,7 +149,7 @@ class Analysis:
         return self._svg
 
     def __repr__(self) -> str:
-        """The argument mode's short summary."""
+        """The argument mode's short summary, with the design analysis."""
         return self._summary
 
     __str__ = __repr__

@@ -24,6 +24,8 @@ def cli_arguments(options: dict) -> list:
             args += ["--design", ",".join(map(str, value))]
         elif key == "probabilities":
             args += ["-p", ",".join(map(str, value))]
+        elif key == "at_life" and isinstance(value, list):
+            args += ["--at-life", ",".join(map(str, value))]
         else:
             args += [spelled[key], str(value)]
     return args
@@ -31,7 +33,7 @@ def cli_arguments(options: dict) -> list:
 
 @pytest.mark.parametrize("data, options", [
     ("synthetic", {}),
-    ("synthetic", {**QUICK, "model": "auto", "at_life": 2e6, "seed": 7}),
+    ("synthetic", {**QUICK, "model": "auto", "at_life": [2e6, 1e7], "seed": 7}),
     ("weak", {**QUICK, "design": (0.05, 0.9), "probabilities": [0.05, 0.5], "at_life": 1e6}),
 ])
 def test_dictionary_diagram_and_result_file_are_the_programs(request, program, tmp_path, data,
@@ -56,8 +58,7 @@ def test_dictionary_diagram_and_result_file_are_the_programs(request, program, t
     assert result.log_likelihood == document["estimate"]["log_likelihood"]
     assert list(result.design_curve["lower"]) == [d["lower"] for d in document["design"]]
     assert len(result.quantiles) == len(document["quantiles"])
-    assert repr(result).startswith("S-N curve of ")
-    assert f"Data: {document['data']['records']} tests" in repr(result)
+    assert f"\nData: {document['data']['records']} tests" in repr(result)
 
 
 def test_search_text_is_the_programs_result_file(program, synthetic, tmp_path):
