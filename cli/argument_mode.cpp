@@ -8,6 +8,28 @@
 
 namespace sncurve {
 
+PipelineRequest ArgumentRequest(const ArgumentOptions& o) {
+    PipelineRequest request;
+    request.program = text::kProgramName;
+    request.search = PipelineRequest::Search::kRun;
+    request.dataPath = o.dataPath;
+    request.data = o.data;
+    request.resultPath = o.resultPath;
+    request.resultFile = o.resultFile;
+    request.iterations = o.iterations;
+    request.threads = o.threads;
+    request.jsonPath = o.jsonPath;
+    request.svgPath = o.svgPath;
+    request.probabilityPlotPath = o.probabilityPlotPath;
+    request.title = o.title;
+    request.units = o.units;
+    request.details = o.details;
+    request.quiet = o.quiet;
+    request.probabilities = o.probabilities;
+    request.design = o.design;
+    return request;
+}
+
 int ArgumentMain(const std::vector<std::string>& args) {
     const CommandLine line = ParseCommandLine(args);
     switch (line.action) {
@@ -20,22 +42,7 @@ int ArgumentMain(const std::vector<std::string>& args) {
         case CommandLine::Action::kRun:
             break;
     }
-    const ArgumentOptions& o = line.options;
-    PipelineRequest request;
-    request.program = text::kProgramName;
-    request.search = PipelineRequest::Search::kRun;
-    request.dataPath = o.dataPath;
-    request.data = o.data;
-    request.resultPath = o.resultPath;
-    request.iterations = o.iterations;
-    request.threads = o.threads;
-    request.jsonPath = o.jsonPath;
-    request.svgPath = o.svgPath;
-    request.stressUnit = o.stressUnit;
-    request.quiet = o.quiet;
-    request.probabilities = o.probabilities;
-    request.design = o.design;
-    return RunPipeline(request);
+    return RunPipeline(ArgumentRequest(line.options));
 }
 
 }  // namespace sncurve

@@ -37,6 +37,20 @@ std::string ModelNames() {
     return names + kLowestAic;
 }
 
+// The parameters --fix takes, by model: "weibull: a1, a0, BETA; lognormal: b1, b0, sigma".
+std::string FixableNames() {
+    std::string list;
+    for (const Model* model : Models()) {
+        list += (list.empty() ? "" : "; ") + std::string(model->Name()) + ":";
+        const char* separator = " ";
+        for (const char* name : model->ParameterNames()) {
+            list += separator + std::string(name);
+            separator = ", ";
+        }
+    }
+    return list;
+}
+
 // --design's value that asks for no design analysis.
 constexpr char kNoDesign[] = "none";
 
@@ -65,6 +79,27 @@ std::optional<double> ParseLife(const std::string& text) {
     return life;
 }
 
+std::optional<FixedParameter> ParseFixedParameter(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    if (equals == 0 || equals == std::string::npos) return std::nullopt;
+    const std::optional<double> value = ParseNumber(text.substr(equals + 1));
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return FixedParameter{text.substr(0, equals), *value};
+}
+
+std::optional<std::vector<double>> ParseLives(const std::string& text) {
+    std::vector<double> lives;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::optional<double> life = ParseLife(text.substr(start, comma - start));
+        if (!life) return std::nullopt;
+        lives.push_back(*life);
+        if (comma == std::string::npos) return lives;
+        start = comma + 1;
+    }
+}
+
 std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     if (!AllDigits(text) || text.size() > 20) return std::nullopt;
     errno = 0;
@@ -75,18 +110,19 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
 
 void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* threadsHelp) {
     cli.add_option("--design", arguments.design,
-                   "design curve: lower bound of N_P, the life a share P fails before, at "
-                   "confidence C; none: no design analysis")
+                   "design curve: lower bound of N_P at confidence C (none: no analysis)")
         ->type_name("P,C")
         ->default_str(FormatText("%g,%g", DesignOptions{}.designProbability,
                                  DesignOptions{}.designConfidence))
         ->check(Check([](const std::string& v) { return v == kNoDesign || ParseDesignPair(v); },
                       "expected a failure probability between 0 and 1 and a confidence from 0.5 "
                       "to below 1, such as 0.1,0.95, or none"));
+    // Each occurrence takes one value, a list, so DATA after it stays DATA.
     cli.add_option("--at-life", arguments.atLife,
-                   "also give the fatigue strength at N cycles: Sa of median and design curve")
-        ->type_name("N")
-        ->check(Check(ParseLife, "expected a positive number of cycles such as 2e6"));
+                   "the fatigue strength at each life, such as 1e6,1e7; repeatable")
+        ->type_name("LIVES")
+        ->allow_extra_args(false)
+        ->check(Check(ParseLives, "expected positive numbers of cycles such as 1e6,2e6"));
     cli.add_option("--bootstrap", arguments.replicates,
                    "replicates of the parametric bootstrap; 0 for none")
         ->type_name("B")
@@ -102,13 +138,33 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
         ->check(Check([](const std::string& v) { return ParseDecimalCount(v, 1, INT_MAX); },
                       "expected a whole number from 1 to 2147483647"));
     cli.add_option("--model", arguments.model,
-                   "model of the design analysis, bounds, strength and diagram: " + ModelNames() +
-                       " (the lowest AIC)")
+                   "model analysed: " + ModelNames() + " (the lowest AIC)")
         ->type_name("NAME")
         ->default_str("weibull")
         ->check(
             Check([](const std::string& v) { return v == kLowestAic || FindModel(v) != nullptr; },
                   "expected one of " + ModelNames()));
+    cli.add_option("--fix", arguments.fixes,
+                   "hold parameter NAME of the model at VALUE, not estimated (repeatable)")
+        ->type_name("NAME=VALUE")
+        ->allow_extra_args(false)
+        ->check(Check(ParseFixedParameter,
+                      "expected NAME=VALUE such as a1=-8, NAME one of " + FixableNames()));
+    cli.add_option("--probability-plot", arguments.probabilityPlot,
+                   "also draw the residuals' probability plot to FILE (- : stdout)")
+        ->type_name("FILE");
+}
+
+std::string DesignArgumentsFault(const DesignArguments& arguments) {
+    if (arguments.design == kNoDesign && !arguments.probabilityPlot.empty()) {
+        return "--probability-plot: the plot shows the design analysis's model, which --design "
+               "none leaves out";
+    }
+    std::vector<FixedParameter> fixed;
+    for (const std::string& text : arguments.fixes) fixed.push_back(*ParseFixedParameter(text));
+    const std::string fault =
+        FixedOptionsFault(arguments.model.empty() ? DesignOptions{}.model : arguments.model, fixed);
+    return fault.empty() ? fault : "--fix: " + fault;
 }
 
 std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
@@ -121,13 +177,20 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
         o.designProbability = p;
         o.designConfidence = c;
     }
-    if (!arguments.atLife.empty()) o.referenceLife = *ParseLife(arguments.atLife);
+    for (const std::string& list : arguments.atLife) {
+        const std::vector<double> lives = *ParseLives(list);
+        o.referenceLives.insert(o.referenceLives.end(), lives.begin(), lives.end());
+    }
+    std::sort(o.referenceLives.begin(), o.referenceLives.end());
+    o.referenceLives.erase(std::unique(o.referenceLives.begin(), o.referenceLives.end()),
+                           o.referenceLives.end());
     o.bootstrap.replicates = arguments.replicates.empty()
                                  ? kDefaultReplicates
                                  : *ParseDecimalCount(arguments.replicates, 0, kMaxReplicates);
     if (!arguments.seed.empty()) o.bootstrap.seed = *ParseSeed(arguments.seed);
     o.bootstrap.threads = ThreadCount(arguments);
     if (!arguments.model.empty()) o.model = arguments.model;
+    for (const std::string& text : arguments.fixes) o.fixed.push_back(*ParseFixedParameter(text));
     return o;
 }
 

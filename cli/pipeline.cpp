@@ -1,12 +1,9 @@
 #include "cli/pipeline.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <utility>
 
-#include "base/check.hpp"
 #include "base/output_file.hpp"
 #include "base/printable_text.hpp"
 #include "base/same_file.hpp"
@@ -14,17 +11,18 @@
 #include "cli/analysis_error_message.hpp"
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
-#include "documents/caution_text.hpp"
+#include "cli/search_text.hpp"
 #include "documents/design_text.hpp"
+#include "documents/probability_plot.hpp"
 #include "documents/report_summary.hpp"
 #include "documents/run_document.hpp"
 #include "documents/run_summary.hpp"
+#include "documents/short_summary.hpp"
 #include "documents/sn_diagram.hpp"
 #include "formats/result_file.hpp"
 #include "formats/result_file_parse.hpp"
 #include "inference/data_summary.hpp"
 #include "inference/run_analysis.hpp"
-#include "search/driver.hpp"
 
 namespace sncurve {
 namespace {
@@ -34,6 +32,44 @@ struct NamedPath {
     const char* option;
     std::string path;
 };
+
+// The result file the run wrote or read; empty when it wrote none.
+std::string WrittenResultPath(const PipelineRequest& r) {
+    return r.search == PipelineRequest::Search::kRun && !r.resultFile ? std::string()
+                                                                      : r.resultPath;
+}
+
+// What the short summary says about the files, the search and the units.
+SummaryContext Context(const PipelineRequest& r, std::optional<int> iterations) {
+    SummaryContext c;
+    c.dataPath = r.dataPath;
+    c.resultPath = WrittenResultPath(r);
+    c.iterations = iterations;
+    c.units = r.units;
+    if (!r.jsonPath.empty() && r.jsonPath != "-") c.outputs.push_back("JSON: " + r.jsonPath);
+    // sncurve-report names its diagram on standard error.
+    if (r.search == PipelineRequest::Search::kRun && !r.svgPath.empty() && r.svgPath != "-") {
+        c.outputs.push_back("S-N diagram: " + r.svgPath);
+    }
+    if (!r.probabilityPlotPath.empty() && r.probabilityPlotPath != "-") {
+        c.outputs.push_back("Probability plot: " + r.probabilityPlotPath);
+    }
+    if (!r.details) c.outputs.push_back("--details adds the full tables.");
+    return c;
+}
+
+// The full tables of today after the short summary: the search's or the report's account and
+// the design analysis.
+std::string Details(const PipelineRequest& r, const RunAnalysis& analysis,
+                    const DesignAnalysis* design) {
+    std::string s = "\n";
+    s += r.search == PipelineRequest::Search::kRun
+             ? FormatRunSummary(analysis, {r.dataPath, WrittenResultPath(r), r.jsonPath,
+                                           r.iterations, r.svgPath})
+             : FormatSummary(analysis, r.probabilities, r.dataPath, r.resultPath);
+    if (design != nullptr) s += FormatDesignAnalysis(*design, r.units);
+    return s;
+}
 
 class Run {
   public:
@@ -54,7 +90,6 @@ class Run {
     std::string CheckCollisions() const;
     std::string CheckWritable() const;
     std::string Write(const NamedPath& output, const char* what, const std::string& text) const;
-    std::string SearchText(const DataTable& table) const;
 
     const PipelineRequest& r_;
 };
@@ -69,11 +104,14 @@ std::vector<NamedPath> Run::Inputs() const {
 
 std::vector<NamedPath> Run::Outputs() const {
     std::vector<NamedPath> outputs;
-    if (r_.search == PipelineRequest::Search::kRun) {
+    if (r_.search == PipelineRequest::Search::kRun && r_.resultFile) {
         outputs.push_back({"the result file", r_.resultPath});
     }
     if (!r_.jsonPath.empty()) outputs.push_back({"--json", r_.jsonPath});
     if (!r_.svgPath.empty()) outputs.push_back({"the diagram", r_.svgPath});
+    if (!r_.probabilityPlotPath.empty()) {
+        outputs.push_back({"--probability-plot", r_.probabilityPlotPath});
+    }
     return outputs;
 }
 
@@ -125,21 +163,6 @@ std::string Run::Write(const NamedPath& output, const char* what, const std::str
     return FormatText(text::kCannotWrite, output.path.c_str(), reason.c_str());
 }
 
-// The bytes of the result file of a search of `table`.
-std::string Run::SearchText(const DataTable& table) const {
-    const LeastSquaresFit fit = FitStart(table);
-    const EstimationResults results =
-        RunEstimation(table, r_.iterations, fit, r_.threads > 0 ? r_.threads : EstimationThreads());
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = ::open_memstream(&buffer, &size);
-    SNCURVE_CHECK(stream != nullptr);
-    WriteResults(stream, results);
-    SNCURVE_CHECK(std::fclose(stream) == 0);
-    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-    return std::string(buffer, size);
-}
-
 int Run::Execute() {
     const LoadResult loaded = LoadDataFile(r_.dataPath, r_.data);
     if (!loaded) return Fail(LoadErrorLine(loaded.Error()));
@@ -167,10 +190,12 @@ int Run::Execute() {
     const std::vector<NamedPath> outputs = Outputs();
     std::size_t next = 0;
     if (r_.search == PipelineRequest::Search::kRun) {
-        const std::string resultText = SearchText(table);
-        if (const std::string fault = Write(outputs[next++], "result file", resultText);
-            !fault.empty()) {
-            return Fail(fault);
+        const std::string resultText = SearchResultText(table, r_.iterations, r_.threads);
+        if (r_.resultFile) {
+            if (const std::string fault = Write(outputs[next++], "result file", resultText);
+                !fault.empty()) {
+                return Fail(fault);
+            }
         }
         // The analysis reads the result file's text, as sncurve-report does, so both agree.
         run = ParseResultFile(resultText);
@@ -183,45 +208,38 @@ int Run::Execute() {
     // The design analysis serves the summary, the document and the diagram; with none of them
     // wanted its bootstrap is not worth the wait.
     std::optional<DesignAnalysis> design;
-    if (r_.design && (!r_.quiet || !r_.jsonPath.empty() || !r_.svgPath.empty())) {
+    if (r_.design && (!r_.quiet || !r_.jsonPath.empty() || !r_.svgPath.empty() ||
+                      !r_.probabilityPlotPath.empty())) {
         design = AnalyseDesign(ToCensoredSample(table), analysis.refined, *r_.design);
     }
     const DesignAnalysis* designOrNull = design ? &*design : nullptr;
 
-    const std::optional<int> iterations = r_.search == PipelineRequest::Search::kRun
-                                              ? std::optional<int>(r_.iterations)
-                                              : std::nullopt;
+    const RunTexts texts = ComposeRunTexts(r_, table, analysis, designOrNull);
     if (!r_.jsonPath.empty()) {
-        const std::string json = RunDocumentText(analysis, {r_.dataPath, r_.resultPath, iterations},
-                                                 r_.probabilities, designOrNull);
-        if (const std::string fault = Write(outputs[next++], "JSON document", json);
+        if (const std::string fault = Write(outputs[next++], "JSON document", texts.json);
             !fault.empty()) {
             return Fail(fault);
         }
     }
     if (!r_.svgPath.empty()) {
-        const std::string source = std::filesystem::path(r_.dataPath).filename().string();
-        const std::string svg =
-            DrawSnDiagram(table, analysis, {r_.probabilities, source, r_.stressUnit, designOrNull});
-        if (const std::string fault = Write(outputs[next++], "diagram", svg); !fault.empty()) {
+        if (const std::string fault = Write(outputs[next++], "diagram", texts.svg);
+            !fault.empty()) {
             return Fail(fault);
         }
     }
-
+    if (!r_.probabilityPlotPath.empty() && design) {
+        if (const std::string fault =
+                Write(outputs[next++], "probability plot", texts.probabilityPlot);
+            !fault.empty()) {
+            return Fail(fault);
+        }
+    }
     if (!r_.quiet) {
-        std::string summary =
-            r_.search == PipelineRequest::Search::kRun
-                ? FormatRunSummary(analysis, {r_.dataPath, r_.resultPath, r_.jsonPath,
-                                              r_.iterations, r_.svgPath})
-                : FormatSummary(analysis, r_.probabilities, r_.dataPath, r_.resultPath);
-        if (design) summary += FormatDesignAnalysis(*design);
-        // The same checks in both programs, before everything they would qualify.
-        summary = FormatCautions(design ? design->cautions : analysis.cautions) + summary;
         // Standard output carries an output when one goes there; the summary steps aside.
         bool outputOnStandardOutput = false;
         for (const NamedPath& output : outputs) outputOnStandardOutput |= output.path == "-";
         std::FILE* out = outputOnStandardOutput ? stderr : stdout;
-        std::fputs(summary.c_str(), out);
+        std::fputs(texts.summary.c_str(), out);
         std::fflush(out);
     }
     if (r_.search == PipelineRequest::Search::kReadResultFile && !r_.svgPath.empty() &&
@@ -233,6 +251,32 @@ int Run::Execute() {
 }
 
 }  // namespace
+
+RunTexts ComposeRunTexts(const PipelineRequest& r, std::span<const TestRecord> records,
+                         const RunAnalysis& analysis, const DesignAnalysis* design) {
+    const std::optional<int> iterations =
+        r.search == PipelineRequest::Search::kRun ? std::optional<int>(r.iterations) : std::nullopt;
+    RunTexts texts;
+    if (!r.jsonPath.empty()) {
+        texts.json =
+            RunDocumentText(analysis, {r.dataPath, WrittenResultPath(r), iterations, r.units},
+                            r.probabilities, design);
+    }
+    if (!r.svgPath.empty()) {
+        const std::string source = std::filesystem::path(r.dataPath).filename().string();
+        texts.svg =
+            DrawSnDiagram(records, analysis, {r.probabilities, source, r.units, r.title, design});
+    }
+    if (!r.probabilityPlotPath.empty() && design != nullptr) {
+        texts.probabilityPlot =
+            DrawProbabilityPlot(*design, std::filesystem::path(r.dataPath).filename().string());
+    }
+    if (!r.quiet) {
+        texts.summary = FormatShortSummary(analysis, design, Context(r, iterations));
+        if (r.details) texts.summary += Details(r, analysis, design);
+    }
+    return texts;
+}
 
 int RunPipeline(const PipelineRequest& request) {
     return Run(request).Execute();

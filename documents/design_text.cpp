@@ -7,6 +7,9 @@
 #include <string>
 
 #include "base/text_format.hpp"
+#include "documents/lack_of_fit_text.hpp"
+#include "documents/quantity_text.hpp"
+#include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/parameter_box.hpp"
 
@@ -25,7 +28,7 @@ constexpr std::size_t kSlope = 0;
 constexpr std::size_t kReliableBiasSpecimens = 12;
 
 std::string Percent(double share) {
-    return FormatText("%g %%", 100.0 * share);
+    return PercentText(share);
 }
 
 // An end of an interval; "bound" where the likelihood excludes nothing up to the search's bound,
@@ -42,13 +45,16 @@ std::string Interval(const MethodBounds& b) {
     return FormatText("[%s, %s]", End(b.lower).c_str(), End(b.upper).c_str());
 }
 
-// A one-sided lower bound of a life or a strength: "-" where the method gave none, "underflow"
-// where it is too small for a double, "overflow" where too large.
-std::string Bound(double value) {
-    if (std::isnan(value)) return "-";
-    if (value == 0.0) return "underflow";
-    if (std::isinf(value)) return "overflow";
-    return FormatText("%.6g", value);
+// An interval of lives in the lives' one format: "-" where the method gave none, "bound" and
+// "underflow" at an end as End writes them.
+std::string LifeInterval(const MethodBounds& b) {
+    if (!b.available) return "-";
+    const auto end = [](double v) {
+        if (std::isinf(v)) return std::string("bound");
+        if (v == 0.0) return std::string("underflow");
+        return LifeText(v);
+    };
+    return FormatText("[%s, %s]", end(b.lower).c_str(), end(b.upper).c_str());
 }
 
 std::string BootstrapLine(const DesignAnalysis& a) {
@@ -65,7 +71,7 @@ std::string BootstrapLine(const DesignAnalysis& a) {
                    static_cast<unsigned long long>(b.seed), b.fits.size(), leftOut);
     if (leftOut > 0) {
         s += FormatText(
-            ": %d without failures, %d not converged, %d on a bound, %d without information",
+            ":\n    %d without failures, %d not converged, %d on a bound, %d without information",
             b.noFailures, b.notConverged, b.onBound, b.noInformation);
     }
     return s + "\n";
@@ -82,8 +88,8 @@ std::vector<QuantileBounds> Listed(const DesignAnalysis& a, const QuantileCurve&
 std::string GridNote(const DesignAnalysis& a) {
     if (a.boundsAtLevels) return {};
     return FormatText(
-        "  (the data have %zu stress levels, more than %zu: listed on %zu stress amplitudes evenly "
-        "spaced in log Sa over the tested range)\n",
+        "  (the data have %zu stress levels, more than %zu: listed on %zu stress amplitudes\n"
+        "  evenly spaced in log Sa over the tested range)\n",
         a.testedLevels, kMaxBoundedLevels, a.designCurve.onGrid.size());
 }
 
@@ -104,10 +110,11 @@ std::string BasisWords(const DesignAnalysis& a) {
     return {};
 }
 
-std::string DesignCurveSection(const DesignAnalysis& a) {
+std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     const double P = a.options.designProbability;
     const std::string C = Percent(a.options.designConfidence);
     const std::string label = FormatText("N_%g", 100.0 * P);
+    const std::string life = UnitSuffix(units.life);
     std::string s = FormatText(
         "\nDesign curve: %s at %s confidence, pointwise one-sided lower bounds (each holds at its "
         "own Sa)\n  quoted: %s\n",
@@ -126,94 +133,109 @@ std::string DesignCurveSection(const DesignAnalysis& a) {
     s += FormatText(
         "  %s of pieces survive the quoted life at each Sa, with %s confidence at that Sa.\n",
         Percent(1.0 - P).c_str(), C.c_str());
-    s += FormatText("  %12s  %14s  %14s  %14s  %14s  %14s\n", "Sa", (label + " estimate").c_str(),
-                    "quoted", "bootstrap-t", "profile", "Wald");
+    s += FormatText("  %12s  %12s  one-sided %s lower bound of %s%s\n", "", label.c_str(),
+                    C.c_str(), label.c_str(), life.c_str());
+    s += FormatText("  %12s  %12s  %12s  %12s  %12s  %12s\n",
+                    ("Sa" + UnitSuffix(units.stress)).c_str(), "estimate", "quoted", "bootstrap-t",
+                    "profile", "Wald");
     s += GridNote(a);
     for (const QuantileBounds& b : Listed(a, a.designCurve)) {
-        s += FormatText(
-            "  %12g  %14.6g  %14s  %14s  %14s  %14s\n", b.Sa, b.life,
-            Bound(DesignLower(b, a.designBasis)).c_str(), Bound(b.bootstrap.oneSidedLower).c_str(),
-            Bound(b.profile.oneSidedLower).c_str(), Bound(b.wald.oneSidedLower).c_str());
+        s += FormatText("  %12s  %12s  %12s  %12s  %12s  %12s\n", StressText(b.Sa).c_str(),
+                        LifeText(b.life).c_str(),
+                        BoundText(DesignLower(b, a.designBasis), LifeText).c_str(),
+                        BoundText(b.bootstrap.oneSidedLower, LifeText).c_str(),
+                        BoundText(b.profile.oneSidedLower, LifeText).c_str(),
+                        BoundText(b.wald.oneSidedLower, LifeText).c_str());
     }
     return s + BootstrapLine(a);
 }
 
-std::string QuantileSection(const DesignAnalysis& a) {
+std::string QuantileSection(const DesignAnalysis& a, const Units& units) {
+    const std::string C = Percent(a.options.confidence);
     std::string s = FormatText(
-        "\nBounds of the quantiles N_p at %s confidence (two-sided, pointwise: each at its own "
+        "\nBounds of the quantiles N_p%s at %s confidence (two-sided, pointwise: each at its own "
         "Sa)\n",
-        Percent(a.options.confidence).c_str());
+        UnitSuffix(units.life).c_str(), C.c_str());
     if (a.designBasis == DesignBasis::kNone) {
         return s + "  not given: the data cannot support them (see CAUTION)\n";
     }
     s += GridNote(a);
     for (const QuantileCurve& curve : a.curves) {
         s += FormatText("  p = %s\n", Percent(curve.prob).c_str());
-        s += FormatText("  %12s  %12s  %26s  %26s  %26s\n", "Sa", "estimate", "Wald", "profile",
-                        "bootstrap-t");
+        s += FormatText("  %9s  %9s  two-sided %s interval of N_p\n", "", "", C.c_str());
+        s += FormatText("  %9s  %9s  %22s  %22s  %22s\n", ("Sa" + UnitSuffix(units.stress)).c_str(),
+                        "estimate", "Wald", "profile", "bootstrap-t");
         for (const QuantileBounds& b : Listed(a, curve)) {
-            s += FormatText("  %12g  %12.6g  %26s  %26s  %26s\n", b.Sa, b.life,
-                            Interval(b.wald).c_str(), Interval(b.profile).c_str(),
-                            Interval(b.bootstrap).c_str());
+            s += FormatText("  %9s  %9s  %22s  %22s  %22s\n", StressText(b.Sa).c_str(),
+                            LifeText(b.life).c_str(), LifeInterval(b.wald).c_str(),
+                            LifeInterval(b.profile).c_str(), LifeInterval(b.bootstrap).c_str());
         }
     }
     return s;
 }
 
-// The words in the strength's line for a strength or life outside the tested range.
+// The words after a strength's row for a strength or life outside the tested range.
 std::string ExtrapolationMark(const StrengthAtLife& s) {
     return s.extrapolation ? "  EXTRAPOLATION: outside the tested range" : "";
 }
 
-std::string StrengthLine(const DesignAnalysis& a, const char* name, const StrengthAtLife& s) {
-    if (std::isnan(s.Sa)) {
-        return FormatText(
-            "  %-8s (p = %s)  Sa cannot be computed: the curve reaches this life only at an "
-            "amplitude above 1e308 or below 1e-308\n",
-            name, Percent(s.prob).c_str());
-    }
+std::string StrengthRow(const DesignAnalysis& a, const char* name, const StrengthAtLife& s) {
     if (a.designBasis == DesignBasis::kNone) {
-        return FormatText("  %-8s (p = %s)  Sa = %.6g; no lower bound (see CAUTION)%s\n", name,
-                          Percent(s.prob).c_str(), s.Sa, ExtrapolationMark(s).c_str());
+        return FormatText("  %10s  %-8s  %9s  no lower bound (see CAUTION)%s\n",
+                          LifeText(s.life).c_str(), name, StressText(s.Sa).c_str(),
+                          ExtrapolationMark(s).c_str());
     }
-    return FormatText(
-        "  %-8s (p = %s)  Sa = %.6g; pointwise lower bounds: quoted %s, bootstrap-t %s, profile "
-        "%s, Wald %s%s\n",
-        name, Percent(s.prob).c_str(), s.Sa, Bound(DesignLower(s, a.designBasis)).c_str(),
-        Bound(s.bootstrapLower).c_str(), Bound(s.profileLower).c_str(), Bound(s.waldLower).c_str(),
-        ExtrapolationMark(s).c_str());
+    return FormatText("  %10s  %-8s  %9s  %12s  %12s  %12s  %12s%s\n", LifeText(s.life).c_str(),
+                      name, StressText(s.Sa).c_str(),
+                      BoundText(DesignLower(s, a.designBasis), StressText).c_str(),
+                      BoundText(s.bootstrapLower, StressText).c_str(),
+                      BoundText(s.profileLower, StressText).c_str(),
+                      BoundText(s.waldLower, StressText).c_str(), ExtrapolationMark(s).c_str());
 }
 
-std::string StrengthSection(const DesignAnalysis& a) {
-    if (a.options.referenceLife && a.testedLevels == 1) {
-        return FormatText(
-            "\nFatigue strength at N = %g cycles: cannot be computed. Every test is at one stress "
-            "level,\n  which fixes no slope of the S-N curve; tests at two levels or more are "
-            "needed.\n",
-            *a.options.referenceLife);
+std::string StrengthSection(const DesignAnalysis& a, const Units& units) {
+    if (!a.options.referenceLives.empty() && a.testedLevels == 1) {
+        return "\nFatigue strength at the lives asked for: cannot be computed. Every test is at "
+               "one stress\n  level, which fixes no slope of the S-N curve; tests at two levels "
+               "or more are needed.\n";
     }
-    if (!a.designStrength || !a.medianStrength) return {};
-    const StrengthAtLife& d = *a.designStrength;
-    const StrengthAtLife& m = *a.medianStrength;
+    if (a.strengths.empty()) return {};
     const std::string C = Percent(a.options.designConfidence);
-    std::string s = FormatText(
-        "\nFatigue strength at N = %g cycles (one-sided lower bounds at %s confidence)\n", d.life,
-        C.c_str());
-    s += StrengthLine(a, "median", m);
-    s += StrengthLine(a, "design", d);
-    const std::vector<QuantileBounds>& grid = a.designCurve.onGrid;
-    if (!grid.empty() && (d.extrapolation || m.extrapolation)) {
-        s += FormatText(
-            "  (the tests span Sa %g to %g: a strength or life beyond the tests rests on the "
-            "model alone)\n",
-            grid.front().Sa, grid.back().Sa);
+    const std::string design = FormatText("N_%g", 100.0 * a.options.designProbability);
+    std::string s = FormatText("\nFatigue strength Sa%s at each life N%s\n",
+                               UnitSuffix(units.stress).c_str(), UnitSuffix(units.life).c_str());
+    s += FormatText("  %10s  %-8s  %9s  pointwise one-sided %s lower bound of Sa\n", "", "", "",
+                    C.c_str());
+    s += FormatText("  %10s  %-8s  %9s  %12s  %12s  %12s  %12s\n", "N", "curve", "Sa", "quoted",
+                    "bootstrap-t", "profile", "Wald");
+    bool beyondDoubles = false;
+    bool extrapolated = false;
+    for (const LifeStrength& l : a.strengths) {
+        s += StrengthRow(a, "median", l.median);
+        s += StrengthRow(a, design.c_str(), l.design);
+        beyondDoubles |= std::isnan(l.median.Sa) || std::isnan(l.design.Sa);
+        extrapolated |= l.median.extrapolation || l.design.extrapolation;
     }
-    const double bound = DesignLower(d, a.designBasis);
-    if (Quotable(a) && !d.extrapolation && !std::isnan(bound) && bound > 0.0 &&
-        std::isfinite(bound)) {
-        s += FormatText("  With %s confidence, %s of pieces survive %g cycles at Sa = %.6g (%s).\n",
-                        C.c_str(), Percent(1.0 - d.prob).c_str(), d.life, bound,
-                        BasisName(a.designBasis));
+    if (beyondDoubles) {
+        s += "  (-: the curve reaches this life only at an amplitude above 1e308 or below "
+             "1e-308)\n";
+    }
+    const std::vector<QuantileBounds>& grid = a.designCurve.onGrid;
+    if (!grid.empty() && extrapolated) {
+        s += FormatText(
+            "  (the tests span Sa %s to %s%s: a strength or life beyond the tests rests on the "
+            "model alone)\n",
+            StressText(grid.front().Sa).c_str(), StressText(grid.back().Sa).c_str(),
+            UnitAfter(units.stress).c_str());
+    }
+    for (const LifeStrength& l : a.strengths) {
+        const StrengthAtLife& d = l.design;
+        const double bound = DesignLower(d, a.designBasis);
+        if (!Quotable(a) || d.extrapolation || !std::isfinite(bound) || !(bound > 0.0)) continue;
+        s += FormatText("  With %s confidence, %s of pieces survive %s %s at Sa = %s%s (%s).\n",
+                        C.c_str(), Percent(1.0 - d.prob).c_str(), LifeText(d.life).c_str(),
+                        units.life.c_str(), StressText(bound).c_str(),
+                        UnitAfter(units.stress).c_str(), BasisName(a.designBasis));
     }
     return s;
 }
@@ -221,19 +243,31 @@ std::string StrengthSection(const DesignAnalysis& a) {
 std::string ParameterSection(const DesignAnalysis& a) {
     std::string s = FormatText("\nIntervals of the parameters at %s confidence (two-sided)\n",
                                Percent(a.options.confidence).c_str());
-    s += FormatText("  %-6s  %12s  %28s  %28s\n", "", "estimate", "Wald", "profile likelihood");
+    s += FormatText("  %-6s  %12s  %28s  %28s\n", "", "estimate", "two-sided Wald",
+                    "two-sided profile likelihood");
+    std::string logScaleNames;
     for (std::size_t j = 0; j < a.parameters.size(); ++j) {
         const ParameterInterval& p = a.parameters[j];
+        if (p.fixed) {
+            s += FormatText("  %-7s %12.7g  %28s\n", ParameterName(a, j), p.estimate,
+                            "fixed: not estimated");
+            continue;
+        }
         const bool logScale = a.fit.model->IsLogScale(static_cast<Eigen::Index>(j));
         if (j == kSlope && a.testedLevels == 1) {
             s += FormatText("  %-7s not estimated: every test is at one stress level\n",
                             ParameterName(a, j));
             continue;
         }
-        s += FormatText(
-            "  %-7s %12.7g  %28s  %28s%s\n", ParameterName(a, j), p.estimate,
-            Interval(p.wald).c_str(), Interval(p.profile).c_str(),
-            logScale ? FormatText("   (Wald on ln %s)", ParameterName(a, j)).c_str() : "");
+        s +=
+            FormatText("  %-7s %12.7g  %28s  %28s%s\n", ParameterName(a, j), p.estimate,
+                       Interval(p.wald).c_str(), Interval(p.profile).c_str(), logScale ? " *" : "");
+        if (logScale)
+            logScaleNames += (logScaleNames.empty() ? "" : ", ") + std::string(ParameterName(a, j));
+    }
+    if (!logScaleNames.empty()) {
+        s += FormatText("  (*: Wald on the logarithm of %s, which is positive)\n",
+                        logScaleNames.c_str());
     }
     const bool reachesBound =
         std::any_of(a.parameters.begin(), a.parameters.end(), [](const ParameterInterval& p) {
@@ -332,11 +366,17 @@ std::string ComparisonSection(const DesignAnalysis& a) {
     return s;
 }
 
-// Which model the figures below are of.
+// Which model the figures below are of, and its parameters held fixed.
 std::string ModelLine(const DesignAnalysis& a) {
+    std::string fixed;
+    for (const FixedParameter& f : a.options.fixed) {
+        fixed += FormatText("%s%s = %g", fixed.empty() ? "" : ", ", f.name.c_str(), f.value);
+    }
     return FormatText("\nModel of the design analysis: %s (%s)\n",
                       std::string(a.fit.model->Name()).c_str(),
-                      std::string(a.fit.model->Description()).c_str());
+                      std::string(a.fit.model->Description()).c_str()) +
+           (fixed.empty() ? std::string()
+                          : "  with " + fixed + " fixed (--fix): not estimated, no intervals\n");
 }
 
 // The parameters of a fitted model, name = value; without the slope when one stress level fixes
@@ -345,8 +385,9 @@ std::string ParameterList(const ModelChoice& c, bool withSlope) {
     std::string s;
     const std::span<const char* const> names = c.model->ParameterNames();
     for (std::size_t j = withSlope ? 0 : kSlope + 1; j < names.size(); ++j) {
-        s += FormatText("%s%s = %.6g", s.empty() ? "" : ", ", names[j],
-                        c.estimate[static_cast<Eigen::Index>(j)]);
+        const auto k = static_cast<Eigen::Index>(j);
+        s += FormatText("%s%s = %.6g%s", s.empty() ? "" : ", ", names[j], c.estimate[k],
+                        IsFixed(*c.model, k) ? " (fixed)" : "");
     }
     return s + (withSlope ? "" : " (no slope: one stress level)");
 }
@@ -386,17 +427,17 @@ std::string ChoiceSentence(const DesignAnalysis& a) {
 std::string ModelTableSection(const DesignAnalysis& a) {
     if (a.models.empty()) return {};
     std::string s = "\nModels fitted to the data (log-likelihood on the density of N)\n";
-    s += FormatText("  %-18s  %16s  %2s  %12s  %12s  %s\n", "model", "log-likelihood", "k", "AIC",
-                    "BIC", "parameters");
+    s += FormatText("  %-18s  %16s  %2s  %12s  %12s\n", "model", "log-likelihood", "k", "AIC",
+                    "BIC");
     for (const ModelChoice& c : a.models) {
         const std::string name(c.model->Name());
         if (!c.converged) {
             s += FormatText("  %-18s  the fit did not converge\n", name.c_str());
             continue;
         }
-        s +=
-            FormatText("  %-18s  %16.10g  %2d  %12.8g  %12.8g  %s\n", name.c_str(), c.logLikelihood,
-                       c.parameters, c.aic, c.bic, ParameterList(c, a.testedLevels > 1).c_str());
+        s += FormatText("  %-18s  %16.10g  %2d  %12.8g  %12.8g\n", name.c_str(), c.logLikelihood,
+                        c.parameters, c.aic, c.bic);
+        s += FormatText("  %-18s  %s\n", "", ParameterList(c, a.testedLevels > 1).c_str());
     }
     s += ChoiceSentence(a);
     for (const ModelChoice& c : a.models) {
@@ -419,7 +460,7 @@ const char* NoBandReason(const DesignAnalysis& a) {
 
 }  // namespace
 
-std::string FormatSimultaneousBand(const DesignAnalysis& a) {
+std::string FormatSimultaneousBand(const DesignAnalysis& a, const Units& units) {
     const std::string label = FormatText("N_%g", 100.0 * a.options.designProbability);
     const std::string C = Percent(a.options.designConfidence);
     if (!a.band.available) {
@@ -427,26 +468,28 @@ std::string FormatSimultaneousBand(const DesignAnalysis& a) {
                           NoBandReason(a));
     }
     std::string s = FormatText(
-        "\nSimultaneous lower band of %s at %s confidence (bootstrap): the true %s lies above it\n"
-        "  at every tested Sa at once; critical value %.4g studentised standard errors\n",
-        label.c_str(), C.c_str(), label.c_str(), a.band.critical);
-    s += FormatText("  %12s  %14s  %18s  %14s\n", "Sa", (label + " estimate").c_str(),
-                    "pointwise quoted", "simultaneous");
+        "\nSimultaneous lower band of %s%s at %s confidence (bootstrap): the true %s lies above "
+        "it\n  at every tested Sa at once; critical value %.4g studentised standard errors\n",
+        label.c_str(), UnitSuffix(units.life).c_str(), C.c_str(), label.c_str(), a.band.critical);
+    s += FormatText("  %12s  %12s  %16s  %12s\n", ("Sa" + UnitSuffix(units.stress)).c_str(),
+                    "estimate", "pointwise quoted", "simultaneous");
     const std::vector<QuantileBounds> pointwise = Listed(a, a.designCurve);
     const std::vector<BandPoint> band =
         a.boundsAtLevels ? a.band.atLevels
                          : std::vector<BandPoint>(a.band.onGrid.rbegin(), a.band.onGrid.rend());
     for (std::size_t i = 0; i < pointwise.size() && i < band.size(); ++i) {
-        s += FormatText("  %12g  %14.6g  %18s  %14s\n", pointwise[i].Sa, pointwise[i].life,
-                        Bound(DesignLower(pointwise[i], a.designBasis)).c_str(),
-                        Bound(band[i].lower).c_str());
+        s += FormatText("  %12s  %12s  %16s  %12s\n", StressText(pointwise[i].Sa).c_str(),
+                        LifeText(pointwise[i].life).c_str(),
+                        BoundText(DesignLower(pointwise[i], a.designBasis), LifeText).c_str(),
+                        BoundText(band[i].lower, LifeText).c_str());
     }
     return s;
 }
 
-std::string FormatDesignAnalysis(const DesignAnalysis& a) {
-    return ModelLine(a) + DesignCurveSection(a) + FormatSimultaneousBand(a) + QuantileSection(a) +
-           StrengthSection(a) + ParameterSection(a) + ComparisonSection(a) + ModelTableSection(a);
+std::string FormatDesignAnalysis(const DesignAnalysis& a, const Units& units) {
+    return ModelLine(a) + DesignCurveSection(a, units) + FormatSimultaneousBand(a, units) +
+           QuantileSection(a, units) + StrengthSection(a, units) + ParameterSection(a) +
+           ComparisonSection(a) + ModelTableSection(a) + FormatLackOfFit(a);
 }
 
 }  // namespace sncurve

@@ -6,6 +6,8 @@
 
 #include "base/text_format.hpp"
 #include "documents/json_text.hpp"
+#include "inference/curve_terms.hpp"
+#include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/quantile.hpp"
 #include "model/weibull_line.hpp"
@@ -371,20 +373,46 @@ Json StrengthPart(const DesignAnalysis& d, const StrengthAtLife& s, const std::s
     return strength;
 }
 
+// One entry per reference life, by increasing life; an empty array when none was asked for.
 Json StrengthAtLifePart(const DesignAnalysis& d, Notes& notes) {
-    if (!d.medianStrength || !d.designStrength) {
-        notes.Add(d.options.referenceLife
-                      ? "strength_at_life is null: every test is at one stress level, which fixes "
-                        "no slope of the S-N curve"
-                      : "strength_at_life is null: no reference life was given (--at-life)");
+    if (!d.options.referenceLives.empty() && d.strengths.empty()) {
+        notes.Add(
+            "strength_at_life is null: every test is at one stress level, which fixes no slope "
+            "of the S-N curve");
         return nullptr;
     }
-    Json strength;
-    strength["life"] = d.designStrength->life;
-    strength["confidence"] = d.options.designConfidence;
-    strength["median"] = StrengthPart(d, *d.medianStrength, "strength_at_life.median", notes);
-    strength["design"] = StrengthPart(d, *d.designStrength, "strength_at_life.design", notes);
-    return strength;
+    Json strengths = Json::array();
+    for (const LifeStrength& l : d.strengths) {
+        const std::string where = FormatText("strength_at_life[%zu]", strengths.size());
+        Json strength;
+        strength["life"] = l.design.life;
+        strength["confidence"] = d.options.designConfidence;
+        strength["median"] = StrengthPart(d, l.median, where + ".median", notes);
+        strength["design"] = StrengthPart(d, l.design, where + ".design", notes);
+        strengths.push_back(std::move(strength));
+    }
+    return strengths;
+}
+
+// The analysed model's line N = C Sa^-k with its scatter; null where the model is not a line.
+Json CurvePart(const DesignAnalysis& d, Notes& notes) {
+    const std::optional<CurveTerms> t = LineTerms(d);
+    if (!t) {
+        notes.Add("curve is null: the model " + std::string(d.fit.model->Name()) +
+                  " is not a straight line in log-log coordinates");
+        return nullptr;
+    }
+    Json curve;
+    curve["slope_k"] = notes.Number(t->slope, "curve.slope_k");
+    curve["median_c"] = notes.Number(t->medianC, "curve.median_c");
+    curve["quantile_p"] = d.options.designProbability;
+    curve["quantile_c"] = notes.Number(t->quantileC, "curve.quantile_c");
+    curve["design_c"] = notes.Number(t->designC, "curve.design_c");
+    curve["design_confidence"] = d.options.designConfidence;
+    curve["design_method"] = BasisKey(d.designBasis);
+    curve["scatter_life"] = notes.Number(t->lifeScatter, "curve.scatter_life");
+    curve["scatter_stress"] = notes.Number(t->stressScatter, "curve.scatter_stress");
+    return curve;
 }
 
 Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
@@ -420,7 +448,7 @@ Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
 // The key of parameter j (0-based) of a model: the Weibull line's as the estimate writes them,
 // another model's by its own names.
 std::string ParameterKey(const Model& model, std::size_t j) {
-    return &model == &WeibullLine() ? kParamKeys[j + 1] : model.ParameterNames()[j];
+    return model.Name() == WeibullLine().Name() ? kParamKeys[j + 1] : model.ParameterNames()[j];
 }
 
 Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
@@ -430,6 +458,14 @@ Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
         const std::string where = "intervals.parameters." + key;
         const ParameterInterval& p = d.parameters[j];
         Json interval;
+        if (p.fixed) {
+            interval["fixed"] = p.estimate;
+            interval["wald"] = nullptr;
+            interval["profile"] = nullptr;
+            notes.Add(where + " has no intervals: the parameter is fixed (--fix), not estimated");
+            intervals[key] = std::move(interval);
+            continue;
+        }
         interval["wald"] = IntervalPart(p.wald, where + ".wald", "Wald", notes);
         interval["profile"] = IntervalPart(p.profile, where + ".profile", "profile", notes);
         intervals[key] = std::move(interval);
@@ -452,6 +488,13 @@ Json ModelTablePart(const DesignAnalysis& d, Notes& notes) {
                                            where + ".parameters." + key);
         }
         entry["parameters"] = std::move(parameters);
+        Json fixed = Json::array();
+        for (std::size_t j = 0; j < c.model->ParameterNames().size(); ++j) {
+            if (IsFixed(*c.model, static_cast<Eigen::Index>(j))) {
+                fixed.push_back(ParameterKey(*c.model, j));
+            }
+        }
+        if (!fixed.empty()) entry["fixed"] = std::move(fixed);
         entry["log_likelihood"] = notes.Number(c.logLikelihood, where + ".log_likelihood");
         entry["parameter_count"] = c.parameters;
         entry["aic"] = notes.Number(c.aic, where + ".aic");
@@ -459,6 +502,57 @@ Json ModelTablePart(const DesignAnalysis& d, Notes& notes) {
         models.push_back(std::move(entry));
     }
     return models;
+}
+
+// The observed medians beside the fitted ones, and the residuals of the probability plot. The
+// levels' Sa and observed medians are the data summary's, as the data give them.
+Json LackOfFitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+    const LackOfFit& l = d.lackOfFit;
+    Json lack;
+    lack["method"] = MethodKey(l.method);
+    lack["confidence"] = d.options.confidence;
+    Json levels = Json::array();
+    const bool asData = a.data.levels.size() == l.levels.size();
+    for (const LevelFit& f : l.levels) {
+        const std::size_t i = levels.size();
+        const std::string where = FormatText("lack_of_fit.levels[%zu]", i);
+        Json level;
+        level["sa"] = asData ? a.data.levels[i].Sa : f.Sa;
+        level["tests"] = f.tests;
+        level["failures"] = f.failures;
+        if (f.observedReached) {
+            level["observed_median"] = asData ? a.data.levels[i].observedMedian : f.observedMedian;
+        } else {
+            level["observed_median"] = nullptr;
+            notes.Add(where +
+                      ".observed_median is null: the Kaplan-Meier survival does not fall to one "
+                      "half");
+        }
+        level["fitted_median"] = notes.Number(f.fittedMedian, where + ".fitted_median");
+        level["interval"] =
+            IntervalPart(f.interval, where + ".interval", MethodName(l.method), notes);
+        level["outside"] = f.outside;
+        levels.push_back(std::move(level));
+    }
+    if (l.levels.empty()) {
+        notes.Add(FormatText(
+            "lack_of_fit.levels is empty: the data have %zu stress levels, more than %zu",
+            d.testedLevels, kMaxBoundedLevels));
+    }
+    lack["levels"] = std::move(levels);
+    Json plot;
+    plot["family"] = FamilyName(l.family);
+    plot["run_outs"] = l.runOuts;
+    Json points = Json::array();
+    for (const ResidualPoint& p : l.points) {
+        Json point;
+        point["residual"] = p.residual;
+        point["position"] = p.position;
+        points.push_back(std::move(point));
+    }
+    plot["failures"] = std::move(points);
+    lack["probability_plot"] = std::move(plot);
+    return lack;
 }
 
 Json LogNormalPart(const DesignAnalysis& d, Notes& notes) {
@@ -484,6 +578,10 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
     document["schema_version"] = kRunDocumentSchema;
     document["cautions"] = CautionPart(design != nullptr ? design->cautions : analysis.cautions);
     document["data"] = DataPart(analysis, sources);
+    Json units;
+    units["stress"] = sources.units.stress.empty() ? Json(nullptr) : Json(sources.units.stress);
+    units["life"] = sources.units.life;
+    document["units"] = std::move(units);
     document["search"] = SearchPart(analysis, sources, notes);
     document["estimate"] = EstimatePart(analysis, notes);
     document["standard_errors"] = StandardErrorPart(analysis, notes);
@@ -496,6 +594,7 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         document["quantile_grid"] = QuantileGridPart(*design, notes);
         document["design"] = DesignPart(analysis, *design, notes);
         document["design_grid"] = DesignGridPart(*design, notes);
+        document["curve"] = CurvePart(*design, notes);
         document["design_band"] = BandPart(analysis, *design, notes);
         if (design->designBasis == DesignBasis::kNone) {
             notes.Add(
@@ -510,6 +609,7 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         document["weibull_aic"] = notes.Number(design->comparison.weibullAic, "weibull_aic");
         document["model"] = std::string(design->fit.model->Name());
         document["models"] = ModelTablePart(*design, notes);
+        document["lack_of_fit"] = LackOfFitPart(analysis, *design, notes);
     }
     document["notes"] = notes.Take();
     return document;

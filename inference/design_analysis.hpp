@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "inference/bootstrap.hpp"
 #include "inference/evidence_cautions.hpp"
+#include "inference/lack_of_fit.hpp"
 #include "inference/lognormal_fit.hpp"
 #include "inference/parameter_intervals.hpp"
 #include "inference/quantile_bounds.hpp"
@@ -15,6 +18,7 @@
 #include "inference/strength_at_life.hpp"
 #include "inference/uncertainty.hpp"
 #include "model/censored_sample.hpp"
+#include "model/fixed_parameters.hpp"
 
 namespace sncurve {
 
@@ -29,19 +33,27 @@ inline const std::vector<double> kDefaultProbabilities = {0.1, 0.5, 0.9};
 // What the design analysis computes, and how.
 struct DesignOptions {
     std::vector<double> probabilities = kDefaultProbabilities;  // of the quantile curves, in (0, 1)
-    double confidence = 0.95;             // of the quantiles' and the parameters' intervals
-    double designProbability = 0.1;       // P of the design curve: the lower bound of N_P
-    double designConfidence = 0.95;       // C of the design curve and of the strength's bounds
-    std::optional<double> referenceLife;  // cycles of the fatigue strength; none: not sought
-    int gridPoints = 25;                  // stress amplitudes from the lowest to the highest tested
-    BootstrapOptions bootstrap;           // replicates 0: the bootstrap's bounds are not available
+    double confidence = 0.95;            // of the quantiles' and the parameters' intervals
+    double designProbability = 0.1;      // P of the design curve: the lower bound of N_P
+    double designConfidence = 0.95;      // C of the design curve and of the strength's bounds
+    std::vector<double> referenceLives;  // cycles of the fatigue strengths; empty: none sought
+    int gridPoints = 25;                 // stress amplitudes from the lowest to the highest tested
+    BootstrapOptions bootstrap;          // replicates 0: the bootstrap's bounds are not available
     // The model analysed: a name of model/model_catalogue.hpp, or kLowestAic for the model of
     // the lowest AIC among those whose fit converged.
     std::string model = "weibull";
+    // Parameters held at given values in every model fitted. Only the models that have each
+    // named parameter are fitted, listed and, under kLowestAic, chosen from.
+    std::vector<FixedParameter> fixed;
 };
 
 // DesignOptions::model's value that picks the model of the lowest AIC.
 inline constexpr char kLowestAic[] = "auto";
+
+// Why `fixed` cannot hold for the model named `model` (a name of the catalogue or kLowestAic);
+// empty when it can. Under kLowestAic at least one model must have every named parameter, and
+// each such model must take the values (FixedParameterFault).
+std::string FixedOptionsFault(const std::string& model, std::span<const FixedParameter> fixed);
 
 // One model of the catalogue fitted to the data, as the model table lists it.
 struct ModelChoice {
@@ -55,6 +67,12 @@ struct ModelChoice {
     std::vector<const char*> onBound;
     double aic = 0.0;
     double bic = 0.0;
+};
+
+// The fatigue strength at one reference life: of the median curve and of the design curve.
+struct LifeStrength {
+    StrengthAtLife median;  // p = 0.5
+    StrengthAtLife design;  // p = options.designProbability
 };
 
 // A quantile curve N_p(Sa) with its bounds at the tested stress amplitudes
@@ -113,12 +131,14 @@ struct DesignAnalysis {
     // profile likelihood.
     DesignBasis designBasis = DesignBasis::kProfile;
     std::string basisReason;  // why the bootstrap-t is not quoted, where it ran; else empty
-    // At options.referenceLife, when the tests have two levels or more.
-    std::optional<StrengthAtLife> medianStrength;  // p = 0.5
-    std::optional<StrengthAtLife> designStrength;  // p = options.designProbability
-    std::vector<ParameterInterval> parameters;     // in the order of the fit's model
+    // One per options.referenceLives, in their order, when the tests have two levels or more.
+    std::vector<LifeStrength> strengths;
+    std::vector<ParameterInterval> parameters;  // in the order of the fit's model
     BootstrapResult bootstrap;  // empty without replicates or without a converged fit
     ModelComparison comparison;
+    LackOfFit lackOfFit;  // of the model analysed
+    // The models with fixed parameters that the fits above point to.
+    std::vector<std::shared_ptr<const Model>> fixedModels;
 };
 
 // The one-sided lower bound of N_p at `b` by `method`; NaN where that method gives none.
@@ -141,7 +161,8 @@ bool Quotable(const DesignAnalysis& a);
 const char* MethodName(BoundMethod method);
 
 // Analyses the sample under options.model from the refined maximum-likelihood fit of the Weibull
-// line; the other models are fitted from their own start points.
+// line; the other models are fitted from their own start points. With fixed parameters the
+// Weibull line is refitted with them from that fit. Requires FixedOptionsFault to be empty.
 DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit,
                              const DesignOptions& options);
 

@@ -6,6 +6,7 @@
 
 #include "inference/profile_likelihood.hpp"
 #include "inference/quantile_coordinates.hpp"
+#include "model/fixed_parameters.hpp"
 #include "model/normal_distribution.hpp"
 
 namespace sncurve {
@@ -75,6 +76,7 @@ double QuantileBounder::LogOneSidedLower(BoundMethod method, double log10Sa, dou
         case BoundMethod::kWald:
             return estimate - zOneSided_ * WaldStandardError(log10Sa, prob);
         case BoundMethod::kProfile:
+            if (IsFixed(*fit_.model, fit_.model->Intercept())) return kNaN;
             return ProfileEnd(log10Sa, prob, false, zOneSided_, kNaN);
         case BoundMethod::kBootstrap: {
             const std::vector<double> t = SortedStudentised(log10Sa, prob);
@@ -128,7 +130,7 @@ double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, doub
 }
 
 MethodBounds QuantileBounder::Profile(double log10Sa, double prob) const {
-    if (!fit_.converged) return {};
+    if (!fit_.converged || IsFixed(*fit_.model, fit_.model->Intercept())) return {};
     const double lower = ProfileEnd(log10Sa, prob, false, zTwoSided_);
     const double upper = ProfileEnd(log10Sa, prob, true, zTwoSided_);
     // The signed root is nearly linear in ln N_p: the two-sided end, scaled

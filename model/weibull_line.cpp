@@ -39,6 +39,8 @@ class WeibullLineModel final : public Model {
         return {sncurve::LogQuantileLife(p, log10Sa, prob), LogQuantileGradient(p, log10Sa, prob)};
     }
 
+    std::optional<double> Slope(const Eigen::VectorXd& p) const override { return -p[kA1]; }
+
     Eigen::MatrixXd LogQuantileHessian(const Eigen::VectorXd& p, double,
                                        double prob) const override {
         // Only the term shift / BETA is curved.
@@ -50,6 +52,8 @@ class WeibullLineModel final : public Model {
     double Log10StressAtLife(const Eigen::VectorXd& p, double life, double prob) const override {
         return sncurve::Log10StressAtLife(p, life, prob);
     }
+
+    Family ResidualFamily() const override { return Family::kSev; }
 
     CensoredSample Simulate(const Eigen::VectorXd& p, const TestDesign& design,
                             std::mt19937_64& generator) const override {

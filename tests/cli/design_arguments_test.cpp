@@ -57,14 +57,15 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
         cli.parse(reversed);
     };
     DesignArguments given;
-    parse({"--design", "0.05,0.9", "--at-life", "1e7", "--bootstrap", "0499", "--seed", "7",
-           "--threads", "3", "--model", "lognormal"},
+    parse({"--design", "0.05,0.9", "--at-life", "1e7,2e6", "--at-life", "5e5,1e7", "--bootstrap",
+           "0499", "--seed", "7", "--threads", "3", "--model", "lognormal"},
           given);
     const DesignOptions o = ToDesignOptions(given, {0.5}).value();
     EXPECT_EQ(o.designProbability, 0.05);
     EXPECT_EQ(o.designConfidence, 0.9);
     EXPECT_EQ(o.confidence, 0.95);
-    EXPECT_EQ(o.referenceLife, 1e7);
+    // Every life of every list, once each, by increasing life.
+    EXPECT_EQ(o.referenceLives, (std::vector<double>{5e5, 2e6, 1e7}));
     EXPECT_EQ(o.bootstrap.replicates, 499);
     EXPECT_EQ(o.bootstrap.seed, 7U);
     EXPECT_EQ(o.bootstrap.threads, 3);
@@ -76,7 +77,7 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     const DesignOptions d = ToDesignOptions(none, {0.1}).value();
     EXPECT_EQ(d.designProbability, 0.1);
     EXPECT_EQ(d.designConfidence, 0.95);
-    EXPECT_FALSE(d.referenceLife);
+    EXPECT_TRUE(d.referenceLives.empty());
     EXPECT_EQ(d.bootstrap.replicates, kDefaultReplicates);
     EXPECT_EQ(d.bootstrap.seed, 1U);
     EXPECT_EQ(d.bootstrap.threads, 0);
@@ -93,6 +94,8 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--bootstrap", "1000001"},
                                                 {"--design", "0.1"},
                                                 {"--at-life", "-5"},
+                                                {"--at-life", "1e6,"},
+                                                {"--at-life", "1e6,x"},
                                                 {"--seed", "x"},
                                                 {"--threads", "0"},
                                                 {"--model", "gumbel"}}) {
@@ -104,6 +107,66 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
             EXPECT_NE(std::string(e.what()).find("expected"), std::string::npos) << e.what();
         }
     }
+}
+
+// --fix takes NAME=VALUE, each time it is given, into the options; both programs refuse a fault
+// of the names or values with a usage error that lists the names, and a probability plot without
+// the design analysis.
+TEST(AddDesignOptions, FixParametersAndRefuseWhatTheModelsDoNotTake) {
+    EXPECT_EQ(ParseFixedParameter("a1=-8")->name, "a1");
+    EXPECT_EQ(ParseFixedParameter("a1=-8")->value, -8.0);
+    EXPECT_EQ(ParseFixedParameter("BETA= 2.5")->value, 2.5);
+    for (const char* bad : {"", "a1", "=3", "a1=", "a1=x", "a1=inf", "a1=nan", "a1=-8,", "a1 -8"}) {
+        EXPECT_FALSE(ParseFixedParameter(bad)) << bad;
+    }
+
+    CLI::App cli("test");
+    DesignArguments given;
+    AddDesignOptions(cli, given, "threads");
+    const std::vector<std::string> args = {"--fix", "BETA=2", "--model", "auto",
+                                           "--fix", "a1=-6",  "DATA"};
+    cli.allow_extras();
+    cli.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    EXPECT_EQ(DesignArgumentsFault(given), "");
+    const DesignOptions o = ToDesignOptions(given, {0.5}).value();
+    ASSERT_EQ(o.fixed.size(), 2u);
+    EXPECT_EQ(o.fixed[0].name, "BETA");
+    EXPECT_EQ(o.fixed[0].value, 2.0);
+    EXPECT_EQ(o.fixed[1].name, "a1");
+    EXPECT_EQ(o.fixed[1].value, -6.0);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> faults = {
+        {{"--fix", "sigma=0.3", "a.txt"},
+         "--fix: weibull has no parameter \"sigma\"; the parameters of weibull are a1, a0, BETA"},
+        {{"--fix", "a1=-2", "--fix", "a1=-3", "a.txt"}, "--fix: a1 is fixed twice"},
+        {{"--fix", "a1", "a.txt"},
+         "--fix: expected NAME=VALUE such as a1=-8, NAME one of weibull: a1, a0, BETA; "
+         "lognormal: b1, b0, sigma, got \"a1\""},
+        {{"--model", "lognormal", "--fix", "sigma=-1", "a.txt"},
+         "--fix: sigma = -1 lies outside the range of lognormal's sigma"},
+        {{"--model", "auto", "--fix", "q=1", "a.txt"},
+         "--fix: no model has every parameter named; the models' parameters are weibull: a1, a0, "
+         "BETA; lognormal: b1, b0, sigma"},
+        {{"--design", "none", "--probability-plot", "p.svg", "a.txt"},
+         "--probability-plot: the plot shows the design analysis's model"},
+    };
+    for (const Case& c : faults) {
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, CommandLine::Action::kUsageError) << c.message;
+        EXPECT_NE(line.text.find(c.message), std::string::npos) << line.text;
+        std::vector<std::string> reportArgs = c.args;
+        reportArgs.push_back("a.result");
+        const ReportOptions report = ParseReportOptions(reportArgs);
+        EXPECT_EQ(report.action, ReportOptions::Action::kUsageError) << c.message;
+        EXPECT_NE(report.text.find(c.message), std::string::npos) << report.text;
+    }
+    const CommandLine plot = ParseCommandLine({"--probability-plot", "-", "a.txt"});
+    ASSERT_EQ(plot.action, CommandLine::Action::kRun) << plot.text;
+    EXPECT_EQ(plot.options.probabilityPlotPath, "-");
 }
 
 // Thousands of threads would cost more than they compute: both programs lower --threads to

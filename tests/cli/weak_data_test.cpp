@@ -132,15 +132,19 @@ TEST_F(WeakData, EachCheckCautionsInBothProgramsAndNothingIsOverstated) {
         args.insert(args.end(), design.begin(), design.end());
         const ProgramRun sncurve = Run(testing::SncurveExecutable(), args);
         ASSERT_EQ(sncurve.exitStatus, 0) << sncurve.errors;
-        args = {"data.txt", "r.txt", "--json", "b.json", "-o", "b.svg"};
+        // The report with its full tables: they repeat no caution.
+        args = {"data.txt", "r.txt", "--json", "b.json", "-o", "b.svg", "--details"};
         args.insert(args.end(), design.begin(), design.end());
         const ProgramRun report = Run(testing::ReportExecutable(), args);
         ASSERT_EQ(report.exitStatus, 0) << report.errors;
 
-        // Text: the cautions come first, the same in both programs, and nothing is quoted.
+        // Text: the cautions come right after the title, before every figure, the same in both
+        // programs, and nothing is quoted.
         const std::string cautions = CautionLines(sncurve.output);
-        EXPECT_EQ(sncurve.output.rfind("CAUTION: ", 0), 0u) << sncurve.output;
-        EXPECT_EQ(report.output.rfind("CAUTION: ", 0), 0u) << report.output;
+        for (const ProgramRun* run : {&sncurve, &report}) {
+            EXPECT_EQ(run->output.rfind("S-N curve of data.txt", 0), 0u) << run->output;
+            EXPECT_EQ(run->output.find("\nCAUTION: "), run->output.find('\n')) << run->output;
+        }
         EXPECT_EQ(CautionLines(report.output), cautions);
         EXPECT_NE(cautions.find(c.words), std::string::npos) << cautions;
         for (const ProgramRun* run : {&sncurve, &report}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -19,7 +20,7 @@ DesignAnalysis Analyse(int replicates, double referenceLife = 2e6) {
     DesignOptions options;
     options.bootstrap = {replicates, 5, 2};
     options.gridPoints = 3;
-    options.referenceLife = referenceLife;
+    options.referenceLives = {referenceLife};
     return AnalyseDesign(sample, fit, options);
 }
 
@@ -39,12 +40,12 @@ bool ShowsInfinity(const std::string& text) {
     return false;
 }
 
-// The design curve's sentence and its bounds at every level; the strength's
-// sentence with the bootstrap's bound; the bookkeeping of the replicates; the
-// comparison in words.
+// The design curve's sentence and its bounds at every level, each column of lives in one format
+// and every bound labelled one-sided or two-sided; the strength's row with its bounds; the
+// bookkeeping of the replicates; the comparison in words; the units in the headings.
 TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
     const DesignAnalysis a = Analyse(240);
-    const std::string text = FormatDesignAnalysis(a);
+    const std::string text = FormatDesignAnalysis(a, {"MPa", "cycles"});
     EXPECT_TRUE(Has(text,
                     "Design curve: N_10 at 95 % confidence, pointwise one-sided lower bounds "
                     "(each holds at its own Sa)\n  quoted: the bootstrap-t bound\n"))
@@ -56,21 +57,32 @@ TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
     ASSERT_TRUE(a.band.available);
     for (std::size_t i = 0; i < a.designCurve.atLevels.size(); ++i) {
         const QuantileBounds& b = a.designCurve.atLevels[i];
-        EXPECT_TRUE(Has(text, FormatText("%14.6g  %14.6g  %14.6g  %14.6g  %14.6g", b.life,
-                                         b.bootstrap.oneSidedLower, b.bootstrap.oneSidedLower,
-                                         b.profile.oneSidedLower, b.wald.oneSidedLower)))
+        EXPECT_TRUE(
+            Has(text, FormatText("%#12.4g  %12.3e  %12.3e  %12.3e  %12.3e  %12.3e", b.Sa, b.life,
+                                 b.bootstrap.oneSidedLower, b.bootstrap.oneSidedLower,
+                                 b.profile.oneSidedLower, b.wald.oneSidedLower)))
             << b.Sa << "\n"
             << text;
-        EXPECT_TRUE(Has(text, FormatText("%14.6g  %18.6g  %14.6g", b.life,
+        EXPECT_TRUE(Has(text, FormatText("%#12.4g  %12.3e  %16.3e  %12.3e", b.Sa, b.life,
                                          b.bootstrap.oneSidedLower, a.band.atLevels[i].lower)))
             << b.Sa << "\n"
             << text;
     }
-    EXPECT_TRUE(Has(text, "Simultaneous lower band of N_10 at 95 % confidence (bootstrap)"))
+    EXPECT_TRUE(
+        Has(text, "Simultaneous lower band of N_10 [cycles] at 95 % confidence (bootstrap)"))
         << text;
-    EXPECT_TRUE(Has(text, FormatText("With 95 %% confidence, 90 %% of pieces survive 2e+06 cycles "
-                                     "at Sa = %.6g (bootstrap-t).",
-                                     a.designStrength->bootstrapLower)))
+    EXPECT_TRUE(Has(text, "one-sided 95 % lower bound of N_10 [cycles]")) << text;
+    EXPECT_TRUE(Has(text, "two-sided, pointwise: each at its own Sa")) << text;
+    EXPECT_TRUE(Has(text, "two-sided 95 % interval of N_p")) << text;
+    EXPECT_TRUE(Has(text, "Sa [MPa]")) << text;
+    const StrengthAtLife& d = a.strengths.at(0).design;
+    EXPECT_TRUE(Has(
+        text, FormatText("   2.000e+06  N_10      %#9.4g  %#12.4g  %#12.4g  %#12.4g  %#12.4g\n",
+                         d.Sa, d.bootstrapLower, d.bootstrapLower, d.profileLower, d.waldLower)))
+        << text;
+    EXPECT_TRUE(Has(text, FormatText("With 95 %% confidence, 90 %% of pieces survive 2.000e+06 "
+                                     "cycles at Sa = %#.4g MPa (bootstrap-t).",
+                                     d.bootstrapLower)))
         << text;
     EXPECT_TRUE(Has(text, FormatText("bootstrap-t: 240 replicates (seed 5), %zu fitted",
                                      a.bootstrap.fits.size())))
@@ -87,28 +99,29 @@ TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
 // The mark stands in the strength's own line, and no sentence quotes the bound.
 TEST(FormatDesignAnalysis, MarksAStrengthOutsideTheTestedRange) {
     const DesignAnalysis a = Analyse(0, 1e9);
-    ASSERT_TRUE(a.designStrength && a.designStrength->extrapolation);
-    const std::string text = FormatDesignAnalysis(a);
-    const std::size_t line = text.find("  design   (p = 10 %)  Sa = ");
+    ASSERT_EQ(a.strengths.size(), 1U);
+    ASSERT_TRUE(a.strengths[0].design.extrapolation);
+    const std::string text = FormatDesignAnalysis(a, {"MPa", "cycles"});
+    const std::size_t line = text.find("   1.000e+09  N_10 ");
     ASSERT_NE(line, std::string::npos) << text;
     EXPECT_LT(text.find("EXTRAPOLATION: outside the tested range", line), text.find('\n', line))
         << text;
-    EXPECT_TRUE(Has(text, "the tests span Sa 100 to 250")) << text;
+    EXPECT_TRUE(Has(text,
+                    "the tests span Sa 100.0 to 250.0 MPa: a strength or life beyond the tests "
+                    "rests on the model alone"))
+        << text;
     EXPECT_FALSE(Has(text, "With 95 % confidence")) << text;
 }
 
 // Without replicates the profile likelihood gives the design curve and the strength's bound.
 TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
     const DesignAnalysis a = Analyse(0);
-    const std::string text = FormatDesignAnalysis(a);
+    const std::string text = FormatDesignAnalysis(a, {});
     EXPECT_TRUE(Has(text, "bootstrap-t: not run")) << text;
     EXPECT_TRUE(Has(text, "quoted: the profile-likelihood bound\n")) << text;
     EXPECT_TRUE(Has(text, "Simultaneous lower band of N_10: not given: it needs the bootstrap"))
         << text;
     EXPECT_FALSE(Has(text, "bootstrap bias of BETA")) << text;
-    EXPECT_TRUE(
-        Has(text, FormatText("at Sa = %.6g (profile likelihood).", a.designStrength->profileLower)))
-        << text;
 }
 
 // The design curve keeps its own confidence; the quantiles' intervals stay at 95 %; without a
@@ -122,10 +135,10 @@ TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
     options.designProbability = 0.05;
     options.designConfidence = 0.9;
     const DesignAnalysis a = AnalyseDesign(sample, fit, options);
-    const std::string text = FormatDesignAnalysis(a);
+    const std::string text = FormatDesignAnalysis(a, {});
     EXPECT_TRUE(Has(text, "Design curve: N_5 at 90 % confidence")) << text;
     EXPECT_TRUE(Has(text, "95 % of pieces survive")) << text;
-    EXPECT_TRUE(Has(text, "Bounds of the quantiles N_p at 95 % confidence")) << text;
+    EXPECT_TRUE(Has(text, "Bounds of the quantiles N_p [cycles] at 95 % confidence")) << text;
     EXPECT_FALSE(Has(text, "Fatigue strength")) << text;
 }
 
@@ -139,7 +152,7 @@ TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
     options.bootstrap = {99, 1, 1};
     options.gridPoints = 3;
     const DesignAnalysis a = AnalyseDesign(wide, bounded, options);
-    const std::string text = FormatDesignAnalysis(a);
+    const std::string text = FormatDesignAnalysis(a, {});
     EXPECT_TRUE(Has(FormatCautions(a.cautions),
                     "\nCAUTION: BETA = 0.500001 lies on its lower bound: the likelihood rises "
                     "beyond it"))
@@ -162,7 +175,7 @@ TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
     const Refinement failed = RefineEstimate(WeibullLine(), wide, Parameters(-0.01, -50.0, 50.0));
     DesignOptions options;
     options.bootstrap.replicates = 100;
-    const std::string text = FormatDesignAnalysis(AnalyseDesign(wide, failed, options));
+    const std::string text = FormatDesignAnalysis(AnalyseDesign(wide, failed, options), {});
     EXPECT_TRUE(Has(text, "bootstrap-t: not run: the maximum-likelihood fit did not converge"))
         << text;
     EXPECT_TRUE(Has(text, "No bounds: the maximum-likelihood fit did not converge.")) << text;
@@ -179,13 +192,13 @@ TEST(FormatDesignAnalysis, SaysPlainlyThatOneLevelGivesNoStrength) {
         DesignOptions options;
         options.bootstrap.replicates = 0;
         options.gridPoints = 3;
-        options.referenceLife = life;
+        options.referenceLives = {life};
         const DesignAnalysis a = AnalyseDesign(sample, fit, options);
-        EXPECT_FALSE(a.medianStrength || a.designStrength);
-        const std::string text = FormatDesignAnalysis(a);
-        EXPECT_TRUE(Has(text, FormatText("\nFatigue strength at N = %g cycles: cannot be computed. "
-                                         "Every test is at one stress level,",
-                                         life)))
+        EXPECT_TRUE(a.strengths.empty());
+        const std::string text = FormatDesignAnalysis(a, {});
+        EXPECT_TRUE(Has(text,
+                        "\nFatigue strength at the lives asked for: cannot be computed. Every "
+                        "test is at one stress\n  level,"))
             << text;
         EXPECT_FALSE(Has(text, "Sa = ")) << text;
         EXPECT_FALSE(ShowsInfinity(text)) << text;
@@ -207,12 +220,47 @@ TEST(FormatDesignAnalysis, AStrengthBeyondTheFiniteNumbersIsNotPrintedAsInf) {
         EXPECT_TRUE(std::isnan(s.Sa)) << s.Sa;
         EXPECT_TRUE(std::isnan(s.waldLower) && std::isnan(s.profileLower) &&
                     std::isnan(s.bootstrapLower));
-        a.medianStrength = s;
-        const std::string text = FormatDesignAnalysis(a);
-        EXPECT_TRUE(Has(text, "median   (p = 50 %)  Sa cannot be computed")) << text;
-        EXPECT_FALSE(Has(text, "Sa = 0;")) << text;
+        a.strengths.at(0).median = s;
+        const std::string text = FormatDesignAnalysis(a, {});
+        EXPECT_TRUE(
+            Has(text,
+                "  median            -             -             -             -             -\n"))
+            << text;
+        EXPECT_TRUE(Has(text, "(-: the curve reaches this life only at an amplitude above 1e308"))
+            << text;
+        EXPECT_FALSE(Has(text, " 0.000 ")) << text;
         EXPECT_FALSE(ShowsInfinity(text)) << text;
     }
+}
+
+// A fixed parameter shows as fixed, without intervals, and counts in no model's k; the lack of
+// fit lists every level with its observed and fitted medians.
+TEST(FormatDesignAnalysis, ShowsFixedParametersAndTheLackOfFit) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 3;
+    options.fixed = {{"BETA", 2.5}};
+    const std::string text = FormatDesignAnalysis(AnalyseDesign(sample, fit, options), {});
+    EXPECT_TRUE(Has(text, "  with BETA = 2.5 fixed (--fix): not estimated, no intervals\n"))
+        << text;
+    EXPECT_TRUE(Has(text, "  BETA             2.5          fixed: not estimated\n")) << text;
+    EXPECT_TRUE(Has(text, "  weibull  ")) << text;
+    EXPECT_TRUE(Has(text, "   2  ")) << text;
+    EXPECT_TRUE(Has(text, "BETA = 2.5 (fixed)")) << text;
+    EXPECT_FALSE(Has(text, "CAUTION")) << text;
+    EXPECT_TRUE(Has(text,
+                    "\nLack of fit: observed and fitted median lives (weibull, 95 % "
+                    "intervals by the profile likelihood method)\n"))
+        << text;
+    const std::size_t at = text.find("observed N_50");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n'),
+              1 + 5 + 2);
+    // Half the tests at 100 ran out: no observed median there, and the text says why.
+    EXPECT_TRUE(Has(text, "           100      6            none  ")) << text;
+    EXPECT_TRUE(Has(text, "(none: half of the tests or more ran out")) << text;
 }
 
 }  // namespace

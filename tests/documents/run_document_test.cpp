@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_format.hpp"
 #include "documents/json_text.hpp"
 #include "formats/data_loader.hpp"
 #include "formats/result_file.hpp"
@@ -66,8 +67,10 @@ TEST(RunDocument, HoldsTheAnalysisAndReadsBackToTheSameDoubles) {
     std::vector<std::string> keys;
     for (const auto& item : d.items()) keys.push_back(item.key());
     // nlohmann::json sorts keys; the text keeps the documented order, checked below.
-    EXPECT_EQ(keys, (std::vector<std::string>{"cautions", "data", "estimate", "notes", "quantiles",
-                                              "schema_version", "search", "standard_errors"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"cautions", "data", "estimate", "notes", "quantiles",
+                                        "schema_version", "search", "standard_errors", "units"}));
+    EXPECT_EQ(d["units"], Json::parse(R"({"stress": null, "life": "cycles"})"));
     EXPECT_EQ(d["schema_version"], kRunDocumentSchema);
     EXPECT_EQ(d["data"], Json::parse(R"({"file": "data/synthetic.txt", "records": 30,
                                          "failures": 27, "runouts": 3})"));
@@ -171,14 +174,12 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
     }
     EXPECT_EQ(d["design_band"]["kind"], "simultaneous");
     EXPECT_EQ(d["cautions"], Json::array());
-    EXPECT_TRUE(d["strength_at_life"].is_null());
+    // No life asked for: no strength, an empty array.
+    EXPECT_EQ(d["strength_at_life"], Json::array());
     EXPECT_TRUE(
         SameBits(d["lognormal"]["log_likelihood"], design.comparison.logNormal.logLikelihood));
     EXPECT_TRUE(SameBits(d["weibull_aic"], design.comparison.weibullAic));
     EXPECT_EQ(d["bootstrap"]["fitted"], design.bootstrap.fits.size());
-    EXPECT_NE(d["notes"].dump().find("strength_at_life is null: no reference life was given"),
-              std::string::npos)
-        << d["notes"];
 
     // The grid, the highest Sa first: every probability at each Sa, and the design curve.
     ASSERT_EQ(d["quantile_grid"].size(), 6u);
@@ -206,6 +207,52 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
     EXPECT_EQ(aboutBootstrap,
               (std::vector<std::string>{"bootstrap: no replicates were requested; every bootstrap "
                                         "interval and bound is null"}));
+}
+
+// A fixed parameter has no intervals and counts in no parameter_count; the lack of fit gives the
+// data's levels and medians, null with a note where the survival stays above one half.
+TEST(RunDocument, ShowsFixedParametersAndTheLackOfFit) {
+    const DataTable table = ExampleData();
+    const RunAnalysis a = AnalyseRun(table, ShortRun(table, 20)).Value();
+    DesignOptions options;
+    options.probabilities = {0.5};
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 3;
+    options.fixed = {{"a1", -4.0}};
+    const DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    const Json d = Json::parse(RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design));
+
+    EXPECT_EQ(d["intervals"]["parameters"]["a1"],
+              Json::parse(R"({"fixed": -4.0, "wald": null, "profile": null})"));
+    EXPECT_FALSE(d["intervals"]["parameters"]["a0"]["profile"].is_null());
+    ASSERT_EQ(d["models"].size(), 1u);
+    EXPECT_EQ(d["models"][0]["fixed"], Json::parse(R"(["a1"])"));
+    EXPECT_EQ(d["models"][0]["parameter_count"], 2);
+    EXPECT_EQ(d["models"][0]["parameters"]["a1"], -4.0);
+    const std::string notes = d["notes"].dump();
+    EXPECT_NE(notes.find("intervals.parameters.a1 has no intervals: the parameter is fixed"),
+              std::string::npos)
+        << notes;
+
+    const Json& levels = d["lack_of_fit"]["levels"];
+    ASSERT_EQ(levels.size(), a.data.levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const StressLevel& level = a.data.levels[i];
+        EXPECT_EQ(levels[i]["sa"], level.Sa);
+        EXPECT_EQ(levels[i]["tests"], level.tests);
+        if (level.medianBeyond) {
+            EXPECT_TRUE(levels[i]["observed_median"].is_null());
+            EXPECT_NE(notes.find(FormatText("lack_of_fit.levels[%zu].observed_median is null", i)),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(levels[i]["observed_median"], level.observedMedian);
+        }
+        EXPECT_TRUE(SameBits(levels[i]["fitted_median"], design.curves[0].atLevels[i].life));
+        EXPECT_TRUE(
+            SameBits(levels[i]["interval"]["lower"], design.curves[0].atLevels[i].profile.lower));
+    }
+    EXPECT_EQ(d["lack_of_fit"]["method"], "profile");
+    EXPECT_EQ(d["lack_of_fit"]["probability_plot"]["family"], "sev");
 }
 
 // Values that are not finite numbers become null, and a note says why; JSON has no token for
@@ -239,7 +286,7 @@ TEST(RunDocument, SaysWhyOneLevelGivesNoStrength) {
     DesignOptions options;
     options.bootstrap.replicates = 0;
     options.gridPoints = 3;
-    options.referenceLife = 1e6;
+    options.referenceLives = {1e6};
     const DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
     const Json d = Json::parse(RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design));
     EXPECT_TRUE(d["strength_at_life"].is_null());
