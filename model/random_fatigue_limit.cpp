@@ -161,7 +161,7 @@ class RandomFatigueLimitModel final : public Model {
     std::span<const char* const> ParameterNames() const override { return kNames; }
     ParameterBox Box() const override {
         Eigen::VectorXd lower(kSize), upper(kSize);
-        lower << -100.0, -1e4, 1e-4, -50.0, 1e-5;
+        lower << -100.0, -1e4, 1e-2, -50.0, 1e-5;
         upper << -1e-3, 1e4, 100.0, 50.0, 10.0;
         return {lower, upper};
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "inference/parameter_intervals.hpp"
 #include "inference/refine.hpp"
 #include "inference/uncertainty.hpp"
 #include "tests/support/sample_files.hpp"
@@ -123,6 +124,39 @@ TEST(RandomFatigueLimit, GivesThePublishedStandardErrors) {
         EXPECT_NEAR(pu.standardError, c.se, tolerance(c.se)) << c.k;
         EXPECT_NEAR(pu.waldLower - c.shift, c.lower, tolerance(c.lower)) << c.k;
         EXPECT_NEAR(pu.waldUpper - c.shift, c.upper, tolerance(c.upper)) << c.k;
+    }
+}
+
+// The normal/normal fit's likelihood-ratio intervals at 95 %: each end to 0.5 %, or to half a
+// unit of the last printed digit where that is more. sigma's lower end, printed 0.000: the
+// profile stays within reach down to the smallest sigma the model allows.
+TEST(RandomFatigueLimit, GivesThePublishedLikelihoodRatioIntervals) {
+    const CensoredSample sample = Laminate();
+    const Model& model = RandomFatigueLimit(Family::kNormal, Family::kNormal);
+    const Refinement fit = RefineEstimate(model, sample, model.Start(sample));
+    ASSERT_TRUE(fit.converged);
+    const Uncertainty u = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
+    const std::vector<ParameterInterval> intervals = BoundParameters(sample, fit, u, 0.95);
+    const struct {
+        Eigen::Index k;
+        double lower, upper, shift;
+    } cases[] = {
+        {kRflB0, 23.809, 42.691, std::log(1000.0)},
+        {kRflB1, -7.230, -3.927, 0.0},
+        {kRflSigma, 0.000, 0.435, 0.0},
+        {kRflMuG, 5.151, 5.462, 0.0},
+        {kRflSigmaG, 0.017, 0.053, 0.0},
+    };
+    const auto tolerance = [](double printed) { return std::max(5e-4, 5e-3 * std::abs(printed)); };
+    for (const auto& c : cases) {
+        const MethodBounds& b = intervals[static_cast<std::size_t>(c.k)].profile;
+        ASSERT_TRUE(b.available) << c.k;
+        if (c.lower == 0.0) {
+            EXPECT_TRUE(std::isinf(b.lower) && b.lower < 0.0) << b.lower;
+        } else {
+            EXPECT_NEAR(b.lower - c.shift, c.lower, tolerance(c.lower)) << c.k;
+        }
+        EXPECT_NEAR(b.upper - c.shift, c.upper, tolerance(c.upper)) << c.k;
     }
 }
 
