@@ -33,6 +33,11 @@ std::string Interval(const MethodBounds& b) {
     return FormatText("[%s, %s]", End(b.lower).c_str(), End(b.upper).c_str());
 }
 
+// N_p of the estimate; "infinite" where fewer than a share p ever fail.
+std::string Life(double life) {
+    return std::isinf(life) ? std::string("infinite") : FormatText("%.6g", life);
+}
+
 std::string Bound(double value) {
     return std::isnan(value) ? std::string("-") : FormatText("%.6g", value);
 }
@@ -73,6 +78,17 @@ std::string GridNote(const DesignAnalysis& a) {
         a.testedLevels, kMaxBoundedLevels, a.designCurve.onGrid.size());
 }
 
+// Where N_p is infinite, why.
+std::string InfiniteNote(const std::vector<QuantileBounds>& listed) {
+    for (const QuantileBounds& b : listed) {
+        if (std::isinf(b.life)) {
+            return "  (infinite: at that Sa fewer than a share p of the specimens ever fail, so "
+                   "N_p does not exist and\n  no method bounds it)\n";
+        }
+    }
+    return {};
+}
+
 std::string DesignCurveSection(const DesignAnalysis& a) {
     const double P = a.options.designProbability;
     const std::string C = Percent(a.options.designConfidence);
@@ -89,13 +105,14 @@ std::string DesignCurveSection(const DesignAnalysis& a) {
     s += FormatText("  %12s  %14s  %14s  %14s  %14s\n", "Sa", (label + " estimate").c_str(),
                     "bootstrap-t", "profile", "Wald");
     s += GridNote(a);
-    for (const QuantileBounds& b : Listed(a, a.designCurve)) {
+    const std::vector<QuantileBounds> listed = Listed(a, a.designCurve);
+    for (const QuantileBounds& b : listed) {
         s +=
-            FormatText("  %12g  %14.6g  %14s  %14s  %14s\n", b.Sa, b.life,
+            FormatText("  %12g  %14s  %14s  %14s  %14s\n", b.Sa, Life(b.life).c_str(),
                        Bound(b.bootstrap.oneSidedLower).c_str(),
                        Bound(b.profile.oneSidedLower).c_str(), Bound(b.wald.oneSidedLower).c_str());
     }
-    return s + BootstrapLine(a);
+    return s + InfiniteNote(listed) + BootstrapLine(a);
 }
 
 std::string QuantileSection(const DesignAnalysis& a) {
@@ -106,11 +123,13 @@ std::string QuantileSection(const DesignAnalysis& a) {
         s += FormatText("  p = %s\n", Percent(curve.prob).c_str());
         s += FormatText("  %12s  %12s  %26s  %26s  %26s\n", "Sa", "estimate", "Wald", "profile",
                         "bootstrap-t");
-        for (const QuantileBounds& b : Listed(a, curve)) {
-            s += FormatText("  %12g  %12.6g  %26s  %26s  %26s\n", b.Sa, b.life,
+        const std::vector<QuantileBounds> listed = Listed(a, curve);
+        for (const QuantileBounds& b : listed) {
+            s += FormatText("  %12g  %12s  %26s  %26s  %26s\n", b.Sa, Life(b.life).c_str(),
                             Interval(b.wald).c_str(), Interval(b.profile).c_str(),
                             Interval(b.bootstrap).c_str());
         }
+        s += InfiniteNote(listed);
     }
     return s;
 }
@@ -195,6 +214,30 @@ std::string ParameterSection(const DesignAnalysis& a) {
                        "the bias-corrected %s, %.6g, lies outside the search's bounds "
                        "(%g to %g): no usable correction\n",
                        name, corrected, box.lower[k], box.upper[k]);
+    }
+    return s;
+}
+
+// The quantiles of a random fatigue limit with their bounds, and the share of specimens that
+// ever fail at each tested level.
+std::string FatigueLimitSection(const DesignAnalysis& a) {
+    if (a.limitQuantiles.empty()) return {};
+    std::string s = FormatText(
+        "\nFatigue limit: the Sa below which a specimen never fails, random from specimen to "
+        "specimen\n  quantiles with their bounds at %s confidence (two-sided)\n",
+        Percent(a.options.confidence).c_str());
+    s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", "share", "Sa", "Wald", "profile",
+                    "bootstrap-t");
+    for (const LimitQuantileBounds& q : a.limitQuantiles) {
+        s += FormatText("  %-8s  %12.6g  %26s  %26s  %26s\n", Percent(q.prob).c_str(), q.Sa,
+                        Interval(q.wald).c_str(), Interval(q.profile).c_str(),
+                        Interval(q.bootstrap).c_str());
+    }
+    if (a.boundsAtLevels && a.everFailing.size() == a.designCurve.atLevels.size()) {
+        s += "  probability that a specimen ever fails, by tested Sa:\n";
+        for (std::size_t i = 0; i < a.everFailing.size(); ++i) {
+            s += FormatText("  %12g  %.6g\n", a.designCurve.atLevels[i].Sa, a.everFailing[i]);
+        }
     }
     return s;
 }
@@ -315,7 +358,8 @@ std::string ModelTableSection(const DesignAnalysis& a) {
 
 std::string FormatDesignAnalysis(const DesignAnalysis& a) {
     return BoundCaution(a) + ModelLine(a) + DesignCurveSection(a) + QuantileSection(a) +
-           StrengthSection(a) + ParameterSection(a) + ComparisonSection(a) + ModelTableSection(a);
+           StrengthSection(a) + ParameterSection(a) + FatigueLimitSection(a) +
+           ComparisonSection(a) + ModelTableSection(a);
 }
 
 }  // namespace sncurve

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -190,6 +191,115 @@ std::string Curves(const std::vector<QuantileLine>& lines, const DataSummary& d,
         s += "</g>\n";
     }
     return s + "</g>\n";
+}
+
+// The analysed model when its quantile curves, not the Weibull line's, are to be drawn: a
+// converged fit of another model.
+const Model* CurveModel(const DiagramOptions& options) {
+    const DesignAnalysis* design = options.design;
+    if (design == nullptr || !design->fitConverged || design->fit.model == &WeibullLine()) {
+        return nullptr;
+    }
+    return design->fit.model;
+}
+
+// Points of a model's quantile curve, (log10 N, log10 Sa), from the top of the Sa axis down.
+// Where N_p becomes infinite the curve bends into the fatigue limit's quantile of p: its last
+// point lies there, far right of the plot, so that the clipped curve runs into the asymptote.
+constexpr int kCurvePoints = 160;
+
+std::vector<std::pair<double, double>> ModelCurvePoints(const DesignAnalysis& design, double prob,
+                                                        const LogAxis& xAxis,
+                                                        const LogAxis& yAxis) {
+    const Model& model = *design.fit.model;
+    const Eigen::VectorXd& p = design.fit.estimate;
+    std::vector<std::pair<double, double>> points;
+    const double far = xAxis.hi + 2.0 * (xAxis.hi - xAxis.lo);
+    for (int i = 0; i <= kCurvePoints; ++i) {
+        const double logSa = yAxis.hi - (yAxis.hi - yAxis.lo) * i / kCurvePoints;
+        const double lnN = model.LogQuantileLife(p, logSa, prob).value;
+        if (std::isinf(lnN) && lnN > 0.0) {
+            if (model.HasFatigueLimit()) {
+                const double limit = model.LogLimitQuantile(p, prob).value / std::numbers::ln10;
+                if (std::isfinite(limit)) points.emplace_back(far, limit);
+            }
+            break;
+        }
+        if (!std::isfinite(lnN)) continue;
+        points.emplace_back(std::min(lnN / std::numbers::ln10, far), logSa);
+    }
+    return points;
+}
+
+std::string PathOf(const std::vector<std::pair<double, double>>& points, const LogAxis& xAxis,
+                   const LogAxis& yAxis) {
+    std::string path;
+    for (const auto& [logN, logSa] : points) {
+        path += FormatText("%s%.2f %.2f", path.empty() ? "M" : "L", xAxis.Pixel(logN),
+                           yAxis.Pixel(logSa));
+    }
+    return path;
+}
+
+// The model's quantile curves, solid over the tested range of Sa and dotted beyond it, clipped
+// to the plot.
+std::string ModelCurves(const DesignAnalysis& design, const std::vector<double>& probabilities,
+                        const DataSummary& d, const LogAxis& xAxis, const LogAxis& yAxis) {
+    const double testedHigh = std::log10(d.maxSa);
+    const double testedLow = std::log10(d.minSa);
+    std::string s = FormatText(
+        "<g class=\"curves\" clip-path=\"url(#plot-area)\" fill=\"none\" stroke=\"%s\" "
+        "data-model=\"%s\">\n",
+        kCurveColour, std::string(design.fit.model->Name()).c_str());
+    for (const double prob : probabilities) {
+        const std::vector<std::pair<double, double>> points =
+            ModelCurvePoints(design, prob, xAxis, yAxis);
+        std::vector<std::pair<double, double>> above, tested, below;
+        for (const auto& point : points) {
+            const double logSa = point.second;
+            (logSa > testedHigh ? above : logSa < testedLow ? below : tested).push_back(point);
+        }
+        // Each part starts where the one before ended, so the curve has no gaps.
+        if (!above.empty() && !tested.empty()) tested.insert(tested.begin(), above.back());
+        if (!tested.empty() && !below.empty()) below.insert(below.begin(), tested.back());
+        s += FormatText("<g class=\"quantile\" data-p=\"%g\">\n", prob);
+        const auto part = [&](const std::vector<std::pair<double, double>>& piece,
+                              const char* cssClass, const char* dashes) {
+            if (piece.size() < 2) return std::string();
+            return FormatText("<path class=\"%s\" d=\"%s\" stroke-width=\"%s\"%s%s%s/>\n", cssClass,
+                              PathOf(piece, xAxis, yAxis).c_str(), LineWidth(prob),
+                              dashes[0] != '\0' ? " stroke-dasharray=\"" : "", dashes,
+                              dashes[0] != '\0' ? "\"" : "");
+        };
+        s += part(above, "extrapolated", kDotted);
+        s += part(tested, "tested", "");
+        s += part(below, "extrapolated", kDotted);
+        s += "</g>\n";
+    }
+    const Model& model = *design.fit.model;
+    if (model.HasFatigueLimit()) {
+        // The median fatigue limit, into which the median curve bends.
+        const double y = yAxis.Pixel(model.LogLimitQuantile(design.fit.estimate, 0.5).value /
+                                     std::numbers::ln10);
+        s += FormatText(
+            "<path class=\"fatigue-limit\" d=\"M%.2f %.2fH%.2f\" stroke-width=\"1\" "
+            "stroke-dasharray=\"%s\"/>\n<text x=\"%.2f\" y=\"%.2f\" font-size=\"%g\" "
+            "fill=\"%s\" stroke=\"none\" text-anchor=\"end\">median fatigue limit</text>\n",
+            kLeft, y, kRight, kDashed, kRight - 4.0, y - 4.0, kLabelFont, kCurveColour);
+    }
+    return s + "</g>\n";
+}
+
+// A straight line through the upper end of a model's curve, where its label goes.
+QuantileLine LabelLineOf(const DesignAnalysis& design, double prob, const LogAxis& xAxis,
+                         const LogAxis& yAxis) {
+    const std::vector<std::pair<double, double>> points =
+        ModelCurvePoints(design, prob, xAxis, yAxis);
+    if (points.size() < 2) return {prob, -1.0, -1e300};
+    const auto& [n0, s0] = points[0];
+    const auto& [n1, s1] = points[1];
+    const double a1 = n1 != n0 ? (n1 - n0) / (s1 - s0) : -1.0;
+    return {prob, a1, n0 - a1 * s0};
 }
 
 // The labels of the lines at the upper ends of their visible parts: above the frame where a line
@@ -389,10 +499,27 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     double minN = d.minN;
     for (const auto& point : designPoints) minN = std::min(minN, std::pow(10.0, point.first));
     // A little room on the right for the run-out arrows.
-    const LogAxis xAxis = MakeAxis(minN, d.maxN, 1.0, 0.08, 0.12, kLeft, kRight);
-    const LogAxis yAxis = MakeAxis(d.minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
+    // A model with a fatigue limit: the Sa axis reaches down below the limit's quantile of the
+    // lowest probability drawn, and the N axis a decade further, so its curves show their bend.
+    double minSa = d.minSa;
+    double maxN = d.maxN;
+    if (const Model* model = CurveModel(options);
+        model != nullptr && model->HasFatigueLimit() && !options.probabilities.empty()) {
+        const double lowest =
+            *std::min_element(options.probabilities.begin(), options.probabilities.end());
+        const double limit =
+            std::exp(model->LogLimitQuantile(options.design->fit.estimate, lowest).value);
+        if (std::isfinite(limit) && limit > 0.0) minSa = std::min(minSa, 0.97 * limit);
+        maxN = 10.0 * maxN;
+    }
+    const LogAxis xAxis = MakeAxis(minN, maxN, 1.0, 0.08, 0.12, kLeft, kRight);
+    const LogAxis yAxis = MakeAxis(minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
     std::vector<QuantileLine> lines;
-    for (double prob : options.probabilities) lines.push_back(LineOf(a, prob));
+    const Model* curveModel = CurveModel(options);
+    for (double prob : options.probabilities) {
+        lines.push_back(curveModel != nullptr ? LabelLineOf(*options.design, prob, xAxis, yAxis)
+                                              : LineOf(a, prob));
+    }
 
     // A design curve without a single bound (no converged fit) is neither drawn nor listed.
     const std::string design = options.design != nullptr
@@ -414,7 +541,9 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     s += FormatText("<rect width=\"%g\" height=\"%g\" fill=\"white\"/>\n", kWidth, height);
     s += Title(a, options.source);
     s += Grid(xAxis, yAxis, options.stressUnit);
-    s += Curves(lines, d, xAxis, yAxis);
+    s += curveModel != nullptr
+             ? ModelCurves(*options.design, options.probabilities, d, xAxis, yAxis)
+             : Curves(lines, d, xAxis, yAxis);
     s += CurveLabels(lines, xAxis, yAxis);
     s += design;
     s += Markers(table, xAxis, yAxis);

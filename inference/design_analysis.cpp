@@ -151,6 +151,11 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
                                               options.designProbability);
     }
     a.parameters = BoundParameters(sample, fit, a.uncertainty, options.confidence);
+    a.limitQuantiles = BoundLimitQuantiles(sample, fit, a.uncertainty, bootstrap,
+                                           options.confidence, kLimitProbabilities);
+    if (fit.model->HasFatigueLimit()) {
+        for (double x : levels) a.everFailing.push_back(fit.model->EverFailing(fit.estimate, x));
+    }
 
     a.comparison.logNormal = FitLogNormal(sample);
     a.comparison.weibullLogLikelihood = -weibullFit.atEstimate.value;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inference/bootstrap.hpp"
+#include "inference/limit_quantiles.hpp"
 #include "inference/lognormal_fit.hpp"
 #include "inference/parameter_intervals.hpp"
 #include "inference/quantile_bounds.hpp"
@@ -91,6 +92,11 @@ struct DesignAnalysis {
     std::optional<StrengthAtLife> medianStrength;  // p = 0.5
     std::optional<StrengthAtLife> designStrength;  // p = options.designProbability
     std::vector<ParameterInterval> parameters;     // in the order of the fit's model
+    // Of a model with a random fatigue limit: the limit's quantiles (kLimitProbabilities) with
+    // bounds at options.confidence, and at each tested level (by decreasing Sa) the
+    // probability that a specimen ever fails; empty for the other models.
+    std::vector<LimitQuantileBounds> limitQuantiles;
+    std::vector<double> everFailing;
     BootstrapResult bootstrap;  // empty without replicates or without a converged fit
     ModelComparison comparison;
 };

@@ -169,6 +169,18 @@ class RandomFatigueLimitModel final : public Model {
     Eigen::Index ScatterParameter() const override { return kRflSigma; }
     Eigen::Index Intercept() const override { return kRflB0; }
 
+    double EverFailing(const Eigen::VectorXd& p, double log10Sa) const override {
+        return FailureProbability(p, limit_, log10Sa);
+    }
+    LogQuantile LogLimitQuantile(const Eigen::VectorXd& p, double prob) const override {
+        const double z = FamilyQuantile(limit_, prob);
+        LogQuantile q{p[kRflMuG] + p[kRflSigmaG] * z, Eigen::VectorXd::Zero(kSize)};
+        q.gradient[kRflMuG] = 1.0;
+        q.gradient[kRflSigmaG] = z;
+        return q;
+    }
+    Eigen::Index LimitLocation() const override { return kRflMuG; }
+
     Eigen::VectorXd Start(const CensoredSample& sample) const override;
     SmoothCost Cost(const CensoredSample& sample, const Eigen::VectorXd& p) const override;
     LogQuantile LogQuantileLife(const Eigen::VectorXd& p, double log10Sa,
