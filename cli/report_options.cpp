@@ -45,7 +45,7 @@ std::string DefaultSvgPath(const std::string& resultPath) {
 
 // The message names values from the command line: bytes a terminal should not receive show as
 // \xHH.
-ReportOptions UsageError(const std::string& message) {
+ReportOptions ReportUsageError(const std::string& message) {
     ReportOptions o;
     o.action = ReportOptions::Action::kUsageError;
     o.text = "sncurve-report: " + PrintableText(message) + "\n" + kUsage +
@@ -128,7 +128,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
         o.text = std::string(version.what()) + "\n";
         return o;
     } catch (const CLI::ParseError& error) {
-        return UsageError(error.what());
+        return ReportUsageError(error.what());
     }
 
     o.probabilities =
@@ -139,7 +139,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
     if (!columns.empty()) {
         const std::optional<std::vector<std::string>> names = ParseColumnList(columns);
         if (!names) {
-            return UsageError(
+            return ReportUsageError(
                 "--columns: expected three different names separated by commas "
                 "(Sa,N,flag), got \"" +
                 columns + "\"");
@@ -152,7 +152,7 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
               std::tuple{o.data.delimiter.has_value(), "--delimiter", "has no delimiter"},
               std::tuple{o.data.decimalComma, "--decimal-comma", "takes decimal points only"}}) {
             if (set) {
-                return UsageError(std::string(option) + ": " + o.dataPath +
+                return ReportUsageError(std::string(option) + ": " + o.dataPath +
                                   " is read as a plain file, which " + lack +
                                   "; use --format csv or tsv");
             }
