@@ -27,11 +27,14 @@ int ArgumentMain(const std::vector<std::string>& args) {
     request.dataPath = o.dataPath;
     request.data = o.data;
     request.resultPath = o.resultPath;
+    request.resultFile = o.resultFile;
     request.iterations = o.iterations;
     request.threads = o.threads;
     request.jsonPath = o.jsonPath;
     request.svgPath = o.svgPath;
-    request.stressUnit = o.stressUnit;
+    request.title = o.title;
+    request.units = o.units;
+    request.details = o.details;
     request.quiet = o.quiet;
     request.probabilities = o.probabilities;
     request.design = o.design;

@@ -33,8 +33,10 @@ inline constexpr char kHelpFooter[] =
     "\n"
     "The result file is the one the dialogue writes for the same data and count, byte for\n"
     "byte, named like it by default: DATA without its last four characters, then\n"
-    "_MinCompare_itMax<N>.txt. The best repetition is then refined to the exact maximum of the\n"
-    "likelihood, and a summary gives the estimate, its standard errors and the verdict.\n"
+    "_MinCompare_itMax<N>.txt (--no-result-file: none). The best repetition is then refined to\n"
+    "the exact maximum of the likelihood. A short summary gives the data, the estimate with its\n"
+    "line N = C Sa^-k and scatter T_N and T_S, the models' AIC, the design curve and the\n"
+    "strength at each life of --at-life, cautions first; --details adds the full tables.\n"
     "\n"
     "The design analysis that follows bounds the quantile lives N_p by three methods (Wald,\n"
     "profile likelihood and the parametric bootstrap-t, which is recommended), gives the design\n"
@@ -56,9 +58,13 @@ inline constexpr char kIterationsHelp[] = "iterations of each of the ten repetit
 inline constexpr char kOutputHelp[] = "the result file (default: named as the dialogue names it)";
 inline constexpr char kJsonHelp[] = "also write the run as JSON to FILE (- : standard output)";
 inline constexpr char kSvgHelp[] = "also draw the S-N diagram of the refined estimate to FILE";
-inline constexpr char kUnitHelp[] = "unit of Sa for the diagram's axis, such as MPa";
+inline constexpr char kUnitHelp[] = "unit of Sa for the text and the diagram, such as MPa";
+inline constexpr char kLifeUnitHelp[] = "unit of N for the text and the diagram";
+inline constexpr char kNoResultFileHelp[] = "write no result file (not with -o)";
+inline constexpr char kTitleHelp[] = "title of the diagram (default: names the data and model)";
+inline constexpr char kDetailsHelp[] = "add the full tables to the short summary";
 inline constexpr char kThreadsHelp[] =
-    "threads of the search (at most 10) and of the bootstrap (default: all cores)";
+    "threads of search (at most 10) and bootstrap (default: all cores)";
 inline constexpr char kQuietHelp[] = "print no summary";
 inline constexpr char kFormatHelp[] = "the layout of DATA (default: from its extension)";
 inline constexpr char kColumnsHelp[] = "the header names of a table's Sa, N and flag columns";
@@ -82,6 +88,8 @@ inline constexpr char kTableOptionForPlainFile[] =
 inline constexpr char kPlainHasNoColumns[] = "has no named columns";
 inline constexpr char kPlainHasNoDelimiter[] = "has no delimiter";
 inline constexpr char kPlainHasNoDecimalComma[] = "takes decimal points only";
+inline constexpr char kOutputWithoutResultFile[] =
+    "-o names a result file and --no-result-file asks for none; give one of them";
 inline constexpr char kBadColumns[] =
     "--columns: expected three different names separated by commas (Sa,N,flag), got \"%s\"";
 

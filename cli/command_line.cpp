@@ -77,7 +77,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cli.add_option("-o,--output", o.resultPath, text::kOutputHelp)->type_name("FILE");
     cli.add_option("--json", o.jsonPath, text::kJsonHelp)->type_name("FILE");
     cli.add_option("--svg", o.svgPath, text::kSvgHelp)->type_name("FILE");
-    cli.add_option("--unit", o.stressUnit, text::kUnitHelp)->type_name("UNIT");
+    bool noResultFile = false;
+    cli.add_flag("--no-result-file", noResultFile, text::kNoResultFileHelp);
+    cli.add_option("--title", o.title, text::kTitleHelp)->type_name("TEXT");
+    cli.add_option("--unit", o.units.stress, text::kUnitHelp)->type_name("UNIT");
+    cli.add_option("--life-unit", o.units.life, text::kLifeUnitHelp)
+        ->type_name("UNIT")
+        ->default_str(Units{}.life);
+    cli.add_flag("--details", o.details, text::kDetailsHelp);
     cli.add_flag("-q,--quiet", o.quiet, text::kQuietHelp);
     cli.add_option("--format", format, text::kFormatHelp)
         ->type_name("plain|csv|tsv")
@@ -136,6 +143,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         o.data.columns = *names;
     }
     o.design = ToDesignOptions(line.design, o.probabilities);
+    if (noResultFile && !o.resultPath.empty()) return UsageError(text::kOutputWithoutResultFile);
+    o.resultFile = !noResultFile;
     if (o.resultPath.empty()) o.resultPath = ResultFileName(o.dataPath, o.iterations);
     if (const std::string fault = CrossCheck(o); !fault.empty()) return UsageError(fault);
     std::fputs(ThreadsNote(line.design, text::kProgramName).c_str(), stderr);

@@ -6,6 +6,7 @@
 
 #include "cli/design_arguments.hpp"
 #include "cli/probability_list.hpp"
+#include "documents/quantity_text.hpp"
 #include "formats/data_file.hpp"
 #include "inference/design_analysis.hpp"
 #include "search/search_settings.hpp"
@@ -18,9 +19,12 @@ struct ArgumentOptions {
     DataFileOptions data;
     int iterations = kDefaultIterations;
     std::string resultPath;  // the result file, never empty once parsed
+    bool resultFile = true;  // false: --no-result-file, the result file is not written
     std::string jsonPath;    // empty: no document; "-": standard output
     std::string svgPath;     // empty: no diagram
-    std::string stressUnit;  // shown with the diagram's Sa axis; empty: none
+    std::string title;       // of the diagram; empty: the default
+    Units units;             // of Sa and N, named in the text and on the diagram
+    bool details = false;    // the full tables after the short summary
     int threads = 0;  // of the search and the bootstrap; 0: EstimationThreads() and all cores
     bool quiet = false;
     std::vector<double> probabilities = kDefaultProbabilities;

@@ -64,6 +64,19 @@ std::optional<double> ParseLife(const std::string& text) {
     return life;
 }
 
+std::optional<std::vector<double>> ParseLives(const std::string& text) {
+    std::vector<double> lives;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::optional<double> life = ParseLife(text.substr(start, comma - start));
+        if (!life) return std::nullopt;
+        lives.push_back(*life);
+        if (comma == std::string::npos) return lives;
+        start = comma + 1;
+    }
+}
+
 std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     if (!AllDigits(text) || text.size() > 20) return std::nullopt;
     errno = 0;
@@ -74,18 +87,19 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
 
 void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* threadsHelp) {
     cli.add_option("--design", arguments.design,
-                   "design curve: lower bound of N_P, the life a share P fails before, at "
-                   "confidence C; none: no design analysis")
+                   "design curve: lower bound of N_P at confidence C (none: no analysis)")
         ->type_name("P,C")
         ->default_str(FormatText("%g,%g", DesignOptions{}.designProbability,
                                  DesignOptions{}.designConfidence))
         ->check(Check([](const std::string& v) { return v == kNoDesign || ParseDesignPair(v); },
                       "expected a failure probability and a confidence, each between 0 and 1, "
                       "such as 0.1,0.95, or none"));
+    // Each occurrence takes one value, a list, so DATA after it stays DATA.
     cli.add_option("--at-life", arguments.atLife,
-                   "also give the fatigue strength at N cycles: Sa of median and design curve")
-        ->type_name("N")
-        ->check(Check(ParseLife, "expected a positive number of cycles such as 2e6"));
+                   "the fatigue strength at each life, such as 1e6,1e7; repeatable")
+        ->type_name("LIVES")
+        ->allow_extra_args(false)
+        ->check(Check(ParseLives, "expected positive numbers of cycles such as 1e6,2e6"));
     cli.add_option("--bootstrap", arguments.replicates,
                    "replicates of the parametric bootstrap; 0 for none")
         ->type_name("B")
@@ -101,8 +115,7 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
         ->check(Check([](const std::string& v) { return ParseDecimalCount(v, 1, INT_MAX); },
                       "expected a whole number from 1 to 2147483647"));
     cli.add_option("--model", arguments.model,
-                   "model of the design analysis, bounds, strength and diagram: " + ModelNames() +
-                       " (the lowest AIC)")
+                   "model analysed: " + ModelNames() + " (the lowest AIC)")
         ->type_name("NAME")
         ->default_str("weibull")
         ->check(
@@ -120,7 +133,13 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
         o.designProbability = p;
         o.designConfidence = c;
     }
-    if (!arguments.atLife.empty()) o.referenceLife = *ParseLife(arguments.atLife);
+    for (const std::string& list : arguments.atLife) {
+        const std::vector<double> lives = *ParseLives(list);
+        o.referenceLives.insert(o.referenceLives.end(), lives.begin(), lives.end());
+    }
+    std::sort(o.referenceLives.begin(), o.referenceLives.end());
+    o.referenceLives.erase(std::unique(o.referenceLives.begin(), o.referenceLives.end()),
+                           o.referenceLives.end());
     o.bootstrap.replicates = arguments.replicates.empty()
                                  ? kDefaultReplicates
                                  : *ParseDecimalCount(arguments.replicates, 0, kMaxReplicates);

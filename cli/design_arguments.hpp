@@ -19,12 +19,12 @@ inline constexpr int kMaxReplicates = 1000000;
 
 // The design analysis's options as both programs take them on the command line, as typed.
 struct DesignArguments {
-    std::string design;      // --design P,C
-    std::string atLife;      // --at-life N
-    std::string replicates;  // --bootstrap B
-    std::string seed;        // --seed S
-    std::string threads;     // --threads N
-    std::string model;       // --model NAME
+    std::string design;               // --design P,C
+    std::vector<std::string> atLife;  // --at-life N,N...: each life, as many times as given
+    std::string replicates;           // --bootstrap B
+    std::string seed;                 // --seed S
+    std::string threads;              // --threads N
+    std::string model;                // --model NAME
 };
 
 // Adds --design, --at-life, --bootstrap, --seed, --threads and --model to `cli`, each checked as it
@@ -57,6 +57,9 @@ std::optional<std::pair<double, double>> ParseDesignPair(const std::string& text
 
 // A number of cycles: finite and positive, such as 2e6.
 std::optional<double> ParseLife(const std::string& text);
+
+// Lives separated by commas, each as ParseLife takes it, such as 1e6,2e6.
+std::optional<std::vector<double>> ParseLives(const std::string& text);
 
 // An unsigned 64-bit seed in decimal digits.
 std::optional<std::uint64_t> ParseSeed(const std::string& text);

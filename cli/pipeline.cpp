@@ -1,12 +1,9 @@
 #include "cli/pipeline.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <utility>
 
-#include "base/check.hpp"
 #include "base/output_file.hpp"
 #include "base/printable_text.hpp"
 #include "base/same_file.hpp"
@@ -14,16 +11,17 @@
 #include "cli/analysis_error_message.hpp"
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
+#include "cli/search_text.hpp"
 #include "documents/design_text.hpp"
 #include "documents/report_summary.hpp"
 #include "documents/run_document.hpp"
 #include "documents/run_summary.hpp"
+#include "documents/short_summary.hpp"
 #include "documents/sn_diagram.hpp"
 #include "formats/result_file.hpp"
 #include "formats/result_file_parse.hpp"
 #include "inference/data_summary.hpp"
 #include "inference/run_analysis.hpp"
-#include "search/driver.hpp"
 
 namespace sncurve {
 namespace {
@@ -53,7 +51,9 @@ class Run {
     std::string CheckCollisions() const;
     std::string CheckWritable() const;
     std::string Write(const NamedPath& output, const char* what, const std::string& text) const;
-    std::string SearchText(const DataTable& table) const;
+    std::string WrittenResultPath() const;
+    SummaryContext Context(std::optional<int> iterations) const;
+    std::string Details(const RunAnalysis& analysis, const DesignAnalysis* design) const;
 
     const PipelineRequest& r_;
 };
@@ -68,7 +68,7 @@ std::vector<NamedPath> Run::Inputs() const {
 
 std::vector<NamedPath> Run::Outputs() const {
     std::vector<NamedPath> outputs;
-    if (r_.search == PipelineRequest::Search::kRun) {
+    if (r_.search == PipelineRequest::Search::kRun && r_.resultFile) {
         outputs.push_back({"the result file", r_.resultPath});
     }
     if (!r_.jsonPath.empty()) outputs.push_back({"--json", r_.jsonPath});
@@ -124,19 +124,38 @@ std::string Run::Write(const NamedPath& output, const char* what, const std::str
     return FormatText(text::kCannotWrite, output.path.c_str(), reason.c_str());
 }
 
-// The bytes of the result file of a search of `table`.
-std::string Run::SearchText(const DataTable& table) const {
-    const LeastSquaresFit fit = FitStart(table);
-    const EstimationResults results =
-        RunEstimation(table, r_.iterations, fit, r_.threads > 0 ? r_.threads : EstimationThreads());
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = ::open_memstream(&buffer, &size);
-    SNCURVE_CHECK(stream != nullptr);
-    WriteResults(stream, results);
-    SNCURVE_CHECK(std::fclose(stream) == 0);
-    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-    return std::string(buffer, size);
+// The result file the run wrote or read; empty when it wrote none.
+std::string Run::WrittenResultPath() const {
+    return r_.search == PipelineRequest::Search::kRun && !r_.resultFile ? std::string()
+                                                                        : r_.resultPath;
+}
+
+// What the short summary says about the files, the search and the units.
+SummaryContext Run::Context(std::optional<int> iterations) const {
+    SummaryContext c;
+    c.dataPath = r_.dataPath;
+    c.resultPath = WrittenResultPath();
+    c.iterations = iterations;
+    c.units = r_.units;
+    if (!r_.jsonPath.empty() && r_.jsonPath != "-") c.outputs.push_back("JSON: " + r_.jsonPath);
+    // sncurve-report names its diagram on standard error.
+    if (r_.search == PipelineRequest::Search::kRun && !r_.svgPath.empty() && r_.svgPath != "-") {
+        c.outputs.push_back("S-N diagram: " + r_.svgPath);
+    }
+    if (!r_.details) c.outputs.push_back("--details adds the full tables.");
+    return c;
+}
+
+// The full tables of today after the short summary: the search's or the report's account and
+// the design analysis.
+std::string Run::Details(const RunAnalysis& analysis, const DesignAnalysis* design) const {
+    std::string s = "\n";
+    s += r_.search == PipelineRequest::Search::kRun
+             ? FormatRunSummary(analysis, {r_.dataPath, WrittenResultPath(), r_.jsonPath,
+                                           r_.iterations, r_.svgPath})
+             : FormatSummary(analysis, r_.probabilities, r_.dataPath, r_.resultPath);
+    if (design != nullptr) s += FormatDesignAnalysis(*design, r_.units);
+    return s;
 }
 
 int Run::Execute() {
@@ -166,10 +185,12 @@ int Run::Execute() {
     const std::vector<NamedPath> outputs = Outputs();
     std::size_t next = 0;
     if (r_.search == PipelineRequest::Search::kRun) {
-        const std::string resultText = SearchText(table);
-        if (const std::string fault = Write(outputs[next++], "result file", resultText);
-            !fault.empty()) {
-            return Fail(fault);
+        const std::string resultText = SearchResultText(table, r_.iterations, r_.threads);
+        if (r_.resultFile) {
+            if (const std::string fault = Write(outputs[next++], "result file", resultText);
+                !fault.empty()) {
+                return Fail(fault);
+            }
         }
         // The analysis reads the result file's text, as sncurve-report does, so both agree.
         run = ParseResultFile(resultText);
@@ -191,8 +212,9 @@ int Run::Execute() {
                                               ? std::optional<int>(r_.iterations)
                                               : std::nullopt;
     if (!r_.jsonPath.empty()) {
-        const std::string json = RunDocumentText(analysis, {r_.dataPath, r_.resultPath, iterations},
-                                                 r_.probabilities, designOrNull);
+        const std::string json =
+            RunDocumentText(analysis, {r_.dataPath, WrittenResultPath(), iterations, r_.units},
+                            r_.probabilities, designOrNull);
         if (const std::string fault = Write(outputs[next++], "JSON document", json);
             !fault.empty()) {
             return Fail(fault);
@@ -200,20 +222,16 @@ int Run::Execute() {
     }
     if (!r_.svgPath.empty()) {
         const std::string source = std::filesystem::path(r_.dataPath).filename().string();
-        const std::string svg =
-            DrawSnDiagram(table, analysis, {r_.probabilities, source, r_.stressUnit, designOrNull});
+        const std::string svg = DrawSnDiagram(
+            table, analysis, {r_.probabilities, source, r_.units, r_.title, designOrNull});
         if (const std::string fault = Write(outputs[next++], "diagram", svg); !fault.empty()) {
             return Fail(fault);
         }
     }
 
     if (!r_.quiet) {
-        std::string summary =
-            r_.search == PipelineRequest::Search::kRun
-                ? FormatRunSummary(analysis, {r_.dataPath, r_.resultPath, r_.jsonPath,
-                                              r_.iterations, r_.svgPath})
-                : FormatSummary(analysis, r_.probabilities, r_.dataPath, r_.resultPath);
-        if (design) summary += FormatDesignAnalysis(*design);
+        std::string summary = FormatShortSummary(analysis, designOrNull, Context(iterations));
+        if (r_.details) summary += Details(analysis, designOrNull);
         // Standard output carries an output when one goes there; the summary steps aside.
         bool outputOnStandardOutput = false;
         for (const NamedPath& output : outputs) outputOnStandardOutput |= output.path == "-";

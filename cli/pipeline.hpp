@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/quantity_text.hpp"
 #include "formats/data_file.hpp"
 #include "inference/design_analysis.hpp"
 
@@ -22,10 +23,13 @@ struct PipelineRequest {
     std::string resultPath;  // "-": standard output, when the search runs
     int iterations = 0;      // of each repetition, when the search runs
     int threads = 0;         // of the search and the bootstrap; 0: every core
+    bool resultFile = true;  // false: the search's result file is not written
     std::string jsonPath;    // empty: no document; "-": standard output
     std::string svgPath;     // empty: no diagram; "-": standard output
-    std::string stressUnit;  // shown with the diagram's Sa axis; empty: none
+    std::string title;       // of the diagram; empty: one naming the data and the model
+    Units units;             // named in the headings of the text and on the diagram's axes
     bool quiet = false;      // no summary
+    bool details = false;    // the full tables after the short summary
     std::vector<double> probabilities;
     std::optional<DesignOptions> design;  // none: no design analysis
 };

@@ -17,7 +17,7 @@ namespace {
 constexpr char kDescription[] =
     "Checks a run of sncurve: reads the test data DATA and the result file RESULT that sncurve\n"
     "wrote for it, finds the exact maximum-likelihood point from the best repetition, prints a\n"
-    "summary and writes the S-N diagram as SVG.";
+    "short summary (--details: the full tables) and writes the S-N diagram as SVG.";
 
 constexpr char kFooter[] =
     "The design analysis bounds the quantile lives N_p by three methods (Wald, profile\n"
@@ -111,8 +111,14 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
             ""));
     cli.add_flag("--decimal-comma", o.data.decimalComma,
                  "a table's numbers have decimal commas (always with ;)");
-    cli.add_option("--unit", o.stressUnit, "unit of Sa for the diagram's axis, such as MPa")
+    cli.add_option("--title", o.title, "title of the diagram (default: names the data and model)")
+        ->type_name("TEXT");
+    cli.add_option("--unit", o.units.stress, "unit of Sa for the text and the diagram, such as MPa")
         ->type_name("UNIT");
+    cli.add_option("--life-unit", o.units.life, "unit of N for the text and the diagram")
+        ->type_name("UNIT")
+        ->default_str(Units{}.life);
+    cli.add_flag("--details", o.details, "add the full tables to the short summary");
     AddDesignOptions(cli, design, "threads of the bootstrap (default: all cores)");
 
     // CLI11 takes the arguments last first.

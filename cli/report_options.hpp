@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/quantity_text.hpp"
 #include "formats/data_file.hpp"
 #include "inference/design_analysis.hpp"
 
@@ -24,7 +25,9 @@ struct ReportOptions {
     std::string svgPath;                  // RESULT with .svg for .txt unless -o names it
     std::string jsonPath;                 // empty: no document; "-": standard output
     std::vector<double> probabilities;    // increasing, each in (0, 1)
-    std::string stressUnit;               // --unit: shown with the Sa axis; empty: none
+    Units units;                          // --unit, --life-unit: in the text and the diagram
+    std::string title;                    // of the diagram; empty: the default
+    bool details = false;                 // the full tables after the short summary
     std::optional<DesignOptions> design;  // none: --design none; else for `probabilities`
 };
 

@@ -17,6 +17,7 @@ set(SNCURVE_ALLOWED_documents inference formats search model numeric base)
 set(SNCURVE_ALLOWED_cli documents inference formats search model optimizer numeric base)
 set(SNCURVE_ALLOWED_app cli documents inference formats search model optimizer numeric base)
 set(SNCURVE_ALLOWED_report cli documents inference formats search model optimizer numeric base)
+set(SNCURVE_ALLOWED_python cli documents inference formats search model optimizer numeric base)
 
 # sncurve_include_view(NAME OUT): makes the include view of room NAME (its own folder and the
 # folders it may use) and stores its path in OUT.

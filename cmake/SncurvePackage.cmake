@@ -25,5 +25,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Python module of a build with SNCURVE_BUILD_PYTHON needs Debian's interpreter and NumPy;
+# pandas makes its tables DataFrames.
+if(SNCURVE_BUILD_PYTHON)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION
+         "\nThe Python module sncurve runs the same analysis from Python and notebooks.")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3, python3-numpy")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-pandas")
+endif()
 
 include(CPack)

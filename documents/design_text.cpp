@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/text_format.hpp"
+#include "documents/quantity_text.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/parameter_box.hpp"
 
@@ -19,7 +20,7 @@ const char* ParameterName(const DesignAnalysis& a, std::size_t j) {
 }
 
 std::string Percent(double share) {
-    return FormatText("%g %%", 100.0 * share);
+    return PercentText(share);
 }
 
 // An end of an interval; "bound" where the likelihood excludes nothing up to the search's bound.
@@ -35,11 +36,14 @@ std::string Interval(const MethodBounds& b) {
 
 // N_p of the estimate; "infinite" where fewer than a share p ever fail.
 std::string Life(double life) {
-    return std::isinf(life) ? std::string("infinite") : FormatText("%.6g", life);
+    return std::isinf(life) && life > 0.0 ? std::string("infinite") : LifeText(life);
 }
 
-std::string Bound(double value) {
-    return std::isnan(value) ? std::string("-") : FormatText("%.6g", value);
+// The same for an interval of lives, in the lives' one format.
+std::string LifeInterval(const MethodBounds& b) {
+    if (!b.available) return "-";
+    const auto end = [](double v) { return std::isinf(v) ? std::string("bound") : LifeText(v); };
+    return FormatText("[%s, %s]", end(b.lower).c_str(), end(b.upper).c_str());
 }
 
 std::string BootstrapLine(const DesignAnalysis& a) {
@@ -56,7 +60,7 @@ std::string BootstrapLine(const DesignAnalysis& a) {
                    static_cast<unsigned long long>(b.seed), b.fits.size(), leftOut);
     if (leftOut > 0) {
         s += FormatText(
-            ": %d without failures, %d not converged, %d on a bound, %d without information",
+            ":\n    %d without failures, %d not converged, %d on a bound, %d without information",
             b.noFailures, b.notConverged, b.onBound, b.noInformation);
     }
     return s + "\n";
@@ -73,8 +77,8 @@ std::vector<QuantileBounds> Listed(const DesignAnalysis& a, const QuantileCurve&
 std::string GridNote(const DesignAnalysis& a) {
     if (a.boundsAtLevels) return {};
     return FormatText(
-        "  (the data have %zu stress levels, more than %zu: listed on %zu stress amplitudes evenly "
-        "spaced in log Sa over the tested range)\n",
+        "  (the data have %zu stress levels, more than %zu: listed on %zu stress amplitudes\n"
+        "  evenly spaced in log Sa over the tested range)\n",
         a.testedLevels, kMaxBoundedLevels, a.designCurve.onGrid.size());
 }
 
@@ -89,10 +93,11 @@ std::string InfiniteNote(const std::vector<QuantileBounds>& listed) {
     return {};
 }
 
-std::string DesignCurveSection(const DesignAnalysis& a) {
+std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     const double P = a.options.designProbability;
     const std::string C = Percent(a.options.designConfidence);
     const std::string label = FormatText("N_%g", 100.0 * P);
+    const std::string life = UnitSuffix(units.life);
     std::string s = FormatText(
         "\nDesign curve: %s at %s confidence (one-sided lower bounds), by the %s method\n",
         label.c_str(), C.c_str(), MethodName(a.designMethod));
@@ -102,81 +107,85 @@ std::string DesignCurveSection(const DesignAnalysis& a) {
     s += FormatText(
         "  %s of pieces survive the life in the %s column at each Sa, with %s confidence.\n",
         Percent(1.0 - P).c_str(), MethodName(a.designMethod), C.c_str());
-    s += FormatText("  %12s  %14s  %14s  %14s  %14s\n", "Sa", (label + " estimate").c_str(),
-                    "bootstrap-t", "profile", "Wald");
+    s += FormatText("  %12s  %12s  one-sided %s lower bound of %s%s\n", "", label.c_str(),
+                    C.c_str(), label.c_str(), life.c_str());
+    s += FormatText("  %12s  %12s  %12s  %12s  %12s\n", ("Sa" + UnitSuffix(units.stress)).c_str(),
+                    "estimate", "bootstrap-t", "profile", "Wald");
     s += GridNote(a);
     const std::vector<QuantileBounds> listed = Listed(a, a.designCurve);
     for (const QuantileBounds& b : listed) {
-        s +=
-            FormatText("  %12g  %14s  %14s  %14s  %14s\n", b.Sa, Life(b.life).c_str(),
-                       Bound(b.bootstrap.oneSidedLower).c_str(),
-                       Bound(b.profile.oneSidedLower).c_str(), Bound(b.wald.oneSidedLower).c_str());
+        s += FormatText("  %12s  %12s  %12s  %12s  %12s\n", StressText(b.Sa).c_str(),
+                        Life(b.life).c_str(), LifeText(b.bootstrap.oneSidedLower).c_str(),
+                        LifeText(b.profile.oneSidedLower).c_str(),
+                        LifeText(b.wald.oneSidedLower).c_str());
     }
     return s + InfiniteNote(listed) + BootstrapLine(a);
 }
 
-std::string QuantileSection(const DesignAnalysis& a) {
-    std::string s = FormatText("\nBounds of the quantiles N_p at %s confidence (two-sided)\n",
-                               Percent(a.options.confidence).c_str());
+std::string QuantileSection(const DesignAnalysis& a, const Units& units) {
+    const std::string C = Percent(a.options.confidence);
+    std::string s = FormatText("\nBounds of the quantiles N_p%s at %s confidence (two-sided)\n",
+                               UnitSuffix(units.life).c_str(), C.c_str());
     s += GridNote(a);
     for (const QuantileCurve& curve : a.curves) {
         s += FormatText("  p = %s\n", Percent(curve.prob).c_str());
-        s += FormatText("  %12s  %12s  %26s  %26s  %26s\n", "Sa", "estimate", "Wald", "profile",
-                        "bootstrap-t");
+        s += FormatText("  %9s  %9s  two-sided %s interval of N_p\n", "", "", C.c_str());
+        s += FormatText("  %9s  %9s  %22s  %22s  %22s\n", ("Sa" + UnitSuffix(units.stress)).c_str(),
+                        "estimate", "Wald", "profile", "bootstrap-t");
         const std::vector<QuantileBounds> listed = Listed(a, curve);
         for (const QuantileBounds& b : listed) {
-            s += FormatText("  %12g  %12s  %26s  %26s  %26s\n", b.Sa, Life(b.life).c_str(),
-                            Interval(b.wald).c_str(), Interval(b.profile).c_str(),
-                            Interval(b.bootstrap).c_str());
+            s += FormatText("  %9s  %9s  %22s  %22s  %22s\n", StressText(b.Sa).c_str(),
+                            Life(b.life).c_str(), LifeInterval(b.wald).c_str(),
+                            LifeInterval(b.profile).c_str(), LifeInterval(b.bootstrap).c_str());
         }
         s += InfiniteNote(listed);
     }
     return s;
 }
 
-std::string StrengthLine(const char* name, const StrengthAtLife& s) {
-    if (std::isnan(s.Sa)) {
-        return FormatText(
-            "  %-8s (p = %s)  Sa cannot be computed: the curve reaches this life only at an "
-            "amplitude above 1e308 or below 1e-308\n",
-            name, Percent(s.prob).c_str());
-    }
-    return FormatText(
-        "  %-8s (p = %s)  Sa = %.6g; lower bounds: bootstrap-t %s, profile %s, Wald %s\n", name,
-        Percent(s.prob).c_str(), s.Sa, Bound(s.bootstrapLower).c_str(),
-        Bound(s.profileLower).c_str(), Bound(s.waldLower).c_str());
+std::string StrengthRow(const char* name, double life, const StrengthAtLife& s) {
+    return FormatText("  %10s  %-8s  %9s  %12s  %12s  %12s\n", LifeText(life).c_str(), name,
+                      StressText(s.Sa).c_str(), StressText(s.bootstrapLower).c_str(),
+                      StressText(s.profileLower).c_str(), StressText(s.waldLower).c_str());
 }
 
-std::string StrengthSection(const DesignAnalysis& a) {
-    if (a.options.referenceLife && a.testedLevels == 1) {
-        return FormatText(
-            "\nFatigue strength at N = %g cycles: cannot be computed. Every test is at one stress "
-            "level,\n  which fixes no slope of the S-N curve; tests at two levels or more are "
-            "needed.\n",
-            *a.options.referenceLife);
+std::string StrengthSection(const DesignAnalysis& a, const Units& units) {
+    if (!a.options.referenceLives.empty() && a.testedLevels == 1) {
+        return "\nFatigue strength at the lives asked for: cannot be computed. Every test is at "
+               "one stress\n  level, which fixes no slope of the S-N curve; tests at two levels "
+               "or more are needed.\n";
     }
-    if (!a.designStrength || !a.medianStrength) return {};
-    const StrengthAtLife& d = *a.designStrength;
-    const StrengthAtLife& m = *a.medianStrength;
+    if (a.strengths.empty()) return {};
     const std::string C = Percent(a.options.designConfidence);
-    std::string s = FormatText(
-        "\nFatigue strength at N = %g cycles (one-sided lower bounds at %s confidence)\n", d.life,
-        C.c_str());
-    s += StrengthLine("median", m);
-    s += StrengthLine("design", d);
+    const std::string design = FormatText("N_%g", 100.0 * a.options.designProbability);
+    std::string s = FormatText("\nFatigue strength Sa%s at each life N%s\n",
+                               UnitSuffix(units.stress).c_str(), UnitSuffix(units.life).c_str());
+    s += FormatText("  %10s  %-8s  %9s  one-sided %s lower bound of Sa\n", "", "", "", C.c_str());
+    s += FormatText("  %10s  %-8s  %9s  %12s  %12s  %12s\n", "N", "curve", "Sa", "bootstrap-t",
+                    "profile", "Wald");
+    bool beyondDoubles = false;
+    for (const LifeStrength& l : a.strengths) {
+        s += StrengthRow("median", l.median.life, l.median);
+        s += StrengthRow(design.c_str(), l.design.life, l.design);
+        beyondDoubles |= std::isnan(l.median.Sa) || std::isnan(l.design.Sa);
+    }
+    if (beyondDoubles) {
+        s += "  (-: the curve reaches this life only at an amplitude above 1e308 or below "
+             "1e-308)\n";
+    }
     const std::vector<QuantileBounds>& grid = a.designCurve.onGrid;
     const auto outside = [&grid](double Sa) { return Sa < grid.front().Sa || Sa > grid.back().Sa; };
-    if (!grid.empty() && (outside(d.Sa) || outside(m.Sa))) {
+    const bool extrapolated =
+        !grid.empty() &&
+        std::any_of(a.strengths.begin(), a.strengths.end(), [&](const LifeStrength& l) {
+            return outside(l.median.Sa) || outside(l.design.Sa);
+        });
+    if (extrapolated) {
         s += FormatText(
-            "  (the tests span Sa %g to %g: a strength outside that range is an extrapolation)\n",
-            grid.front().Sa, grid.back().Sa);
-    }
-    const double bound =
-        a.designMethod == BoundMethod::kBootstrap ? d.bootstrapLower : d.profileLower;
-    if (!std::isnan(bound)) {
-        s += FormatText("  With %s confidence, %s of pieces survive %g cycles at Sa = %.6g (%s).\n",
-                        C.c_str(), Percent(1.0 - d.prob).c_str(), d.life, bound,
-                        MethodName(a.designMethod));
+            "  (the tests span Sa %s to %s%s: a strength outside that range is an "
+            "extrapolation)\n",
+            StressText(grid.front().Sa).c_str(), StressText(grid.back().Sa).c_str(),
+            UnitAfter(units.stress).c_str());
     }
     return s;
 }
@@ -184,14 +193,21 @@ std::string StrengthSection(const DesignAnalysis& a) {
 std::string ParameterSection(const DesignAnalysis& a) {
     std::string s = FormatText("\nIntervals of the parameters at %s confidence (two-sided)\n",
                                Percent(a.options.confidence).c_str());
-    s += FormatText("  %-6s  %12s  %28s  %28s\n", "", "estimate", "Wald", "profile likelihood");
+    s += FormatText("  %-6s  %12s  %28s  %28s\n", "", "estimate", "two-sided Wald",
+                    "two-sided profile likelihood");
+    std::string logScaleNames;
     for (std::size_t j = 0; j < a.parameters.size(); ++j) {
         const ParameterInterval& p = a.parameters[j];
         const bool logScale = a.fit.model->IsLogScale(static_cast<Eigen::Index>(j));
-        s += FormatText(
-            "  %-7s %12.7g  %28s  %28s%s\n", ParameterName(a, j), p.estimate,
-            Interval(p.wald).c_str(), Interval(p.profile).c_str(),
-            logScale ? FormatText("   (Wald on ln %s)", ParameterName(a, j)).c_str() : "");
+        s +=
+            FormatText("  %-7s %12.7g  %28s  %28s%s\n", ParameterName(a, j), p.estimate,
+                       Interval(p.wald).c_str(), Interval(p.profile).c_str(), logScale ? " *" : "");
+        if (logScale)
+            logScaleNames += (logScaleNames.empty() ? "" : ", ") + std::string(ParameterName(a, j));
+    }
+    if (!logScaleNames.empty()) {
+        s += FormatText("  (*: Wald on the logarithm of %s, which is positive)\n",
+                        logScaleNames.c_str());
     }
     const bool reachesBound =
         std::any_of(a.parameters.begin(), a.parameters.end(), [](const ParameterInterval& p) {
@@ -229,9 +245,9 @@ std::string FatigueLimitSection(const DesignAnalysis& a) {
     s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", "share", "Sa", "Wald", "profile",
                     "bootstrap-t");
     for (const LimitQuantileBounds& q : a.limitQuantiles) {
-        s += FormatText("  %-8s  %12.6g  %26s  %26s  %26s\n", Percent(q.prob).c_str(), q.Sa,
-                        Interval(q.wald).c_str(), Interval(q.profile).c_str(),
-                        Interval(q.bootstrap).c_str());
+        s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", Percent(q.prob).c_str(),
+                        StressText(q.Sa).c_str(), Interval(q.wald).c_str(),
+                        Interval(q.profile).c_str(), Interval(q.bootstrap).c_str());
     }
     if (a.boundsAtLevels && a.everFailing.size() == a.designCurve.atLevels.size()) {
         s += "  probability that a specimen ever fails, by tested Sa:\n";
@@ -340,26 +356,27 @@ std::string ChoiceSentence(const DesignAnalysis& a) {
 std::string ModelTableSection(const DesignAnalysis& a) {
     if (a.models.empty()) return {};
     std::string s = "\nModels fitted to the data (log-likelihood on the density of N)\n";
-    s += FormatText("  %-18s  %16s  %2s  %12s  %12s  %s\n", "model", "log-likelihood", "k", "AIC",
-                    "BIC", "parameters");
+    s += FormatText("  %-18s  %16s  %2s  %12s  %12s\n", "model", "log-likelihood", "k", "AIC",
+                    "BIC");
     for (const ModelChoice& c : a.models) {
         const std::string name(c.model->Name());
         if (!c.converged) {
             s += FormatText("  %-18s  the fit did not converge\n", name.c_str());
             continue;
         }
-        s += FormatText("  %-18s  %16.10g  %2d  %12.8g  %12.8g  %s\n", name.c_str(),
-                        c.logLikelihood, c.parameters, c.aic, c.bic, ParameterList(c).c_str());
+        s += FormatText("  %-18s  %16.10g  %2d  %12.8g  %12.8g\n", name.c_str(), c.logLikelihood,
+                        c.parameters, c.aic, c.bic);
+        s += FormatText("  %-18s  %s\n", "", ParameterList(c).c_str());
     }
     return s + ChoiceSentence(a);
 }
 
 }  // namespace
 
-std::string FormatDesignAnalysis(const DesignAnalysis& a) {
-    return BoundCaution(a) + ModelLine(a) + DesignCurveSection(a) + QuantileSection(a) +
-           StrengthSection(a) + ParameterSection(a) + FatigueLimitSection(a) +
-           ComparisonSection(a) + ModelTableSection(a);
+std::string FormatDesignAnalysis(const DesignAnalysis& a, const Units& units) {
+    return BoundCaution(a) + ModelLine(a) + DesignCurveSection(a, units) +
+           QuantileSection(a, units) + StrengthSection(a, units) + ParameterSection(a) +
+           FatigueLimitSection(a) + ComparisonSection(a) + ModelTableSection(a);
 }
 
 }  // namespace sncurve

@@ -2,15 +2,16 @@
 
 #include <string>
 
+#include "documents/quantity_text.hpp"
 #include "inference/design_analysis.hpp"
 
 namespace sncurve {
 
-// The sections of a summary on the design analysis: the design curve with
-// a sentence a designer can quote, the bounds of the quantile curves at the
-// tested stress amplitudes, the fatigue strength at the reference life, the
-// parameters' intervals with the bootstrap's bias of BETA, and the log-normal
-// alternative. Each section starts with an empty line.
-std::string FormatDesignAnalysis(const DesignAnalysis& a);
+// The full tables of the design analysis, which --details adds to the short summary: the design
+// curve, the bounds of the quantile curves at the tested stress amplitudes, the fatigue strength
+// at each reference life, the parameters' intervals with the bootstrap's bias of the scatter, the
+// log-normal alternative and the table of models. Headings name `units`; each section starts
+// with an empty line.
+std::string FormatDesignAnalysis(const DesignAnalysis& a, const Units& units);
 
 }  // namespace sncurve

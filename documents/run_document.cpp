@@ -6,6 +6,7 @@
 
 #include "base/text_format.hpp"
 #include "documents/json_text.hpp"
+#include "inference/curve_terms.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/quantile.hpp"
 #include "model/weibull_line.hpp"
@@ -291,20 +292,46 @@ Json StrengthPart(const StrengthAtLife& s, const std::string& where, Notes& note
     return strength;
 }
 
+// One entry per reference life, by increasing life; an empty array when none was asked for.
 Json StrengthAtLifePart(const DesignAnalysis& d, Notes& notes) {
-    if (!d.medianStrength || !d.designStrength) {
-        notes.Add(d.options.referenceLife
-                      ? "strength_at_life is null: every test is at one stress level, which fixes "
-                        "no slope of the S-N curve"
-                      : "strength_at_life is null: no reference life was given (--at-life)");
+    if (!d.options.referenceLives.empty() && d.strengths.empty()) {
+        notes.Add(
+            "strength_at_life is null: every test is at one stress level, which fixes no slope "
+            "of the S-N curve");
         return nullptr;
     }
-    Json strength;
-    strength["life"] = d.designStrength->life;
-    strength["confidence"] = d.options.designConfidence;
-    strength["median"] = StrengthPart(*d.medianStrength, "strength_at_life.median", notes);
-    strength["design"] = StrengthPart(*d.designStrength, "strength_at_life.design", notes);
-    return strength;
+    Json strengths = Json::array();
+    for (const LifeStrength& l : d.strengths) {
+        const std::string where = FormatText("strength_at_life[%zu]", strengths.size());
+        Json strength;
+        strength["life"] = l.design.life;
+        strength["confidence"] = d.options.designConfidence;
+        strength["median"] = StrengthPart(l.median, where + ".median", notes);
+        strength["design"] = StrengthPart(l.design, where + ".design", notes);
+        strengths.push_back(std::move(strength));
+    }
+    return strengths;
+}
+
+// The analysed model's line N = C Sa^-k with its scatter; null where the model is not a line.
+Json CurvePart(const DesignAnalysis& d, Notes& notes) {
+    const std::optional<CurveTerms> t = LineTerms(d);
+    if (!t) {
+        notes.Add("curve is null: the model " + std::string(d.fit.model->Name()) +
+                  " is not a straight line in log-log coordinates");
+        return nullptr;
+    }
+    Json curve;
+    curve["slope_k"] = notes.Number(t->slope, "curve.slope_k");
+    curve["median_c"] = notes.Number(t->medianC, "curve.median_c");
+    curve["quantile_p"] = d.options.designProbability;
+    curve["quantile_c"] = notes.Number(t->quantileC, "curve.quantile_c");
+    curve["design_c"] = notes.Number(t->designC, "curve.design_c");
+    curve["design_confidence"] = d.options.designConfidence;
+    curve["design_method"] = MethodKey(d.designMethod);
+    curve["scatter_life"] = notes.Number(t->lifeScatter, "curve.scatter_life");
+    curve["scatter_stress"] = notes.Number(t->stressScatter, "curve.scatter_stress");
+    return curve;
 }
 
 Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
@@ -435,6 +462,10 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
     Json document;
     document["schema_version"] = kRunDocumentSchema;
     document["data"] = DataPart(analysis, sources);
+    Json units;
+    units["stress"] = sources.units.stress.empty() ? Json(nullptr) : Json(sources.units.stress);
+    units["life"] = sources.units.life;
+    document["units"] = std::move(units);
     document["search"] = SearchPart(analysis, sources, notes);
     document["estimate"] = EstimatePart(analysis, notes);
     document["standard_errors"] = StandardErrorPart(analysis, notes);
@@ -447,6 +478,7 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         document["quantile_grid"] = QuantileGridPart(*design, notes);
         document["design"] = DesignPart(analysis, *design, notes);
         document["design_grid"] = DesignGridPart(*design, notes);
+        document["curve"] = CurvePart(*design, notes);
         document["strength_at_life"] = StrengthAtLifePart(*design, notes);
         document["bootstrap"] = BootstrapPart(*design, notes);
         document["lognormal"] = LogNormalPart(*design, notes);

@@ -4,19 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "documents/quantity_text.hpp"
 #include "inference/design_analysis.hpp"
 #include "inference/run_analysis.hpp"
 
 namespace sncurve {
 
 // Version of the document's layout; it grows when a key changes meaning or goes away.
-inline constexpr int kRunDocumentSchema = 1;
+inline constexpr int kRunDocumentSchema = 2;
 
 // Where an analysed run came from.
 struct RunSources {
     std::string dataPath;
     std::string resultPath;
     std::optional<int> iterations;  // empty when unknown: a result file does not record it
+    Units units{};                  // of Sa (none: null) and of N
 };
 
 // The machine-readable account of an analysed run that both programs write, as text: indented

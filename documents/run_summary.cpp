@@ -50,6 +50,9 @@ std::string FormatRunSummary(const RunAnalysis& a, const RunFiles& files) {
     if (a.verdict == Verdict::kOutsideBounds) {
         s += FormatText(text::kSummarySearchOutside, settings::kRepetitions, files.iterations,
                         a.run.best, PrintableText(files.resultPath).c_str());
+    } else if (files.resultPath.empty()) {
+        s += FormatText(text::kSummarySearchNoFile, settings::kRepetitions, files.iterations,
+                        a.run.best, a.gap);
     } else {
         s += FormatText(text::kSummarySearch, settings::kRepetitions, files.iterations, a.run.best,
                         a.gap, PrintableText(files.resultPath).c_str());

@@ -22,6 +22,10 @@ inline constexpr char kSummaryLogLikelihood[] = "  log-likelihood %.10g\n";
 inline constexpr char kSummarySearch[] =
     "Search: the best of %d repetitions of %d iterations (repetition %d) lies %.3g "
     "log-likelihood\n  units below the maximum; %s holds its curve.\n";
+// The same without a result file: repetitions, iterations, best repetition, gap.
+inline constexpr char kSummarySearchNoFile[] =
+    "Search: the best of %d repetitions of %d iterations (repetition %d) lies %.3g "
+    "log-likelihood\n  units below the maximum; no result file was written.\n";
 // The same when the best repetition lies outside the search's bounds: repetitions, iterations,
 // best repetition, result file.
 inline constexpr char kSummarySearchOutside[] =

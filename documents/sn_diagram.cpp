@@ -4,12 +4,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <numbers>
+#include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "base/text_format.hpp"
+#include "documents/label_place.hpp"
 #include "documents/label_spread.hpp"
 #include "documents/log_axis.hpp"
 #include "documents/svg_text.hpp"
@@ -24,22 +28,71 @@ constexpr double kRight = kWidth - 30.0;
 constexpr double kTop = 104.0;
 constexpr double kBottom = 536.0;
 constexpr double kLegendTop = kBottom + 74.0;
-constexpr double kLegendRow = 22.0;
+constexpr double kLegendRow = 20.0;
+constexpr int kLegendColumns = 2;
 
 constexpr double kLabelFont = 12.0;
-constexpr double kLegendFont = 13.0;
+constexpr double kCountFont = 11.0;
+constexpr double kLegendFont = 12.0;
+constexpr double kMarkerRadius = 4.5;
+constexpr double kArrowLength = 17.0;  // of a run-out's arrow, from the marker's centre
 
 constexpr const char* kDataColour = "#1f4e9c";
 constexpr const char* kCurveColour = "#b2182b";
 constexpr const char* kDesignColour = "#1b7837";
-constexpr const char* kDotted = "2 3";
 constexpr const char* kDashed = "8 4";
+// The extrapolated parts of the quantile lines: their own style, faint.
+constexpr const char* kExtrapolatedOpacity = "0.35";
 
-// A tick label: plain digits from 0.01 to 1000, beyond that a power of ten with a raised
-// exponent, times its mantissa where that is not 1.
-std::string TickLabel(double value, double x, double y, const char* anchor) {
+// The style of one quantile line: the median solid and heavy, the others each its own colour
+// and dashes, in the order of their probabilities.
+struct LineStyle {
+    const char* colour;
+    const char* dashes;  // empty: solid
+    const char* width;
+};
+
+bool IsMedian(double prob) {
+    return std::abs(prob - 0.5) < 1e-12;
+}
+
+LineStyle StyleOf(const std::vector<double>& probabilities, double prob) {
+    static constexpr LineStyle kOthers[] = {
+        {"#d6604d", "7 3", "1.5"}, {"#762a83", "2 2.5", "1.6"}, {"#e08214", "10 3 2 3", "1.5"},
+        {"#35978f", "4 2", "1.5"}, {"#8c510a", "1 3", "1.8"},   {"#c51b7d", "12 4", "1.4"},
+    };
+    if (IsMedian(prob)) return {kCurveColour, "", "2.2"};
+    std::size_t index = 0;
+    for (const double p : probabilities) {
+        if (p == prob) break;
+        if (!IsMedian(p)) ++index;
+    }
+    return kOthers[index % std::size(kOthers)];
+}
+
+// ` stroke-dasharray="..."` where the style has dashes.
+std::string DashAttribute(const char* dashes) {
+    return dashes[0] == '\0' ? std::string() : FormatText(" stroke-dasharray=\"%s\"", dashes);
+}
+
+// The box a text of `fontSize` takes whose left end is at x and baseline at y.
+Box TextBox(double x, double y, double width, double fontSize) {
+    return {x, y - 0.8 * fontSize, x + width, y + 0.25 * fontSize};
+}
+
+// Whether an axis labels its ticks as powers of ten: when any label would need more than five
+// digits or lies below 0.01, so that one axis never mixes "1000" with a power.
+bool LabelsAsPowers(const std::vector<Tick>& ticks) {
+    return std::any_of(ticks.begin(), ticks.end(), [](const Tick& t) {
+        return t.labelled && (t.value >= 1e5 * (1.0 - 1e-9) || t.value < 0.01 * (1.0 - 1e-9));
+    });
+}
+
+// A tick label: plain digits, or a power of ten with a raised exponent, times its mantissa where
+// that is not 1.
+std::string TickLabel(double value, bool asPower, double x, double y, const char* anchor) {
     const int k = static_cast<int>(std::floor(std::log10(value) + 1e-9));
-    if (k <= 3 && k >= -2) {
+    if (!asPower) {
         return FormatText("<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"%s\">%g</text>\n", x, y,
                           anchor, value);
     }
@@ -50,7 +103,7 @@ std::string TickLabel(double value, double x, double y, const char* anchor) {
         x, y, anchor, mantissa == "1" ? "" : (mantissa + "\u00D7").c_str(), k);
 }
 
-std::string Grid(const LogAxis& xAxis, const LogAxis& yAxis, const std::string& stressUnit) {
+std::string Grid(const LogAxis& xAxis, const LogAxis& yAxis, const Units& units) {
     const std::vector<Tick> xTicks = LogTicks(xAxis);
     const std::vector<Tick> yTicks = LogTicks(yAxis);
     std::string s = "<g class=\"grid\" fill=\"none\">\n";
@@ -70,20 +123,26 @@ std::string Grid(const LogAxis& xAxis, const LogAxis& yAxis, const std::string& 
         FormatText("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" stroke=\"#333\"/>\n",
                    kLeft, kTop, kRight - kLeft, kBottom - kTop);
     s += "</g>\n<g class=\"tick-labels\" font-size=\"13\" fill=\"#222\">\n";
+    const bool xPowers = LabelsAsPowers(xTicks);
+    const bool yPowers = LabelsAsPowers(yTicks);
     for (const Tick& t : xTicks) {
-        if (t.labelled)
-            s += TickLabel(t.value, xAxis.Pixel(std::log10(t.value)), kBottom + 22.0, "middle");
+        if (t.labelled) {
+            s += TickLabel(t.value, xPowers, xAxis.Pixel(std::log10(t.value)), kBottom + 22.0,
+                           "middle");
+        }
     }
     for (const Tick& t : yTicks) {
-        if (t.labelled)
-            s += TickLabel(t.value, kLeft - 9.0, yAxis.Pixel(std::log10(t.value)) + 4.5, "end");
+        if (t.labelled) {
+            s += TickLabel(t.value, yPowers, kLeft - 9.0, yAxis.Pixel(std::log10(t.value)) + 4.5,
+                           "end");
+        }
     }
     s += "</g>\n";
     s += FormatText(
-        "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"14\">"
-        "Number of cycles N</text>\n",
-        (kLeft + kRight) / 2.0, kBottom + 48.0);
-    const std::string unit = stressUnit.empty() ? "" : " [" + SvgText(stressUnit) + "]";
+        "<text class=\"life-axis\" x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" "
+        "font-size=\"14\">Life N [%s]</text>\n",
+        (kLeft + kRight) / 2.0, kBottom + 48.0, SvgText(units.life).c_str());
+    const std::string unit = units.stress.empty() ? "" : " [" + SvgText(units.stress) + "]";
     s += FormatText(
         "<text class=\"stress-axis\" transform=\"translate(26 %.2f) rotate(-90)\" "
         "text-anchor=\"middle\" font-size=\"14\">Stress amplitude Sa%s</text>\n",
@@ -124,27 +183,49 @@ std::string RunoutMarker(double x, double y, std::string_view cssClass) {
     return s + "h12m-4 -3.5l4 3.5l-4 3.5\" fill=\"none\"/></g>\n";
 }
 
-std::string Markers(std::span<const TestRecord> table, const LogAxis& xAxis, const LogAxis& yAxis) {
+// Records at one point of the diagram: one marker, with their count when there are several.
+struct MarkerGroup {
+    bool failure;
+    double N;
+    double Sa;
+    int count;
+};
+
+// The records grouped by kind and point, in the order of their first record.
+std::vector<MarkerGroup> GroupRecords(std::span<const TestRecord> table) {
+    std::vector<MarkerGroup> groups;
+    std::map<std::tuple<bool, double, double>, std::size_t> index;
+    for (const TestRecord& r : table) {
+        const auto [at, added] = index.try_emplace({IsFailure(r), r.N, r.Sa}, groups.size());
+        if (added) {
+            groups.push_back({IsFailure(r), r.N, r.Sa, 1});
+        } else {
+            ++groups[at->second].count;
+        }
+    }
+    return groups;
+}
+
+// The box a marker takes, its arrow included.
+Box MarkerBox(const MarkerGroup& g, double x, double y) {
+    const double r = kMarkerRadius + 1.5;
+    return {x - r, y - r, x + (g.failure ? r : kArrowLength + 1.0), y + r};
+}
+
+std::string Markers(const std::vector<MarkerGroup>& groups, const LogAxis& xAxis,
+                    const LogAxis& yAxis) {
     std::string s =
         FormatText("<g class=\"records\" stroke=\"%s\" stroke-width=\"1.5\">\n", kDataColour);
-    for (const TestRecord& r : table) {
-        const double x = xAxis.Pixel(std::log10(r.N));
-        const double y = yAxis.Pixel(std::log10(r.Sa));
-        s += IsFailure(r) ? FailureMarker(x, y, "failure") : RunoutMarker(x, y, "runout");
+    for (const MarkerGroup& g : groups) {
+        const double x = xAxis.Pixel(std::log10(g.N));
+        const double y = yAxis.Pixel(std::log10(g.Sa));
+        s += g.failure ? FailureMarker(x, y, "failure") : RunoutMarker(x, y, "runout");
     }
     return s + "</g>\n";
 }
 
-bool IsMedian(double prob) {
-    return std::abs(prob - 0.5) < 1e-12;
-}
-
 std::string Percent(double fraction) {
     return FormatText("%g %%", 100.0 * fraction);
-}
-
-const char* LineWidth(double prob) {
-    return IsMedian(prob) ? "2.2" : "1.4";
 }
 
 // The quantile line of one probability: straight in log-log space,
@@ -153,44 +234,30 @@ struct QuantileLine {
     double prob;
     double a1;
     double intercept;  // log10 N at Sa = 1
+    LineStyle style;
     double LogN(double logSa) const { return intercept + a1 * logSa; }
     double LogSa(double logN) const { return (logN - intercept) / a1; }
 };
 
-QuantileLine LineOf(const RunAnalysis& a, double prob) {
+QuantileLine LineOf(const RunAnalysis& a, const std::vector<double>& probabilities, double prob) {
     const double a1 = a.parameters[0].value;
     const double a0 = a.parameters[1].value;
     const double beta = a.parameters[2].value;
-    return {prob, a1, a0 + std::log10(-std::log1p(-prob)) / beta};
+    return {prob, a1, a0 + std::log10(-std::log1p(-prob)) / beta, StyleOf(probabilities, prob)};
 }
+
+// The name of the model whose lines the diagram draws.
+constexpr const char* kDrawnModel = "weibull";
 
 std::string Segment(const QuantileLine& line, double fromLogSa, double toLogSa,
                     const LogAxis& xAxis, const LogAxis& yAxis, const char* cssClass,
-                    const char* dashes) {
-    return FormatText("<path class=\"%s\" d=\"M%.2f %.2fL%.2f %.2f\" stroke-width=\"%s\"%s%s%s/>\n",
-                      cssClass, xAxis.Pixel(line.LogN(fromLogSa)), yAxis.Pixel(fromLogSa),
-                      xAxis.Pixel(line.LogN(toLogSa)), yAxis.Pixel(toLogSa), LineWidth(line.prob),
-                      dashes[0] != '\0' ? " stroke-dasharray=\"" : "", dashes,
-                      dashes[0] != '\0' ? "\"" : "");
-}
-
-// The quantile lines, solid over the tested range of Sa and dotted beyond it, clipped to the
-// plot.
-std::string Curves(const std::vector<QuantileLine>& lines, const DataSummary& d,
-                   const LogAxis& xAxis, const LogAxis& yAxis) {
-    const double testedHigh = std::log10(d.maxSa);
-    const double testedLow = std::log10(d.minSa);
-    std::string s = FormatText(
-        "<g class=\"curves\" clip-path=\"url(#plot-area)\" fill=\"none\" stroke=\"%s\">\n",
-        kCurveColour);
-    for (const QuantileLine& line : lines) {
-        s += FormatText("<g class=\"quantile\" data-p=\"%g\">\n", line.prob);
-        s += Segment(line, yAxis.hi, testedHigh, xAxis, yAxis, "extrapolated", kDotted);
-        s += Segment(line, testedHigh, testedLow, xAxis, yAxis, "tested", "");
-        s += Segment(line, testedLow, yAxis.lo, xAxis, yAxis, "extrapolated", kDotted);
-        s += "</g>\n";
-    }
-    return s + "</g>\n";
+                    bool extrapolated) {
+    return FormatText(
+        "<path class=\"%s\" d=\"M%.2f %.2fL%.2f %.2f\" stroke=\"%s\" stroke-width=\"%s\"%s%s/>\n",
+        cssClass, xAxis.Pixel(line.LogN(fromLogSa)), yAxis.Pixel(fromLogSa),
+        xAxis.Pixel(line.LogN(toLogSa)), yAxis.Pixel(toLogSa), line.style.colour, line.style.width,
+        DashAttribute(line.style.dashes).c_str(),
+        extrapolated ? FormatText(" stroke-opacity=\"%s\"", kExtrapolatedOpacity).c_str() : "");
 }
 
 // The analysed model when its quantile curves, not the Weibull line's, are to be drawn: a
@@ -241,19 +308,20 @@ std::string PathOf(const std::vector<std::pair<double, double>>& points, const L
     return path;
 }
 
-// The model's quantile curves, solid over the tested range of Sa and dotted beyond it, clipped
-// to the plot.
-std::string ModelCurves(const DesignAnalysis& design, const std::vector<double>& probabilities,
+// The analysed model's quantile curves, in the styles of `lines`: full over the tested range of
+// Sa and faint beyond it, clipped to the plot; for a model with a fatigue limit, its median as a
+// dashed line, into which the median curve bends.
+std::string ModelCurves(const DesignAnalysis& design, const std::vector<QuantileLine>& lines,
                         const DataSummary& d, const LogAxis& xAxis, const LogAxis& yAxis) {
     const double testedHigh = std::log10(d.maxSa);
     const double testedLow = std::log10(d.minSa);
+    const Model& model = *design.fit.model;
     std::string s = FormatText(
-        "<g class=\"curves\" clip-path=\"url(#plot-area)\" fill=\"none\" stroke=\"%s\" "
-        "data-model=\"%s\">\n",
-        kCurveColour, std::string(design.fit.model->Name()).c_str());
-    for (const double prob : probabilities) {
+        "<g class=\"curves\" clip-path=\"url(#plot-area)\" fill=\"none\" data-model=\"%s\">\n",
+        std::string(model.Name()).c_str());
+    for (const QuantileLine& line : lines) {
         const std::vector<std::pair<double, double>> points =
-            ModelCurvePoints(design, prob, xAxis, yAxis);
+            ModelCurvePoints(design, line.prob, xAxis, yAxis);
         std::vector<std::pair<double, double>> above, tested, below;
         for (const auto& point : points) {
             const double logSa = point.second;
@@ -262,61 +330,144 @@ std::string ModelCurves(const DesignAnalysis& design, const std::vector<double>&
         // Each part starts where the one before ended, so the curve has no gaps.
         if (!above.empty() && !tested.empty()) tested.insert(tested.begin(), above.back());
         if (!tested.empty() && !below.empty()) below.insert(below.begin(), tested.back());
-        s += FormatText("<g class=\"quantile\" data-p=\"%g\">\n", prob);
+        s += FormatText("<g class=\"quantile\" data-p=\"%g\">\n", line.prob);
         const auto part = [&](const std::vector<std::pair<double, double>>& piece,
-                              const char* cssClass, const char* dashes) {
+                              const char* cssClass, bool extrapolated) {
             if (piece.size() < 2) return std::string();
-            return FormatText("<path class=\"%s\" d=\"%s\" stroke-width=\"%s\"%s%s%s/>\n", cssClass,
-                              PathOf(piece, xAxis, yAxis).c_str(), LineWidth(prob),
-                              dashes[0] != '\0' ? " stroke-dasharray=\"" : "", dashes,
-                              dashes[0] != '\0' ? "\"" : "");
+            return FormatText(
+                "<path class=\"%s\" d=\"%s\" stroke=\"%s\" stroke-width=\"%s\"%s%s/>\n", cssClass,
+                PathOf(piece, xAxis, yAxis).c_str(), line.style.colour, line.style.width,
+                DashAttribute(line.style.dashes).c_str(),
+                extrapolated ? FormatText(" stroke-opacity=\"%s\"", kExtrapolatedOpacity).c_str()
+                             : "");
         };
-        s += part(above, "extrapolated", kDotted);
-        s += part(tested, "tested", "");
-        s += part(below, "extrapolated", kDotted);
+        s += part(above, "extrapolated", true);
+        s += part(tested, "tested", false);
+        s += part(below, "extrapolated", true);
         s += "</g>\n";
     }
-    const Model& model = *design.fit.model;
     if (model.HasFatigueLimit()) {
-        // The median fatigue limit, into which the median curve bends.
         const double y = yAxis.Pixel(model.LogLimitQuantile(design.fit.estimate, 0.5).value /
                                      std::numbers::ln10);
         s += FormatText(
-            "<path class=\"fatigue-limit\" d=\"M%.2f %.2fH%.2f\" stroke-width=\"1\" "
-            "stroke-dasharray=\"%s\"/>\n<text x=\"%.2f\" y=\"%.2f\" font-size=\"%g\" "
-            "fill=\"%s\" stroke=\"none\" text-anchor=\"end\">median fatigue limit</text>\n",
-            kLeft, y, kRight, kDashed, kRight - 4.0, y - 4.0, kLabelFont, kCurveColour);
+            "<path class=\"fatigue-limit\" d=\"M%.2f %.2fH%.2f\" stroke=\"%s\" "
+            "stroke-width=\"1\" stroke-dasharray=\"8 4\"/>\n<text x=\"%.2f\" y=\"%.2f\" "
+            "font-size=\"12\" fill=\"%s\" stroke=\"none\" text-anchor=\"end\">median "
+            "fatigue limit</text>\n",
+            kLeft, y, kRight, kCurveColour, kRight - 4.0, y - 4.0, kCurveColour);
     }
     return s + "</g>\n";
 }
 
-// A straight line through the upper end of a model's curve, where its label goes.
-QuantileLine LabelLineOf(const DesignAnalysis& design, double prob, const LogAxis& xAxis,
-                         const LogAxis& yAxis) {
+// A straight line through the upper end of a model's curve, in the line's style: where its
+// label goes.
+QuantileLine LabelLineOf(const DesignAnalysis& design, const QuantileLine& line,
+                         const LogAxis& xAxis, const LogAxis& yAxis) {
     const std::vector<std::pair<double, double>> points =
-        ModelCurvePoints(design, prob, xAxis, yAxis);
-    if (points.size() < 2) return {prob, -1.0, -1e300};
+        ModelCurvePoints(design, line.prob, xAxis, yAxis);
+    if (points.size() < 2) return {line.prob, -1.0, -1e300, line.style};
     const auto& [n0, s0] = points[0];
     const auto& [n1, s1] = points[1];
     const double a1 = n1 != n0 ? (n1 - n0) / (s1 - s0) : -1.0;
-    return {prob, a1, n0 - a1 * s0};
+    return {line.prob, a1, n0 - a1 * s0, line.style};
+}
+
+// The quantile lines, each in its own style: full over the tested range of Sa and faint beyond
+// it, clipped to the plot.
+std::string Curves(const std::vector<QuantileLine>& lines, const DataSummary& d,
+                   const LogAxis& xAxis, const LogAxis& yAxis) {
+    const double testedHigh = std::log10(d.maxSa);
+    const double testedLow = std::log10(d.minSa);
+    std::string s = "<g class=\"curves\" clip-path=\"url(#plot-area)\" fill=\"none\">\n";
+    for (const QuantileLine& line : lines) {
+        s += FormatText("<g class=\"quantile\" data-p=\"%g\">\n", line.prob);
+        s += Segment(line, yAxis.hi, testedHigh, xAxis, yAxis, "extrapolated", true);
+        s += Segment(line, testedHigh, testedLow, xAxis, yAxis, "tested", false);
+        s += Segment(line, testedLow, yAxis.lo, xAxis, yAxis, "extrapolated", true);
+        s += "</g>\n";
+    }
+    return s + "</g>\n";
+}
+
+// The obstacles of the plot for labels: every marker and every line.
+LabelPlacer PlotPlacer(const std::vector<MarkerGroup>& groups,
+                       const std::vector<QuantileLine>& lines,
+                       const std::vector<std::pair<double, double>>& designPoints,
+                       const LogAxis& xAxis, const LogAxis& yAxis) {
+    LabelPlacer placer({kLeft + 2.0, kTop + 2.0, kRight - 2.0, kBottom - 2.0});
+    for (const MarkerGroup& g : groups) {
+        placer.Block(MarkerBox(g, xAxis.Pixel(std::log10(g.N)), yAxis.Pixel(std::log10(g.Sa))));
+    }
+    constexpr double kLineRoom = 2.0;  // half a line's width and a little air
+    for (const QuantileLine& line : lines) {
+        const double x1 = xAxis.Pixel(line.LogN(yAxis.hi));
+        const double x2 = xAxis.Pixel(line.LogN(yAxis.lo));
+        for (const double offset : {-kLineRoom, kLineRoom}) {
+            placer.BlockSegment(x1 + offset, yAxis.Pixel(yAxis.hi), x2 + offset,
+                                yAxis.Pixel(yAxis.lo));
+        }
+    }
+    for (std::size_t i = 1; i < designPoints.size(); ++i) {
+        const auto& [n0, s0] = designPoints[i - 1];
+        const auto& [n1, s1] = designPoints[i];
+        for (const double offset : {-kLineRoom, kLineRoom}) {
+            placer.BlockSegment(xAxis.Pixel(n0) + offset, yAxis.Pixel(s0), xAxis.Pixel(n1) + offset,
+                                yAxis.Pixel(s1));
+        }
+    }
+    return placer;
+}
+
+// A text placed in `box`, its left end and baseline from the box.
+std::string PlacedText(const Box& box, double fontSize, const std::string& attributes,
+                       const std::string& text) {
+    return FormatText("<text x=\"%.2f\" y=\"%.2f\" font-size=\"%g\"%s>%s</text>\n", box.left,
+                      box.bottom - 0.25 * fontSize, fontSize, attributes.c_str(), text.c_str());
+}
+
+// The count beside each marker of several records, where it meets no marker, line or label;
+// nearest first, farther out when the near places are taken.
+std::string CountLabels(const std::vector<MarkerGroup>& groups, const LogAxis& xAxis,
+                        const LogAxis& yAxis, LabelPlacer& placer) {
+    std::string s;
+    for (const MarkerGroup& g : groups) {
+        if (g.count < 2) continue;
+        const std::string text = FormatText("\u00D7%d", g.count);
+        const double width = TextWidth(text, kCountFont);
+        const double height = 1.05 * kCountFont;
+        const double x = xAxis.Pixel(std::log10(g.N));
+        const double y = yAxis.Pixel(std::log10(g.Sa));
+        std::vector<Box> candidates =
+            CandidatesAround(x, y, width, height, kMarkerRadius + 2.0, 60.0);
+        if (!g.failure) {
+            // Clear of the arrow first: beyond its tip.
+            candidates.insert(candidates.begin(),
+                              Box{x + kArrowLength + 3.0, y - height / 2.0,
+                                  x + kArrowLength + 3.0 + width, y + height / 2.0});
+        }
+        const std::optional<Box> box = placer.Place(candidates);
+        if (!box) continue;  // no free place within reach: the marker stands without its count
+        s += PlacedText(*box, kCountFont, FormatText(" class=\"count\" data-count=\"%d\"", g.count),
+                        text);
+    }
+    return s.empty() ? s
+                     : FormatText("<g class=\"counts\" fill=\"%s\">\n", kDataColour) + s + "</g>\n";
 }
 
 // The labels of the lines at the upper ends of their visible parts: above the frame where a line
-// leaves through the top, inside the frame beside the left edge where it leaves through the
-// left. Labels along the same edge are spread apart so that none covers another or passes the
-// frame; a label moved away from its line's end gets a short leader to it.
+// leaves through the top, spread apart so that none covers another; inside the frame beside the
+// left edge where it leaves through the left, where it meets no marker, line or other label.
+// A label moved away from its line's end on the top gets a short leader to it.
 std::string CurveLabels(const std::vector<QuantileLine>& lines, const LogAxis& xAxis,
-                        const LogAxis& yAxis) {
+                        const LogAxis& yAxis, LabelPlacer& placer) {
     struct Placed {
         std::string text;
         double edgePixel;  // where the line meets its edge
+        const char* colour;
     };
     std::vector<Placed> top;
-    std::vector<Placed> left;
     std::vector<LabelSlot> topSlots;
-    std::vector<LabelSlot> leftSlots;
-    constexpr double kLineHeight = 14.0;
+    std::string left;
     for (const QuantileLine& line : lines) {
         // a1 < 0: N falls as Sa rises, so the upper end is at the top edge unless the line
         // leaves through the left edge first.
@@ -324,36 +475,42 @@ std::string CurveLabels(const std::vector<QuantileLine>& lines, const LogAxis& x
         const double lower = std::max(yAxis.lo, line.LogSa(xAxis.hi));
         if (!(upper > lower)) continue;  // the line misses the plot
         const std::string text = Percent(line.prob);
+        const double width = TextWidth(text, kLabelFont);
         if (upper == yAxis.hi) {
             const double x = xAxis.Pixel(line.LogN(upper));
-            top.push_back({text, x});
-            topSlots.push_back({x, TextWidth(text, kLabelFont)});
-        } else {
-            const double y = yAxis.Pixel(upper);
-            left.push_back({text, y});
-            leftSlots.push_back({y - 10.0, kLineHeight});
+            top.push_back({text, x, line.style.colour});
+            topSlots.push_back({x, width});
+            continue;
+        }
+        const double y = yAxis.Pixel(upper);
+        // Beside the edge near the line's end first, then farther along and into the plot: the
+        // label has its line's colour.
+        std::vector<Box> candidates;
+        for (const double x : {kLeft + 5.0, kLeft + 60.0, kLeft + 120.0, kLeft + 180.0}) {
+            for (double d = 0.0; d <= kBottom - kTop; d += 3.0) {
+                for (const double shift : {d, -d}) {
+                    candidates.push_back(TextBox(x, y + 4.0 + shift, width, kLabelFont));
+                }
+            }
+        }
+        if (const std::optional<Box> box = placer.Place(candidates)) {
+            left += PlacedText(*box, kLabelFont,
+                               FormatText(" fill=\"%s\" stroke=\"none\"", line.style.colour), text);
         }
     }
     const std::vector<double> x = SpreadApart(topSlots, kLeft, kRight, 6.0);
-    const std::vector<double> y = SpreadApart(leftSlots, kTop + 4.0, kBottom - 4.0, 2.0);
-    std::string s = FormatText(
-        "<g class=\"curve-labels\" font-size=\"%g\" fill=\"%s\" stroke=\"%s\" "
-        "stroke-width=\"0.8\">\n",
-        kLabelFont, kCurveColour, kCurveColour);
+    std::string s = FormatText("<g class=\"curve-labels\" stroke-width=\"0.8\">\n");
     for (std::size_t i = 0; i < top.size(); ++i) {
         s += FormatText(
-            "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" stroke=\"none\">%s</text>\n", x[i],
-            kTop - 8.0, top[i].text.c_str());
+            "<text x=\"%.2f\" y=\"%.2f\" text-anchor=\"middle\" font-size=\"%g\" fill=\"%s\">%s"
+            "</text>\n",
+            x[i], kTop - 8.0, kLabelFont, top[i].colour, top[i].text.c_str());
         if (std::abs(x[i] - top[i].edgePixel) > 2.0) {
-            s += FormatText("<path d=\"M%.2f %.2fL%.2f %.2f\"/>\n", x[i], kTop - 5.0,
-                            top[i].edgePixel, kTop);
+            s += FormatText("<path d=\"M%.2f %.2fL%.2f %.2f\" stroke=\"%s\"/>\n", x[i], kTop - 5.0,
+                            top[i].edgePixel, kTop, top[i].colour);
         }
     }
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        s += FormatText("<text x=\"%.2f\" y=\"%.2f\" stroke=\"none\">%s</text>\n", kLeft + 5.0,
-                        y[i] + 4.0, left[i].text.c_str());
-    }
-    return s + "</g>\n";
+    return s + left + "</g>\n";
 }
 
 // The design curve's points: its one-sided lower bounds by the analysis's method on the grid over
@@ -369,8 +526,7 @@ std::vector<std::pair<double, double>> DesignPoints(const DesignAnalysis& design
     return points;
 }
 
-// The design curve, joined in log-log space and labelled left of its lower end, where no line of
-// the estimate passes: they all lie at more cycles.
+// The design curve, joined in log-log space.
 std::string DesignCurve(const DesignAnalysis& design,
                         const std::vector<std::pair<double, double>>& points, const LogAxis& xAxis,
                         const LogAxis& yAxis) {
@@ -380,41 +536,60 @@ std::string DesignCurve(const DesignAnalysis& design,
         path += FormatText("%s%.2f %.2f", path.empty() ? "M" : "L", xAxis.Pixel(logN),
                            yAxis.Pixel(logSa));
     }
-    const auto& [lowN, lowSa] = points.front();
     return FormatText(
-               "<g class=\"design\" data-p=\"%g\" data-confidence=\"%g\">\n"
-               "<path d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" "
-               "stroke-dasharray=\"%s\" clip-path=\"url(#plot-area)\"/>\n",
-               design.options.designProbability, design.options.designConfidence, path.c_str(),
-               kDesignColour, kDashed) +
-           FormatText(
-               "<text x=\"%.2f\" y=\"%.2f\" font-size=\"%g\" fill=\"%s\" "
-               "text-anchor=\"end\">design</text>\n</g>\n",
-               xAxis.Pixel(lowN) - 6.0, yAxis.Pixel(lowSa) + 4.0, kLabelFont, kDesignColour);
+        "<g class=\"design\" data-p=\"%g\" data-confidence=\"%g\">\n"
+        "<path d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"2\" "
+        "stroke-dasharray=\"%s\" clip-path=\"url(#plot-area)\"/>\n</g>\n",
+        design.options.designProbability, design.options.designConfidence, path.c_str(),
+        kDesignColour, kDashed);
+}
+
+// The design curve's label: left of its lower end where that is free, else the nearest free place
+// along the curve.
+std::string DesignLabel(const std::vector<std::pair<double, double>>& points, const LogAxis& xAxis,
+                        const LogAxis& yAxis, LabelPlacer& placer) {
+    if (points.empty()) return {};
+    const std::string text = "design";
+    const double width = TextWidth(text, kLabelFont);
+    const double height = 1.05 * kLabelFont;
+    std::vector<Box> candidates;
+    for (const auto& [logN, logSa] : points) {
+        const double x = xAxis.Pixel(logN);
+        const double y = yAxis.Pixel(logSa);
+        // Left of the point first: the lines of the estimate lie at more cycles.
+        candidates.push_back({x - 6.0 - width, y - height / 2.0, x - 6.0, y + height / 2.0});
+    }
+    const auto& [lowN, lowSa] = points.front();
+    const std::vector<Box> around =
+        CandidatesAround(xAxis.Pixel(lowN), yAxis.Pixel(lowSa), width, height, 6.0, 80.0);
+    candidates.insert(candidates.end(), around.begin(), around.end());
+    const std::optional<Box> box = placer.Place(candidates);
+    if (!box) return {};
+    return PlacedText(*box, kLabelFont,
+                      FormatText(" class=\"design-label\" fill=\"%s\"", kDesignColour), text);
 }
 
 // The legend's words for the design curve: what it bounds, at what confidence, by which method.
 std::string DesignLegendText(const DesignAnalysis& design) {
-    return FormatText("design: %s of pieces survive, %s confidence (%s)",
+    return FormatText("design: %s survive, %s confidence (%s)",
                       Percent(1.0 - design.options.designProbability).c_str(),
                       Percent(design.options.designConfidence).c_str(),
                       MethodName(design.designMethod));
 }
 
-// The legend below the axis title, in as many rows as its entries need.
+// The legend below the axis title, in two columns.
 struct LegendBlock {
     std::string svg;
     int rows = 0;
 };
 
 // Lists only what the diagram shows.
-LegendBlock Legend(const DataSummary& d, const std::vector<double>& probabilities,
-                   const DesignAnalysis* design) {
+LegendBlock Legend(const DataSummary& d, const std::vector<QuantileLine>& lines,
+                   const DesignAnalysis* design, bool counts) {
     std::vector<std::pair<std::string, std::string>> entries;  // sample, text
-    const auto line = [](const char* width, const char* dashes) {
-        return FormatText("<path d=\"M0 0h30\" stroke=\"%s\" stroke-width=\"%s\"%s%s%s/>",
-                          kCurveColour, width, dashes[0] != '\0' ? " stroke-dasharray=\"" : "",
-                          dashes, dashes[0] != '\0' ? "\"" : "");
+    const auto sample = [](const LineStyle& style, const char* extra) {
+        return FormatText("<path d=\"M0 0h30\" stroke=\"%s\" stroke-width=\"%s\"%s%s/>",
+                          style.colour, style.width, DashAttribute(style.dashes).c_str(), extra);
     };
     if (d.failures > 0) {
         entries.push_back({FormatText("<g stroke=\"%s\" stroke-width=\"1.5\">", kDataColour) +
@@ -424,12 +599,18 @@ LegendBlock Legend(const DataSummary& d, const std::vector<double>& probabilitie
     if (d.runouts > 0) {
         entries.push_back({FormatText("<g stroke=\"%s\" stroke-width=\"1.5\">", kDataColour) +
                                RunoutMarker(10.0, 0.0, "legend-runout") + "</g>",
-                           "run-out (still unbroken at N)"});
+                           "run-out (unbroken at N)"});
     }
-    for (double prob : probabilities) {
-        entries.push_back({line(LineWidth(prob), ""),
-                           std::string(IsMedian(prob) ? "median: " : "") + "failure probability " +
-                               Percent(prob) + " (survival " + Percent(1.0 - prob) + ")"});
+    if (counts) {
+        entries.push_back({FormatText("<text x=\"6\" y=\"4.5\" font-size=\"%g\" fill=\"%s\">"
+                                      "\u00D7n</text>",
+                                      kCountFont, kDataColour),
+                           "n records at one point"});
+    }
+    for (const QuantileLine& line : lines) {
+        entries.push_back({sample(line.style, ""),
+                           IsMedian(line.prob) ? "median, failure probability 50 %"
+                                               : "failure probability " + Percent(line.prob)});
     }
     if (design != nullptr) {
         entries.push_back({FormatText("<path d=\"M0 0h30\" stroke=\"%s\" stroke-width=\"2\" "
@@ -437,34 +618,50 @@ LegendBlock Legend(const DataSummary& d, const std::vector<double>& probabilitie
                                       kDesignColour, kDashed),
                            DesignLegendText(*design)});
     }
-    if (!probabilities.empty()) {
-        entries.push_back({line("1.4", kDotted), "beyond the tested Sa: extrapolated"});
+    if (!lines.empty()) {
+        entries.push_back(
+            {sample(lines.front().style,
+                    FormatText(" stroke-opacity=\"%s\"", kExtrapolatedOpacity).c_str()),
+             "faint: beyond the tested Sa, extrapolated"});
     }
     std::string s =
         FormatText("<g class=\"legend\" font-size=\"%g\" fill=\"#222\">\n", kLegendFont);
-    double x = kLeft;
-    int rows = entries.empty() ? 0 : 1;
-    for (const auto& [sample, text] : entries) {
-        const double width = 38.0 + TextWidth(text, kLegendFont) + 26.0;
-        if (x > kLeft && x + width > kRight) {
-            x = kLeft;
-            ++rows;
+    // Entries fill the columns row by row; one too wide for a column takes a row of its own.
+    const double columnWidth = (kRight - kLeft) / kLegendColumns;
+    int row = 0;
+    int column = 0;
+    for (const auto& [mark, text] : entries) {
+        const bool wide = 38.0 + TextWidth(text, kLegendFont) + 12.0 > columnWidth;
+        if (wide && column > 0) {
+            ++row;
+            column = 0;
         }
-        const double y = kLegendTop + kLegendRow * (rows - 1);
         s += FormatText(
             "<g transform=\"translate(%.2f %.2f)\">%s<text x=\"38\" y=\"4.5\">%s</text>"
             "</g>\n",
-            x, y, sample.c_str(), text.c_str());
-        x += width;
+            kLeft + columnWidth * column, kLegendTop + kLegendRow * row, mark.c_str(),
+            text.c_str());
+        column = wide ? kLegendColumns : column + 1;
+        if (column == kLegendColumns) {
+            ++row;
+            column = 0;
+        }
     }
+    const int rows = row + (column > 0 ? 1 : 0);
     return {s + "</g>\n", rows};
 }
 
-std::string Title(const RunAnalysis& a, const std::string& source) {
+std::string Title(const RunAnalysis& a, const DiagramOptions& options) {
+    const std::string title =
+        options.title.empty() ? FormatText("S-N curve of %s, %s model", options.source.c_str(),
+                                           CurveModel(options) != nullptr
+                                               ? std::string(CurveModel(options)->Name()).c_str()
+                                               : kDrawnModel)
+                              : options.title;
     std::string s = FormatText(
         "<text class=\"title\" x=\"%.2f\" y=\"28\" text-anchor=\"middle\" font-size=\"16\" "
-        "font-weight=\"bold\">S-N curve of %s, maximum-likelihood estimate</text>\n",
-        kWidth / 2.0, SvgText(source).c_str());
+        "font-weight=\"bold\">%s</text>\n",
+        kWidth / 2.0, SvgText(title).c_str());
     std::string parameters;
     for (const ParameterReport& p : a.parameters) {
         const std::string value = FormatText("%s = %.7g", p.name, p.value);
@@ -483,7 +680,7 @@ std::string Title(const RunAnalysis& a, const std::string& source) {
     s += FormatText(
         "<text class=\"source\" x=\"%.2f\" y=\"70\" text-anchor=\"middle\" font-size=\"12\" "
         "fill=\"#555\">%s; lines: N_p = 10^(a0 + a1 log10 Sa) (-ln(1 - p))^(1/BETA)</text>\n",
-        kWidth / 2.0, SvgText(source).c_str());
+        kWidth / 2.0, SvgText(options.source).c_str());
     return s;
 }
 
@@ -501,32 +698,38 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     // A little room on the right for the run-out arrows.
     // A model with a fatigue limit: the Sa axis reaches down below the limit's quantile of the
     // lowest probability drawn, and the N axis a decade further, so its curves show their bend.
+    const Model* curveModel = CurveModel(options);
     double minSa = d.minSa;
     double maxN = d.maxN;
-    if (const Model* model = CurveModel(options);
-        model != nullptr && model->HasFatigueLimit() && !options.probabilities.empty()) {
+    if (curveModel != nullptr && curveModel->HasFatigueLimit() && !options.probabilities.empty()) {
         const double lowest =
             *std::min_element(options.probabilities.begin(), options.probabilities.end());
         const double limit =
-            std::exp(model->LogLimitQuantile(options.design->fit.estimate, lowest).value);
+            std::exp(curveModel->LogLimitQuantile(options.design->fit.estimate, lowest).value);
         if (std::isfinite(limit) && limit > 0.0) minSa = std::min(minSa, 0.97 * limit);
         maxN = 10.0 * maxN;
     }
     const LogAxis xAxis = MakeAxis(minN, maxN, 1.0, 0.08, 0.12, kLeft, kRight);
     const LogAxis yAxis = MakeAxis(minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
     std::vector<QuantileLine> lines;
-    const Model* curveModel = CurveModel(options);
     for (double prob : options.probabilities) {
-        lines.push_back(curveModel != nullptr ? LabelLineOf(*options.design, prob, xAxis, yAxis)
-                                              : LineOf(a, prob));
+        const QuantileLine line = LineOf(a, options.probabilities, prob);
+        lines.push_back(curveModel != nullptr ? LabelLineOf(*options.design, line, xAxis, yAxis)
+                                              : line);
     }
+    const std::vector<MarkerGroup> groups = GroupRecords(table);
 
     // A design curve without a single bound (no converged fit) is neither drawn nor listed.
     const std::string design = options.design != nullptr
                                    ? DesignCurve(*options.design, designPoints, xAxis, yAxis)
                                    : std::string();
+    // The labels in the plot, those with the fewest good places first.
+    LabelPlacer placer = PlotPlacer(groups, lines, designPoints, xAxis, yAxis);
+    const std::string designLabel = DesignLabel(designPoints, xAxis, yAxis, placer);
+    const std::string curveLabels = CurveLabels(lines, xAxis, yAxis, placer);
+    const std::string counts = CountLabels(groups, xAxis, yAxis, placer);
     const LegendBlock legend =
-        Legend(d, options.probabilities, design.empty() ? nullptr : options.design);
+        Legend(d, lines, design.empty() ? nullptr : options.design, !counts.empty());
     const double height = kLegendTop + kLegendRow * legend.rows + 8.0;
 
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -539,14 +742,15 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
         "height=\"%.2f\"/></clipPath></defs>\n",
         kLeft, kTop, kRight - kLeft, kBottom - kTop);
     s += FormatText("<rect width=\"%g\" height=\"%g\" fill=\"white\"/>\n", kWidth, height);
-    s += Title(a, options.source);
-    s += Grid(xAxis, yAxis, options.stressUnit);
-    s += curveModel != nullptr
-             ? ModelCurves(*options.design, options.probabilities, d, xAxis, yAxis)
-             : Curves(lines, d, xAxis, yAxis);
-    s += CurveLabels(lines, xAxis, yAxis);
+    s += Title(a, options);
+    s += Grid(xAxis, yAxis, options.units);
+    s += curveModel != nullptr ? ModelCurves(*options.design, lines, d, xAxis, yAxis)
+                               : Curves(lines, d, xAxis, yAxis);
+    s += curveLabels;
     s += design;
-    s += Markers(table, xAxis, yAxis);
+    s += Markers(groups, xAxis, yAxis);
+    s += designLabel;
+    s += counts;
     s += legend.svg;
     return s + "</svg>\n";
 }

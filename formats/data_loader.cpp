@@ -109,8 +109,9 @@ bool IsAllZero(const TestRecord& record) {
     return record.Sa == 0.0 && record.N == 0.0 && record.flag == 0.0;
 }
 
-// The first record outside the model's domain; empty when every record fits.
-std::optional<LoadError> CheckDomain(const DataTable& table, const std::string& path) {
+}  // namespace
+
+std::optional<LoadError> CheckDomain(std::span<const TestRecord> table, const std::string& path) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         const TestRecord& row = table[i];
         const bool saFits = std::isfinite(row.Sa) && row.Sa > 0.0;
@@ -126,8 +127,6 @@ std::optional<LoadError> CheckDomain(const DataTable& table, const std::string& 
     }
     return {};
 }
-
-}  // namespace
 
 LoadResult LoadTestData(const std::string& path) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "base/result.hpp"
@@ -56,5 +58,10 @@ LoadResult LoadTestData(const std::string& path);
 
 // Loads from the opened stream `in` up to its end; `path` names the file in errors.
 LoadResult LoadTestData(std::FILE* in, const std::string& path);
+
+// The first record of `table` outside the model's domain (Sa or N not finite or not above 0, or
+// a flag that is not finite) as the plain format's error kOutOfDomain; `path` names the data in
+// it. Empty when every record fits.
+std::optional<LoadError> CheckDomain(std::span<const TestRecord> table, const std::string& path);
 
 }  // namespace sncurve

@@ -144,11 +144,12 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
             : Curve(designBounder, options.designProbability, levels, grid);
 
     // The tests of a single level fix no slope: no strength at another life follows from them.
-    if (options.referenceLife && levels.size() >= 2) {
-        a.medianStrength =
-            FindStrengthAtLife(designBounder, fit.estimate, *options.referenceLife, 0.5);
-        a.designStrength = FindStrengthAtLife(designBounder, fit.estimate, *options.referenceLife,
-                                              options.designProbability);
+    if (levels.size() >= 2) {
+        for (const double life : options.referenceLives) {
+            a.strengths.push_back(
+                {FindStrengthAtLife(designBounder, fit.estimate, life, 0.5),
+                 FindStrengthAtLife(designBounder, fit.estimate, life, options.designProbability)});
+        }
     }
     a.parameters = BoundParameters(sample, fit, a.uncertainty, options.confidence);
     a.limitQuantiles = BoundLimitQuantiles(sample, fit, a.uncertainty, bootstrap,

@@ -28,12 +28,12 @@ inline const std::vector<double> kDefaultProbabilities = {0.1, 0.5, 0.9};
 // What the design analysis computes, and how.
 struct DesignOptions {
     std::vector<double> probabilities = kDefaultProbabilities;  // of the quantile curves, in (0, 1)
-    double confidence = 0.95;             // of the quantiles' and the parameters' intervals
-    double designProbability = 0.1;       // P of the design curve: the lower bound of N_P
-    double designConfidence = 0.95;       // C of the design curve and of the strength's bounds
-    std::optional<double> referenceLife;  // cycles of the fatigue strength; none: not sought
-    int gridPoints = 25;                  // stress amplitudes from the lowest to the highest tested
-    BootstrapOptions bootstrap;           // replicates 0: the bootstrap's bounds are not available
+    double confidence = 0.95;            // of the quantiles' and the parameters' intervals
+    double designProbability = 0.1;      // P of the design curve: the lower bound of N_P
+    double designConfidence = 0.95;      // C of the design curve and of the strength's bounds
+    std::vector<double> referenceLives;  // cycles of the fatigue strengths; empty: none sought
+    int gridPoints = 25;                 // stress amplitudes from the lowest to the highest tested
+    BootstrapOptions bootstrap;          // replicates 0: the bootstrap's bounds are not available
     // The model analysed: a name of model/model_catalogue.hpp, or kLowestAic for the model of
     // the lowest AIC among those whose fit converged.
     std::string model = "weibull";
@@ -51,6 +51,12 @@ struct ModelChoice {
     int parameters = 0;          // those free to vary
     double aic = 0.0;
     double bic = 0.0;
+};
+
+// The fatigue strength at one reference life: of the median curve and of the design curve.
+struct LifeStrength {
+    StrengthAtLife median;  // p = 0.5
+    StrengthAtLife design;  // p = options.designProbability
 };
 
 // A quantile curve N_p(Sa) with its bounds at the tested stress amplitudes
@@ -88,10 +94,9 @@ struct DesignAnalysis {
     // The method of the design curve a designer quotes: the bootstrap-t when it ran, else the
     // profile likelihood.
     BoundMethod designMethod = BoundMethod::kProfile;
-    // At options.referenceLife, when the tests have two levels or more.
-    std::optional<StrengthAtLife> medianStrength;  // p = 0.5
-    std::optional<StrengthAtLife> designStrength;  // p = options.designProbability
-    std::vector<ParameterInterval> parameters;     // in the order of the fit's model
+    // One per options.referenceLives, in their order, when the tests have two levels or more.
+    std::vector<LifeStrength> strengths;
+    std::vector<ParameterInterval> parameters;  // in the order of the fit's model
     // Of a model with a random fatigue limit: the limit's quantiles (kLimitProbabilities) with
     // bounds at options.confidence, and at each tested level (by decreasing Sa) the
     // probability that a specimen ever fails; empty for the other models.

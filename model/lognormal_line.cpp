@@ -49,6 +49,8 @@ class LogNormalLineModel final : public Model {
         return EvaluateLogNormalCost(sample, p);
     }
 
+    std::optional<double> Slope(const Eigen::VectorXd& p) const override { return -p[kB1]; }
+
     LogQuantile LogQuantileLife(const Eigen::VectorXd& p, double log10Sa,
                                 double prob) const override {
         const double ln10 = std::numbers::ln10;

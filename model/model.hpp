@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Eigen/Core>
+#include <optional>
 #include <random>
 #include <span>
 #include <string_view>
@@ -67,6 +68,10 @@ class Model {
     // The parameter in which ln of every quantile of the fatigue limit is linear with slope 1:
     // the limit's location; -1 for a model without a fatigue limit.
     virtual Eigen::Index LimitLocation() const { return -1; }
+    // The slope k of log N_p = log C_p - k log Sa where the model is a straight line in log-log
+    // coordinates with one slope for every p; none where it is not, such as a model with a
+    // fatigue limit, whose curves bend towards the limit.
+    virtual std::optional<double> Slope(const Eigen::VectorXd&) const { return std::nullopt; }
 
     // log10 Sa at which N_p equals `life`; NaN where no stress gives it. The base finds it by
     // bracketing and bisection of ln N_p in log10 Sa, which falls as Sa rises.

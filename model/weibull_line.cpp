@@ -39,6 +39,8 @@ class WeibullLineModel final : public Model {
         return {sncurve::LogQuantileLife(p, log10Sa, prob), LogQuantileGradient(p, log10Sa, prob)};
     }
 
+    std::optional<double> Slope(const Eigen::VectorXd& p) const override { return -p[kA1]; }
+
     Eigen::MatrixXd LogQuantileHessian(const Eigen::VectorXd& p, double,
                                        double prob) const override {
         // Only the term shift / BETA is curved.

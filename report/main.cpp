@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
     request.threads = options.design ? options.design->bootstrap.threads : 0;
     request.jsonPath = options.jsonPath;
     request.svgPath = options.svgPath;
-    request.stressUnit = options.stressUnit;
+    request.title = options.title;
+    request.units = options.units;
+    request.details = options.details;
     request.probabilities = options.probabilities;
     request.design = options.design;
     return RunPipeline(request);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,19 +198,73 @@ TEST_F(ArgumentModeTest, SpreadsheetDialectsGiveThePlainFilesResult) {
     }
 }
 
-TEST_F(ArgumentModeTest, PrintsTheEstimateFirstAndTheSearchInOneLine) {
+// The default text: one screen of lines of at most 100 characters, with the equations, the
+// scatter and one line per life asked for, each figure as the document has it.
+TEST_F(ArgumentModeTest, TheShortSummaryFitsOneScreen) {
+    const CommandRun run = Sncurve({"-n", "200", "synthetic.txt", "--at-life", "1e6,1e7", "--unit",
+                                    "MPa", "--bootstrap", "199", "--json", "run.json"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::vector<std::string> lines;
+    std::stringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_LE(line.size(), 100U) << line;
+        lines.push_back(line);
+    }
+    EXPECT_LE(lines.size(), 24U) << run.out;
+    EXPECT_EQ(lines.at(0).rfind("S-N curve of synthetic.txt, weibull model", 0), 0U) << run.out;
+    const json d = json::parse(Read("run.json"));
+    const json& c = d["curve"];
+    const double k = c["slope_k"].get<double>();
+    for (const std::string& part :
+         {FormatText("N_50 = %.3e Sa^-%#.4g, slope k = %#.4g", c["median_c"].get<double>(), k, k),
+          FormatText("N_10 = %.3e Sa^-%#.4g", c["quantile_c"].get<double>(), k),
+          FormatText("design line  N = %.3e Sa^-%#.4g", c["design_c"].get<double>(), k),
+          FormatText("T_N = N_90/N_10 = %#.4g, T_S = T_N^(1/k) = %#.4g",
+                     c["scatter_life"].get<double>(), c["scatter_stress"].get<double>()),
+          std::string("With 95 % confidence, 90 % of pieces survive the design line's life"),
+          std::string("Fatigue strength Sa [MPa] at life N [cycles]"),
+          std::string("Models by AIC: ")}) {
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+    }
+    ASSERT_EQ(d["strength_at_life"].size(), 2U);
+    for (const json& s : d["strength_at_life"]) {
+        const std::string row =
+            FormatText("  %10.3e  %#9.4g  %#9.4g  %#11.4g\n", s["life"].get<double>(),
+                       s["median"]["sa"].get<double>(), s["design"]["sa"].get<double>(),
+                       s["design"]["bootstrap"].get<double>());
+        EXPECT_NE(run.out.find(row), std::string::npos) << row << run.out;
+    }
+    EXPECT_EQ(run.out.find("Maximum-likelihood estimate"), std::string::npos) << run.out;
+}
+
+// --no-result-file writes no result file and names none; with -o it is a usage error.
+TEST_F(ArgumentModeTest, NoResultFileLeavesItOut) {
+    const CommandRun run =
+        Sncurve({"-n", "20", "--no-result-file", "--design", "none", "data.txt"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_FALSE(fs::exists(dir_ / "data_MinCompare_itMax20.txt"));
+    EXPECT_EQ(run.out.find("MinCompare"), std::string::npos) << run.out;
+    const CommandRun both = Sncurve({"-n", "20", "--no-result-file", "-o", "r.txt", "data.txt"});
+    EXPECT_EQ(both.exitStatus, 2);
+    EXPECT_NE(both.err.find("--no-result-file"), std::string::npos) << both.err;
+    EXPECT_FALSE(fs::exists(dir_ / "r.txt"));
+}
+
+TEST_F(ArgumentModeTest, DetailsPrintTheEstimateAndTheSearchInOneLine) {
     fs::create_directory(dir_ / "examples");
     fs::rename(dir_ / "synthetic.txt", dir_ / "examples" / "synthetic.txt");
-    const CommandRun run =
-        Sncurve({"-n", "500", "examples/synthetic.txt", "--json", "examples/run.json"});
+    const CommandRun run = Sncurve(
+        {"-n", "500", "examples/synthetic.txt", "--json", "examples/run.json", "--details"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(Read("examples/synthetic_MinCompare_itMax500.txt").empty());
     EXPECT_NE(run.out.find("Data: 30 records (27 failures, 3 run-outs)"), std::string::npos);
 
     const json d = json::parse(Read("examples/run.json"));
-    // The estimate comes first; the search follows in one line naming the result file.
-    EXPECT_LT(run.out.find("Maximum-likelihood estimate"), run.out.find("Search: "));
+    // After the short summary, the estimate comes first; the search follows in one line naming
+    // the result file.
+    const std::size_t details = run.out.find("Data: 30 records");
+    EXPECT_LT(run.out.find("Maximum-likelihood estimate"), run.out.find("Search: ", details));
     EXPECT_NE(
         run.out.find(FormatText("(repetition %d) lies", d["search"]["best_repetition"].get<int>())),
         std::string::npos)
@@ -246,10 +301,14 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(keys(d), (Names{"bootstrap", "data", "design", "design_grid", "estimate", "intervals",
-                              "lognormal", "model", "models", "notes", "quantile_grid", "quantiles",
-                              "schema_version", "search", "standard_errors", "strength_at_life",
-                              "weibull_aic"}));
+    EXPECT_EQ(keys(d), (Names{"bootstrap", "curve", "data", "design", "design_grid", "estimate",
+                              "intervals", "lognormal", "model", "models", "notes", "quantile_grid",
+                              "quantiles", "schema_version", "search", "standard_errors",
+                              "strength_at_life", "units", "weibull_aic"}));
+    EXPECT_EQ(keys(d["curve"]),
+              (Names{"design_c", "design_confidence", "design_method", "median_c", "quantile_c",
+                     "quantile_p", "scatter_life", "scatter_stress", "slope_k"}));
+    EXPECT_EQ(keys(d["units"]), (Names{"life", "stress"}));
     EXPECT_EQ(keys(d["data"]), (Names{"failures", "file", "records", "runouts"}));
     EXPECT_EQ(keys(d["search"]),
               (Names{"best_repetition", "iterations", "repetitions", "result_file"}));
@@ -268,8 +327,9 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
                                            "profile", "sa", "wald"}));
     EXPECT_EQ(d["design"][0]["method"], "bootstrap");
     EXPECT_EQ(d["design"][0]["lower"], d["design"][0]["bootstrap"]);
-    EXPECT_EQ(keys(d["strength_at_life"]), (Names{"confidence", "design", "life", "median"}));
-    EXPECT_EQ(keys(d["strength_at_life"]["design"]),
+    ASSERT_EQ(d["strength_at_life"].size(), 1u);
+    EXPECT_EQ(keys(d["strength_at_life"][0]), (Names{"confidence", "design", "life", "median"}));
+    EXPECT_EQ(keys(d["strength_at_life"][0]["design"]),
               (Names{"bootstrap", "p", "profile", "sa", "wald"}));
     EXPECT_EQ(keys(d["lognormal"]), (Names{"aic", "b0", "b1", "log_likelihood", "sigma"}));
     EXPECT_EQ(keys(d["bootstrap"]),
@@ -280,7 +340,7 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
     EXPECT_EQ(d["search"]["iterations"], 20);
     EXPECT_EQ(d["search"]["result_file"], "data_MinCompare_itMax20.txt");
     // The summary steps aside to standard error, and -q drops it.
-    EXPECT_NE(run.err.find("data_MinCompare_itMax20.txt holds its curve"), std::string::npos);
+    EXPECT_NE(run.err.find("result file data_MinCompare_itMax20.txt"), std::string::npos);
     const CommandRun quiet = Sncurve({"-n", "20", "data.txt", "--json", "-", "-p", "0.5", "-q",
                                       "--bootstrap", "99", "--at-life", "1e6", "--threads", "1"});
     EXPECT_EQ(quiet.err, "");
@@ -451,7 +511,7 @@ TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
     Write("cells.csv", "Sa (\x1B]0;owned\x07),N,flag\n200,1e5,1\nabout 150,2e6,0\n");
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
         {{"-n", "5", "--bootstrap", "0", "--json", "r\x1B.json", name},
-         {"d\\x1B[2J\\x07_MinCompare_itMax5.txt holds its curve", "from d\\x1B[2J\\x07.txt\n",
+         {"result file d\\x1B[2J\\x07_MinCompare_itMax5.txt", "S-N curve of d\\x1B[2J\\x07.txt,",
           "JSON: r\\x1B.json\n"}},
         {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a number"}},
         {{"no\x1B[2J.txt"}, {"cannot open the data file no\\x1B[2J.txt"}},

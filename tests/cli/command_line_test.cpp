@@ -21,6 +21,11 @@ TEST(ParseCommandLine, DefaultsFollowTheDialogue) {
     EXPECT_EQ(o.jsonPath, "");
     EXPECT_EQ(o.threads, 0);
     EXPECT_FALSE(o.quiet);
+    EXPECT_FALSE(o.details);
+    EXPECT_TRUE(o.resultFile);
+    EXPECT_EQ(o.units.stress, "");
+    EXPECT_EQ(o.units.life, "cycles");
+    EXPECT_EQ(o.title, "");
     EXPECT_FALSE(o.data.format.has_value());
     EXPECT_TRUE(o.data.columns.empty());
     EXPECT_FALSE(o.data.delimiter.has_value());
@@ -57,6 +62,31 @@ TEST(ParseCommandLine, TakesEveryOption) {
     EXPECT_EQ(longForms.options.resultPath, "x.txt");
     EXPECT_EQ(ParseCommandLine({"-n", "0", "a.csv"}).options.resultPath, "a_MinCompare_itMax0.txt");
     EXPECT_EQ(ParseCommandLine({"-n", "2147483647", "a"}).options.iterations, 2147483647);
+
+    const CommandLine words =
+        ParseCommandLine({"--details", "--unit", "MPa", "--life-unit", "h", "--title", "T 1",
+                          "--no-result-file", "--at-life", "1e6,2e6", "--at-life", "1e7", "a"});
+    ASSERT_EQ(words.action, Action::kRun) << words.text;
+    EXPECT_TRUE(words.options.details);
+    EXPECT_FALSE(words.options.resultFile);
+    EXPECT_EQ(words.options.units.stress, "MPa");
+    EXPECT_EQ(words.options.units.life, "h");
+    EXPECT_EQ(words.options.title, "T 1");
+    EXPECT_EQ(words.options.design->referenceLives, (std::vector<double>{1e6, 2e6, 1e7}));
+    // Each --at-life takes one list: the data file after it stays the data file.
+    const CommandLine before = ParseCommandLine({"--at-life", "1e6", "a.txt"});
+    ASSERT_EQ(before.action, Action::kRun) << before.text;
+    EXPECT_EQ(before.options.dataPath, "a.txt");
+}
+
+// The help fits a terminal of 100 columns.
+TEST(ParseCommandLine, HelpLinesFitOneHundredColumns) {
+    const std::string help = ParseCommandLine({"--help"}).text;
+    std::size_t start = 0;
+    for (std::size_t end = help.find('\n'); end != std::string::npos;
+         start = end + 1, end = help.find('\n', start)) {
+        EXPECT_LE(end - start, 100U) << help.substr(start, end - start);
+    }
 }
 
 TEST(ParseCommandLine, HelpAndVersionArePrinted) {
@@ -73,23 +103,25 @@ TEST(ParseCommandLine, HelpAndVersionArePrinted) {
 
 TEST(ParseCommandLine, UsageErrorsNameTheFaultAndShowTheUsage) {
     const std::vector<Args> bad = {
-        {"-n", "500"},                        // no DATA
-        {"a.txt", "b.txt"},                   // two
-        {"--bogus", "a.txt"},                 // unknown option
-        {"a.txt", "-n"},                      // missing value
-        {"-n", "-5", "a.txt"},                // negative
-        {"-n", "1e3", "a.txt"},               // no whole number
-        {"-n", "0x10", "a.txt"},              // no decimal
-        {"-n", "2147483648", "a.txt"},        // beyond int
-        {"--threads", "0", "a.txt"},          // no thread
-        {"--format", "xls", "a.txt"},         // unknown format
-        {"--columns", "Sa,N", "a.csv"},       // two names
-        {"--columns", "Sa,N,sa", "a.csv"},    // a name twice
-        {"--columns", "Sa,N,flag", "a.txt"},  // a plain file has no columns
-        {"--delimiter", "|", "a.csv"},        // unknown delimiter
-        {"--delimiter", ";", "a.txt"},        // nor a delimiter
-        {"--decimal-comma", "a.txt"},         // nor decimal commas
-        {"-p", "0.5,1", "a.txt"},             // no probability
+        {"-n", "500"},                                 // no DATA
+        {"a.txt", "b.txt"},                            // two
+        {"--bogus", "a.txt"},                          // unknown option
+        {"a.txt", "-n"},                               // missing value
+        {"-n", "-5", "a.txt"},                         // negative
+        {"-n", "1e3", "a.txt"},                        // no whole number
+        {"-n", "0x10", "a.txt"},                       // no decimal
+        {"-n", "2147483648", "a.txt"},                 // beyond int
+        {"--threads", "0", "a.txt"},                   // no thread
+        {"--format", "xls", "a.txt"},                  // unknown format
+        {"--columns", "Sa,N", "a.csv"},                // two names
+        {"--columns", "Sa,N,sa", "a.csv"},             // a name twice
+        {"--columns", "Sa,N,flag", "a.txt"},           // a plain file has no columns
+        {"--delimiter", "|", "a.csv"},                 // unknown delimiter
+        {"--delimiter", ";", "a.txt"},                 // nor a delimiter
+        {"--decimal-comma", "a.txt"},                  // nor decimal commas
+        {"-p", "0.5,1", "a.txt"},                      // no probability
+        {"-o", "r.txt", "--no-result-file", "a.txt"},  // a result file and none
+        {"--at-life", "1e6,0", "a.txt"},               // no life
     };
     for (const Args& args : bad) {
         const CommandLine line = ParseCommandLine(args);

@@ -55,14 +55,15 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
         cli.parse(reversed);
     };
     DesignArguments given;
-    parse({"--design", "0.05,0.9", "--at-life", "1e7", "--bootstrap", "0499", "--seed", "7",
-           "--threads", "3", "--model", "lognormal"},
+    parse({"--design", "0.05,0.9", "--at-life", "1e7,2e6", "--at-life", "5e5,1e7", "--bootstrap",
+           "0499", "--seed", "7", "--threads", "3", "--model", "lognormal"},
           given);
     const DesignOptions o = ToDesignOptions(given, {0.5}).value();
     EXPECT_EQ(o.designProbability, 0.05);
     EXPECT_EQ(o.designConfidence, 0.9);
     EXPECT_EQ(o.confidence, 0.95);
-    EXPECT_EQ(o.referenceLife, 1e7);
+    // Every life of every list, once each, by increasing life.
+    EXPECT_EQ(o.referenceLives, (std::vector<double>{5e5, 2e6, 1e7}));
     EXPECT_EQ(o.bootstrap.replicates, 499);
     EXPECT_EQ(o.bootstrap.seed, 7U);
     EXPECT_EQ(o.bootstrap.threads, 3);
@@ -74,7 +75,7 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     const DesignOptions d = ToDesignOptions(none, {0.1}).value();
     EXPECT_EQ(d.designProbability, 0.1);
     EXPECT_EQ(d.designConfidence, 0.95);
-    EXPECT_FALSE(d.referenceLife);
+    EXPECT_TRUE(d.referenceLives.empty());
     EXPECT_EQ(d.bootstrap.replicates, kDefaultReplicates);
     EXPECT_EQ(d.bootstrap.seed, 1U);
     EXPECT_EQ(d.bootstrap.threads, 0);
@@ -91,6 +92,8 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"--bootstrap", "1000001"},
                                                 {"--design", "0.1"},
                                                 {"--at-life", "-5"},
+                                                {"--at-life", "1e6,"},
+                                                {"--at-life", "1e6,x"},
                                                 {"--seed", "x"},
                                                 {"--threads", "0"},
                                                 {"--model", "gumbel"}}) {

@@ -19,7 +19,8 @@ TEST(ParseReportOptions, DefaultsAndExplicitValues) {
     EXPECT_FALSE(d.data.delimiter.has_value());
     EXPECT_FALSE(d.data.decimalComma);
 
-    EXPECT_EQ(d.stressUnit, "");
+    EXPECT_EQ(d.units.stress, "");
+    EXPECT_EQ(d.units.life, "cycles");
 
     const ReportOptions e =
         ParseReportOptions({"-p", "0.9,0.02,0.5", "d.csv", "-o", "x.svg", "r", "--json", "-",
@@ -31,7 +32,7 @@ TEST(ParseReportOptions, DefaultsAndExplicitValues) {
     EXPECT_EQ(e.svgPath, "x.svg");
     EXPECT_EQ(e.jsonPath, "-");
     EXPECT_EQ(e.probabilities, (std::vector<double>{0.02, 0.5, 0.9}));
-    EXPECT_EQ(e.stressUnit, "MPa");
+    EXPECT_EQ(e.units.stress, "MPa");
     EXPECT_EQ(e.data.format, DataFileFormat::kTsv);
     EXPECT_EQ(e.data.columns, (std::vector<std::string>{"Stress", "Life", "Broken"}));
     EXPECT_EQ(e.data.delimiter, ';');
@@ -42,7 +43,20 @@ TEST(ParseReportOptions, DefaultsAndExplicitValues) {
         EXPECT_EQ(h.action, Action::kPrint);
         EXPECT_NE(h.text.find("Usage: sncurve-report [OPTIONS] DATA RESULT"), std::string::npos);
         EXPECT_NE(h.text.find("--json"), std::string::npos);
+        // Every line fits a terminal of 100 columns.
+        std::size_t start = 0;
+        for (std::size_t end = h.text.find('\n'); end != std::string::npos;
+             start = end + 1, end = h.text.find('\n', start)) {
+            EXPECT_LE(end - start, 100U) << h.text.substr(start, end - start);
+        }
     }
+    const ReportOptions words = ParseReportOptions(
+        {"--details", "--life-unit", "h", "--title", "T", "--at-life", "1e6,1e7", "d", "r"});
+    ASSERT_EQ(words.action, Action::kRun) << words.text;
+    EXPECT_TRUE(words.details);
+    EXPECT_EQ(words.units.life, "h");
+    EXPECT_EQ(words.title, "T");
+    EXPECT_EQ(words.design->referenceLives, (std::vector<double>{1e6, 1e7}));
     // The version needs no file names.
     const ReportOptions v = ParseReportOptions({"--version"});
     EXPECT_EQ(v.action, Action::kPrint);

@@ -18,7 +18,7 @@ DesignAnalysis Analyse(int replicates, double referenceLife = 2e6) {
     DesignOptions options;
     options.bootstrap = {replicates, 5, 2};
     options.gridPoints = 3;
-    options.referenceLife = referenceLife;
+    options.referenceLives = {referenceLife};
     return AnalyseDesign(sample, fit, options);
 }
 
@@ -38,12 +38,12 @@ bool ShowsInfinity(const std::string& text) {
     return false;
 }
 
-// The design curve's sentence and its bounds at every level; the strength's
-// sentence with the bootstrap's bound; the bookkeeping of the replicates; the
-// comparison in words.
+// The design curve's sentence and its bounds at every level, each column of lives in one format
+// and every bound labelled one-sided or two-sided; the strength's row with its bounds; the
+// bookkeeping of the replicates; the comparison in words; the units in the headings.
 TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
     const DesignAnalysis a = Analyse(199);
-    const std::string text = FormatDesignAnalysis(a);
+    const std::string text = FormatDesignAnalysis(a, {"MPa", "cycles"});
     EXPECT_TRUE(Has(text,
                     "Design curve: N_10 at 95 % confidence (one-sided lower bounds), by the "
                     "bootstrap-t method"))
@@ -53,15 +53,18 @@ TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
                     "with 95 % confidence."))
         << text;
     for (const QuantileBounds& b : a.designCurve.atLevels) {
-        EXPECT_TRUE(Has(
-            text, FormatText("%14.6g  %14.6g  %14.6g  %14.6g", b.life, b.bootstrap.oneSidedLower,
-                             b.profile.oneSidedLower, b.wald.oneSidedLower)))
+        EXPECT_TRUE(Has(text, FormatText("%#12.4g  %12.3e  %12.3e  %12.3e  %12.3e", b.Sa, b.life,
+                                         b.bootstrap.oneSidedLower, b.profile.oneSidedLower,
+                                         b.wald.oneSidedLower)))
             << b.Sa << "\n"
             << text;
     }
-    EXPECT_TRUE(Has(text, FormatText("With 95 %% confidence, 90 %% of pieces survive 2e+06 cycles "
-                                     "at Sa = %.6g (bootstrap-t).",
-                                     a.designStrength->bootstrapLower)))
+    EXPECT_TRUE(Has(text, "one-sided 95 % lower bound of N_10 [cycles]")) << text;
+    EXPECT_TRUE(Has(text, "two-sided 95 % interval of N_p")) << text;
+    EXPECT_TRUE(Has(text, "Sa [MPa]")) << text;
+    const StrengthAtLife& d = a.strengths.at(0).design;
+    EXPECT_TRUE(Has(text, FormatText("   2.000e+06  N_10      %#9.4g  %#12.4g  %#12.4g  %#12.4g",
+                                     d.Sa, d.bootstrapLower, d.profileLower, d.waldLower)))
         << text;
     EXPECT_TRUE(Has(text, FormatText("bootstrap-t: 199 replicates (seed 5), %zu fitted",
                                      a.bootstrap.fits.size())))
@@ -76,9 +79,9 @@ TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
 
 // At 1e9 cycles the strength lies far below the lowest tested Sa, 100.
 TEST(FormatDesignAnalysis, MarksAStrengthOutsideTheTestedRange) {
-    const std::string text = FormatDesignAnalysis(Analyse(0, 1e9));
+    const std::string text = FormatDesignAnalysis(Analyse(0, 1e9), {"MPa", "cycles"});
     EXPECT_TRUE(Has(text,
-                    "the tests span Sa 100 to 250: a strength outside that range is an "
+                    "the tests span Sa 100.0 to 250.0 MPa: a strength outside that range is an "
                     "extrapolation"))
         << text;
 }
@@ -86,13 +89,10 @@ TEST(FormatDesignAnalysis, MarksAStrengthOutsideTheTestedRange) {
 // Without replicates the profile likelihood gives the design curve and the strength's bound.
 TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
     const DesignAnalysis a = Analyse(0);
-    const std::string text = FormatDesignAnalysis(a);
+    const std::string text = FormatDesignAnalysis(a, {});
     EXPECT_TRUE(Has(text, "bootstrap-t: not run")) << text;
     EXPECT_TRUE(Has(text, "by the profile likelihood method")) << text;
     EXPECT_FALSE(Has(text, "bootstrap bias of BETA")) << text;
-    EXPECT_TRUE(
-        Has(text, FormatText("at Sa = %.6g (profile likelihood).", a.designStrength->profileLower)))
-        << text;
 }
 
 // The design curve keeps its own confidence; the quantiles' intervals stay at 95 %; without a
@@ -106,10 +106,10 @@ TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
     options.designProbability = 0.05;
     options.designConfidence = 0.9;
     const DesignAnalysis a = AnalyseDesign(sample, fit, options);
-    const std::string text = FormatDesignAnalysis(a);
+    const std::string text = FormatDesignAnalysis(a, {});
     EXPECT_TRUE(Has(text, "Design curve: N_5 at 90 % confidence")) << text;
     EXPECT_TRUE(Has(text, "95 % of pieces survive")) << text;
-    EXPECT_TRUE(Has(text, "Bounds of the quantiles N_p at 95 % confidence")) << text;
+    EXPECT_TRUE(Has(text, "Bounds of the quantiles N_p [cycles] at 95 % confidence")) << text;
     EXPECT_FALSE(Has(text, "Fatigue strength")) << text;
 }
 
@@ -123,7 +123,7 @@ TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
     options.bootstrap = {99, 1, 1};
     options.gridPoints = 3;
     const DesignAnalysis a = AnalyseDesign(wide, bounded, options);
-    const std::string text = FormatDesignAnalysis(a);
+    const std::string text = FormatDesignAnalysis(a, {});
     EXPECT_EQ(text.rfind("\nCAUTION: BETA lies on a bound of the search.", 0), 0u) << text;
     EXPECT_TRUE(Has(text, "[bound, ")) << text;
     EXPECT_FALSE(Has(text, "-inf") || Has(text, "inf]")) << text;
@@ -138,7 +138,7 @@ TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
     const Refinement failed = RefineEstimate(WeibullLine(), wide, Parameters(-0.01, -50.0, 50.0));
     DesignOptions options;
     options.bootstrap.replicates = 100;
-    const std::string text = FormatDesignAnalysis(AnalyseDesign(wide, failed, options));
+    const std::string text = FormatDesignAnalysis(AnalyseDesign(wide, failed, options), {});
     EXPECT_TRUE(Has(text, "bootstrap-t: not run: the maximum-likelihood fit did not converge"))
         << text;
     EXPECT_TRUE(Has(text, "No bounds: the maximum-likelihood fit did not converge.")) << text;
@@ -155,13 +155,13 @@ TEST(FormatDesignAnalysis, SaysPlainlyThatOneLevelGivesNoStrength) {
         DesignOptions options;
         options.bootstrap.replicates = 0;
         options.gridPoints = 3;
-        options.referenceLife = life;
+        options.referenceLives = {life};
         const DesignAnalysis a = AnalyseDesign(sample, fit, options);
-        EXPECT_FALSE(a.medianStrength || a.designStrength);
-        const std::string text = FormatDesignAnalysis(a);
-        EXPECT_TRUE(Has(text, FormatText("\nFatigue strength at N = %g cycles: cannot be computed. "
-                                         "Every test is at one stress level,",
-                                         life)))
+        EXPECT_TRUE(a.strengths.empty());
+        const std::string text = FormatDesignAnalysis(a, {});
+        EXPECT_TRUE(Has(text,
+                        "\nFatigue strength at the lives asked for: cannot be computed. Every "
+                        "test is at one stress\n  level,"))
             << text;
         EXPECT_FALSE(Has(text, "Sa = ")) << text;
         EXPECT_FALSE(ShowsInfinity(text)) << text;
@@ -183,10 +183,13 @@ TEST(FormatDesignAnalysis, AStrengthBeyondTheFiniteNumbersIsNotPrintedAsInf) {
         EXPECT_TRUE(std::isnan(s.Sa)) << s.Sa;
         EXPECT_TRUE(std::isnan(s.waldLower) && std::isnan(s.profileLower) &&
                     std::isnan(s.bootstrapLower));
-        a.medianStrength = s;
-        const std::string text = FormatDesignAnalysis(a);
-        EXPECT_TRUE(Has(text, "median   (p = 50 %)  Sa cannot be computed")) << text;
-        EXPECT_FALSE(Has(text, "Sa = 0;")) << text;
+        a.strengths.at(0).median = s;
+        const std::string text = FormatDesignAnalysis(a, {});
+        EXPECT_TRUE(Has(text, "  median            -             -             -             -\n"))
+            << text;
+        EXPECT_TRUE(Has(text, "(-: the curve reaches this life only at an amplitude above 1e308"))
+            << text;
+        EXPECT_FALSE(Has(text, " 0.000 ")) << text;
         EXPECT_FALSE(ShowsInfinity(text)) << text;
     }
 }

@@ -68,7 +68,9 @@ TEST(RunDocument, HoldsTheAnalysisAndReadsBackToTheSameDoubles) {
     for (const auto& item : d.items()) keys.push_back(item.key());
     // nlohmann::json sorts keys; the text keeps the documented order, checked below.
     EXPECT_EQ(keys, (std::vector<std::string>{"data", "estimate", "notes", "quantiles",
-                                              "schema_version", "search", "standard_errors"}));
+                                              "schema_version", "search", "standard_errors",
+                                              "units"}));
+    EXPECT_EQ(d["units"], Json::parse(R"({"stress": null, "life": "cycles"})"));
     EXPECT_EQ(d["schema_version"], kRunDocumentSchema);
     EXPECT_EQ(d["data"], Json::parse(R"({"file": "data/synthetic.txt", "records": 30,
                                          "failures": 27, "runouts": 3})"));
@@ -164,14 +166,12 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
         EXPECT_TRUE(SameBits(row["profile"], b.profile.oneSidedLower));
         EXPECT_LT(row["lower"].get<double>(), row["n"].get<double>());
     }
-    EXPECT_TRUE(d["strength_at_life"].is_null());
+    // No life asked for: no strength, an empty array.
+    EXPECT_EQ(d["strength_at_life"], Json::array());
     EXPECT_TRUE(
         SameBits(d["lognormal"]["log_likelihood"], design.comparison.logNormal.logLikelihood));
     EXPECT_TRUE(SameBits(d["weibull_aic"], design.comparison.weibullAic));
     EXPECT_EQ(d["bootstrap"]["fitted"], design.bootstrap.fits.size());
-    EXPECT_NE(d["notes"].dump().find("strength_at_life is null: no reference life was given"),
-              std::string::npos)
-        << d["notes"];
 
     // The grid, the highest Sa first: every probability at each Sa, and the design curve.
     ASSERT_EQ(d["quantile_grid"].size(), 6u);
@@ -232,7 +232,7 @@ TEST(RunDocument, SaysWhyOneLevelGivesNoStrength) {
     DesignOptions options;
     options.bootstrap.replicates = 0;
     options.gridPoints = 3;
-    options.referenceLife = 1e6;
+    options.referenceLives = {1e6};
     const DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
     const Json d = Json::parse(RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design));
     EXPECT_TRUE(d["strength_at_life"].is_null());

@@ -13,6 +13,7 @@
 
 #include "documents/log_axis.hpp"
 #include "documents/svg_text.hpp"
+#include "formats/data_loader.hpp"
 #include "tests/support/report_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -66,11 +67,15 @@ std::vector<std::array<double, 4>> Paths(const std::string& svg, const std::stri
     return found;
 }
 
-TEST(DrawSnDiagram, OneMarkerPerRecordAndOneLinePerProbability) {
+// Records at one point share one marker, which carries their count.
+TEST(DrawSnDiagram, OneMarkerPerPointAndOneLinePerProbability) {
     const std::string svg =
-        DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.1, 0.5, 0.9}, "a&b.txt", ""});
+        DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.1, 0.5, 0.9}, "a&b.txt", {}});
     EXPECT_EQ(Count(svg, "class=\"failure\""), 4);
-    EXPECT_EQ(Count(svg, "class=\"runout\""), 3);
+    EXPECT_EQ(Count(svg, "class=\"runout\""), 2);
+    EXPECT_EQ(Count(svg, "class=\"count\" data-count=\"2\""), 1);
+    EXPECT_EQ(Count(svg, "class=\"count\""), 1);
+    EXPECT_NE(svg.find("n records at one point"), std::string::npos);
     EXPECT_EQ(Count(svg, "class=\"quantile\""), 3);
     EXPECT_EQ(Count(svg, "data-p=\"0.1\""), 1);
     EXPECT_NE(svg.find("a&amp;b.txt"), std::string::npos);
@@ -81,7 +86,7 @@ TEST(DrawSnDiagram, OneMarkerPerRecordAndOneLinePerProbability) {
 // either side, and there every line is dotted.
 TEST(DrawSnDiagram, DrawsTheLinesSolidOnlyOverTheTestedStresses) {
     const std::string svg =
-        DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.1, 0.5, 0.9}, "x", ""});
+        DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.1, 0.5, 0.9}, "x", {}});
     constexpr double kTop = 104.0;
     constexpr double kBottom = 536.0;
     const double margin = (kBottom - kTop) * 0.12 / 1.24;
@@ -97,11 +102,16 @@ TEST(DrawSnDiagram, DrawsTheLinesSolidOnlyOverTheTestedStresses) {
         EXPECT_NEAR(beyond[i][1], kTop, 0.01);
         EXPECT_NEAR(beyond[i + 1][3], kBottom, 0.01);
     }
-    for (const std::string& tag : Tags(svg, "<path class=\"tested\"")) {
-        EXPECT_EQ(tag.find("dasharray"), std::string::npos) << tag;
+    // Each line its own style: full over the tested range, faint beyond it.
+    std::vector<std::string> styles;
+    for (std::string tag : Tags(svg, "<path class=\"tested\"")) {
+        EXPECT_EQ(tag.find("stroke-opacity"), std::string::npos) << tag;
+        styles.push_back(tag.substr(tag.find(" stroke=")));
     }
+    std::sort(styles.begin(), styles.end());
+    EXPECT_EQ(std::unique(styles.begin(), styles.end()), styles.end());
     for (const std::string& tag : Tags(svg, "<path class=\"extrapolated\"")) {
-        EXPECT_NE(tag.find("dasharray"), std::string::npos) << tag;
+        EXPECT_NE(tag.find("stroke-opacity"), std::string::npos) << tag;
     }
 }
 
@@ -113,32 +123,58 @@ TEST(DrawSnDiagram, TheLegendListsOnlyWhatIsDrawn) {
                                 {85.2, 13949, 1},
                                 {80.3, 211629, 1}};
     const std::string without =
-        DrawSnDiagram(failures, Analysed(failures, kStart), {{0.1, 0.5}, "x", ""});
+        DrawSnDiagram(failures, Analysed(failures, kStart), {{0.1, 0.5}, "x", {}});
     EXPECT_EQ(without.find("run-out"), std::string::npos);
     EXPECT_EQ(without.find("legend-runout"), std::string::npos);
-    EXPECT_NE(without.find("median: failure probability 50 % (survival 50 %)"), std::string::npos);
-    EXPECT_NE(without.find(">failure probability 10 % (survival 90 %)<"), std::string::npos);
-    EXPECT_EQ(without.find("90 % (survival"), std::string::npos);
+    EXPECT_NE(without.find(">median, failure probability 50 %<"), std::string::npos);
+    EXPECT_NE(without.find(">failure probability 10 %<"), std::string::npos);
+    EXPECT_EQ(without.find("probability 90 %"), std::string::npos);
+    EXPECT_EQ(without.find("records at one point"), std::string::npos);
 
-    const std::string with = DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.5}, "x", ""});
+    const std::string with = DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.5}, "x", {}});
     EXPECT_NE(with.find("run-out"), std::string::npos);
     EXPECT_EQ(Count(with, "failure probability"), 1);
 }
 
-// The title names the data and the estimate, never the search's verdict, marks a parameter on its
-// bound, and the axis carries the unit only when one is given.
+// The title names the data and the model, never the search's verdict, or is the one given; it
+// marks a parameter on its bound, and the axes carry the units.
 TEST(DrawSnDiagram, TitleAndAxisSayWhatIsDrawn) {
     const RunAnalysis onBound = Analysed(testing::kWideScatter, {0, -2.0, 8.0, 4.0});
-    const std::string svg = DrawSnDiagram(testing::kWideScatter, onBound, {{0.5}, "x", "MPa"});
-    EXPECT_NE(svg.find("S-N curve of x, maximum-likelihood estimate<"), std::string::npos);
+    const std::string svg = DrawSnDiagram(testing::kWideScatter, onBound, {{0.5}, "x", {"MPa"}});
+    EXPECT_NE(svg.find(">S-N curve of x, weibull model<"), std::string::npos);
+    EXPECT_NE(svg.find(">Life N [cycles]<"), std::string::npos);
     EXPECT_EQ(svg.find("converge"), std::string::npos);
     EXPECT_NE(svg.find("BETA = 0.500001 (on its lower bound)</tspan>"), std::string::npos);
     EXPECT_EQ(svg.find("a1 = -2 (on"), std::string::npos);
     EXPECT_NE(svg.find(">Stress amplitude Sa [MPa]<"), std::string::npos);
 
-    const std::string bare = DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.5}, "x", ""});
+    const std::string bare = DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.5}, "x", {}});
     EXPECT_NE(bare.find(">Stress amplitude Sa<"), std::string::npos);
     EXPECT_EQ(bare.find("on-bound"), std::string::npos);
+
+    const std::string titled =
+        DrawSnDiagram(kTable, Analysed(kTable, kStart), {{0.5}, "x", {"MPa", "h"}, "Bolts & nuts"});
+    EXPECT_NE(titled.find(">Bolts &amp; nuts<"), std::string::npos);
+    EXPECT_NE(titled.find(">Life N [h]<"), std::string::npos);
+}
+
+// One tick-label style per axis: plain numbers, or powers of ten throughout.
+TEST(DrawSnDiagram, EachAxisLabelsItsTicksInOneStyle) {
+    const DataTable wide = {{300, 800, 1}, {200, 5e4, 1}, {150, 2e6, 1}, {120, 3e7, 0}};
+    const std::string svg = DrawSnDiagram(wide, Analysed(wide, kStart), {{0.5}, "x", {}});
+    const std::size_t begin = svg.find("<g class=\"tick-labels\"");
+    const std::string labels = svg.substr(begin, svg.find("</g>", begin) - begin);
+    int powers = 0;
+    int plain = 0;
+    for (const std::string& tag : Tags(labels, "<text ")) {
+        const bool middle = tag.find("\"middle\"") != std::string::npos;  // the N axis
+        const std::size_t end = labels.find("</text>", labels.find(tag));
+        const bool power = labels.substr(labels.find(tag), end - labels.find(tag)).find("tspan") !=
+                           std::string::npos;
+        if (middle) (power ? powers : plain) += 1;
+    }
+    EXPECT_GT(powers, 0);
+    EXPECT_EQ(plain, 0);
 }
 
 // The boxes the labels of the quantile lines take, from their position, anchor and text.
@@ -178,7 +214,7 @@ TEST(DrawSnDiagram, LabelsOfCloseLinesDoNotCollide) {
         const RunAnalysis a = Analysed(tight, {0, slope, 6.0 - 2.0 * slope, 10.0});
         ASSERT_GT(a.parameters[2].value, 20.0);
         const std::vector<Box> boxes =
-            LabelBoxes(DrawSnDiagram(tight, a, {probabilities, "x", ""}));
+            LabelBoxes(DrawSnDiagram(tight, a, {probabilities, "x", {}}));
         ASSERT_EQ(boxes.size(), probabilities.size());
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             EXPECT_GE(boxes[i].left, 95.0);
@@ -206,7 +242,7 @@ DesignAnalysis DesignOf(const DataTable& table, const RunAnalysis& analysis, int
 TEST(DrawSnDiagram, DrawsTheDesignCurveBelowItsQuantileLine) {
     const RunAnalysis analysis = Analysed(kTable, kStart);
     const DesignAnalysis design = DesignOf(kTable, analysis, 6);
-    DiagramOptions options{{0.1}, "x", ""};
+    DiagramOptions options{{0.1}, "x", {}};
     options.design = &design;
     const std::string svg = DrawSnDiagram(kTable, analysis, options);
 
@@ -231,11 +267,124 @@ TEST(DrawSnDiagram, DrawsTheDesignCurveBelowItsQuantileLine) {
         const double lineX = line[0] + (line[2] - line[0]) * (y - line[1]) / (line[3] - line[1]);
         EXPECT_LT(x, lineX - 1.0) << y;
     }
-    EXPECT_NE(svg.find(">design: 90 % of pieces survive, 95 % confidence (profile likelihood)<"),
+    EXPECT_NE(svg.find(">design: 90 % survive, 95 % confidence (profile likelihood)<"),
               std::string::npos);
 
-    const std::string without = DrawSnDiagram(kTable, analysis, {{0.1}, "x", ""});
+    const std::string without = DrawSnDiagram(kTable, analysis, {{0.1}, "x", {}});
     EXPECT_EQ(without.find("design"), std::string::npos);
+}
+
+// The box every text of the diagram takes, estimated as the diagram estimates it: from its
+// position, anchor, font size (its own, else its group's) and the translation of its group; the
+// vertical axis title, turned, stands apart and is left out.
+struct TextBox {
+    std::string text;
+    double left, right, top, bottom;
+};
+
+std::vector<TextBox> TextBoxes(const std::string& svg) {
+    std::vector<TextBox> boxes;
+    for (std::size_t at = svg.find("<text "); at != std::string::npos;
+         at = svg.find("<text ", at + 1)) {
+        const std::string tag = svg.substr(at, svg.find('>', at) + 1 - at);
+        if (tag.find("rotate(") != std::string::npos) continue;
+        std::string text;
+        bool inTag = false;
+        for (std::size_t i = at + tag.size(); svg.compare(i, 7, "</text>") != 0; ++i) {
+            if (svg[i] == '<') inTag = true;
+            if (!inTag) text += svg[i];
+            if (svg[i] == '>') inTag = false;
+        }
+        double size = 0.0;
+        if (tag.find(" font-size=") != std::string::npos) {
+            size = Attribute(tag, "font-size");
+        } else {
+            const std::size_t group = svg.rfind(" font-size=\"", at);
+            size = std::stod(svg.substr(group + 12));
+        }
+        double dx = 0.0;
+        double dy = 0.0;
+        const std::size_t translate = svg.rfind("<g transform=\"translate(", at);
+        // Each entry of the legend is a group ending with its text.
+        if (translate != std::string::npos && svg.find("</text></g>", translate) >= at) {
+            std::sscanf(svg.c_str() + translate + 24, "%lf %lf", &dx, &dy);
+        }
+        const double x = Attribute(tag, "x") + dx;
+        const double y = Attribute(tag, "y") + dy;
+        // An entity is one character wide, as the character it stands for.
+        std::string shown;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            shown += text[i];
+            if (text[i] == '&') i = text.find(';', i);
+        }
+        text = shown;
+        const double width = TextWidth(text, size);
+        const double left = tag.find("\"middle\"") != std::string::npos ? x - width / 2.0
+                            : tag.find("\"end\"") != std::string::npos  ? x - width
+                                                                        : x;
+        boxes.push_back({text, left, left + width, y - 0.8 * size, y + 0.25 * size});
+    }
+    return boxes;
+}
+
+bool Overlap(double left, double right, double top, double bottom, const TextBox& b) {
+    constexpr double kSlack = 0.5;
+    return left < b.right - kSlack && b.left < right - kSlack && top < b.bottom - kSlack &&
+           b.top < bottom - kSlack;
+}
+
+// No text of the diagram covers another, and no count covers a marker: on the shipped example,
+// on a small table whose run-outs coincide, and on the shared data sets where they are present.
+TEST(DrawSnDiagram, NoTextCoversAnotherOrAMarker) {
+    std::vector<std::pair<std::string, DataTable>> tables;
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    const LoadResult example =
+        LoadTestData(std::string(root ? root : ".") + "/examples/synthetic.txt");
+    ASSERT_TRUE(example);
+    tables.emplace_back("synthetic", *example);
+    DataTable coincident = {{300, 2e5, 1}, {300, 3.1e5, 1}, {250, 6e5, 1},  {250, 9e5, 1},
+                            {200, 2e6, 1}, {180, 3e6, 1},   {200, 2.5e6, 1}};
+    for (int i = 0; i < 3; ++i) coincident.push_back({200, 5e6, 0});
+    for (int i = 0; i < 8; ++i) coincident.push_back({150, 1e7, 0});
+    tables.emplace_back("coincident", coincident);
+    if (const std::string shared = testing::SharedDataDir(); !shared.empty()) {
+        for (const char* name : {"pylife_woehler.txt", "hcf_rm1.txt", "hcf_r05.txt",
+                                 "bs_al6061.txt", "nelson_superalloy.txt"}) {
+            if (const LoadResult loaded = LoadTestData(shared + "/" + name)) {
+                tables.emplace_back(name, *loaded);
+            }
+        }
+    }
+    for (const auto& [name, table] : tables) {
+        SCOPED_TRACE(name);
+        const RunAnalysis analysis = Analysed(table, kStart);
+        const DesignAnalysis design = DesignOf(table, analysis, 25);
+        DiagramOptions options{{0.1, 0.5, 0.9}, name, {"MPa"}};
+        options.design = &design;
+        const std::string svg = DrawSnDiagram(table, analysis, options);
+        const std::vector<TextBox> boxes = TextBoxes(svg);
+        ASSERT_GT(boxes.size(), 10U);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                const TextBox& a = boxes[i];
+                EXPECT_FALSE(Overlap(a.left, a.right, a.top, a.bottom, boxes[j]))
+                    << a.text << " covers " << boxes[j].text;
+            }
+        }
+        const std::vector<std::string> circles = Tags(svg, "<circle ");
+        for (const TextBox& b : boxes) {
+            if (b.text.rfind("\u00D7", 0) != 0) continue;  // a count
+            for (const std::string& c : circles) {
+                const double x = Attribute(c, "cx");
+                const double y = Attribute(c, "cy");
+                EXPECT_FALSE(Overlap(x - 4.5, x + 4.5, y - 4.5, y + 4.5, b)) << b.text;
+            }
+        }
+        if (name == "coincident") {
+            EXPECT_EQ(Count(svg, "data-count=\"8\""), 1);
+            EXPECT_EQ(Count(svg, "data-count=\"3\""), 1);
+        }
+    }
 }
 
 TEST(DrawSnDiagram, IsWellFormedXml) {
@@ -244,10 +393,12 @@ TEST(DrawSnDiagram, IsWellFormedXml) {
     // specials, control bytes and broken UTF-8 are escaped.
     const DataTable single = {{100, 1e5, 1}};
     const testing::TempDir dir("sncurve_diagram");
-    for (const DataTable& table : {kTable, single}) {
+    const DataTable coincident = {{300, 2e5, 1}, {200, 2e6, 1}, {150, 1e7, 0}, {150, 1e7, 0}};
+    for (const DataTable& table : {kTable, single, coincident}) {
         const RunAnalysis analysis = Analysed(table, kStart);
         const DesignAnalysis design = DesignOf(table, analysis, 25);
-        DiagramOptions options{{0.1, 0.5, 0.9}, "<x>\x01\xFF'\"&", "N/mm\xB2 \x1B"};
+        DiagramOptions options{
+            {0.1, 0.5, 0.9}, "<x>\x01\xFF'\"&", {"N/mm\xB2 \x1B", "h<\x02"}, "<t>&\xFE"};
         options.design = &design;
         const std::string path =
             dir.Write("diagram.svg", DrawSnDiagram(table, analysis, options)).string();
@@ -283,7 +434,7 @@ TEST(DrawSnDiagram, AbsurdRangesKeepTheAxesReadable) {
 
     const DataTable absurd = {{1e-320, 1e5, 1}, {1e300, 1e-300, 1}, {1, 1e300, 0}, {5, 1e200, 1}};
     const std::string svg =
-        DrawSnDiagram(absurd, Analysed(absurd, kStart), {{0.5}, "a.txt", "", nullptr});
+        DrawSnDiagram(absurd, Analysed(absurd, kStart), {{0.5}, "a.txt", {}, "", nullptr});
     EXPECT_EQ(Count(svg, "inf"), 0);
     EXPECT_EQ(Count(svg, "nan"), 0);
     EXPECT_LT(Count(svg, "<line "), 80);

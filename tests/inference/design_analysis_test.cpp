@@ -115,29 +115,30 @@ TEST(AnalyseDesign, StrengthAtLifeInvertsTheCurveAndItsBounds) {
     const Refinement fit = Fit(sample);
     DesignOptions options = WithoutBootstrap();
     options.bootstrap.replicates = 199;
-    options.referenceLife = 2e6;
+    options.referenceLives = {2e6, 1e7};
     options.designConfidence = 0.9;
     const DesignAnalysis a = AnalyseDesign(sample, fit, options);
-    ASSERT_TRUE(a.medianStrength && a.designStrength);
+    ASSERT_EQ(a.strengths.size(), 2U);
     const QuantileBounder bounder(sample, fit, a.uncertainty, &a.bootstrap,
                                   options.designConfidence);
-    for (const StrengthAtLife& s : {*a.medianStrength, *a.designStrength}) {
-        SCOPED_TRACE(s.prob);
-        EXPECT_EQ(s.life, 2e6);
-        ExpectRelative(QuantileLife(fit.estimate, s.Sa, s.prob), s.life, 1e-9, "estimate");
-        const struct {
-            BoundMethod method;
-            double Sa;
-        } bounds[] = {{BoundMethod::kWald, s.waldLower},
-                      {BoundMethod::kProfile, s.profileLower},
-                      {BoundMethod::kBootstrap, s.bootstrapLower}};
-        for (const auto& b : bounds) {
-            ASSERT_TRUE(std::isfinite(b.Sa));
-            EXPECT_LT(b.Sa, s.Sa);
-            const double lnBound = bounder.LogOneSidedLower(b.method, std::log10(b.Sa), s.prob);
-            EXPECT_NEAR(lnBound, std::log(s.life), 1e-9);
+    for (std::size_t i = 0; i < 2; ++i)
+        for (const StrengthAtLife& s : {a.strengths[i].median, a.strengths[i].design}) {
+            SCOPED_TRACE(s.prob);
+            EXPECT_EQ(s.life, options.referenceLives[i]);
+            ExpectRelative(QuantileLife(fit.estimate, s.Sa, s.prob), s.life, 1e-9, "estimate");
+            const struct {
+                BoundMethod method;
+                double Sa;
+            } bounds[] = {{BoundMethod::kWald, s.waldLower},
+                          {BoundMethod::kProfile, s.profileLower},
+                          {BoundMethod::kBootstrap, s.bootstrapLower}};
+            for (const auto& b : bounds) {
+                ASSERT_TRUE(std::isfinite(b.Sa));
+                EXPECT_LT(b.Sa, s.Sa);
+                const double lnBound = bounder.LogOneSidedLower(b.method, std::log10(b.Sa), s.prob);
+                EXPECT_NEAR(lnBound, std::log(s.life), 1e-9);
+            }
         }
-    }
 }
 
 // The curves cover the tested levels and the grid; the design curve's
@@ -179,7 +180,7 @@ TEST(AnalyseDesign, DesignCurveHasItsOwnConfidence) {
     options.designConfidence = 0.8;
     const DesignAnalysis a = AnalyseDesign(sample, fit, options);
     EXPECT_EQ(a.designMethod, BoundMethod::kProfile);
-    EXPECT_FALSE(a.designStrength.has_value());
+    EXPECT_TRUE(a.strengths.empty());
     ASSERT_EQ(a.curves[0].prob, 0.1);
     ASSERT_EQ(a.designCurve.atLevels.size(), a.curves[0].atLevels.size());
     for (std::size_t i = 0; i < a.designCurve.atLevels.size(); ++i) {
@@ -209,10 +210,10 @@ TEST(AnalyseDesign, ManyLevelsAreBoundedOnTheGrid) {
     EXPECT_TRUE(a.designCurve.atLevels.empty());
     ASSERT_EQ(a.designCurve.onGrid.size(), 5u);
     EXPECT_TRUE(a.designCurve.onGrid.front().profile.available);
-    const std::string text = FormatDesignAnalysis(a);
+    const std::string text = FormatDesignAnalysis(a, {});
     EXPECT_NE(text.find("the data have 101 stress levels, more than 100"), std::string::npos)
         << text;
-    EXPECT_LT(text.find("\n           200"), text.find("\n           100")) << text;
+    EXPECT_LT(text.find("\n         200.0"), text.find("\n         100.0")) << text;
 }
 
 // BETA on its lower bound: no Wald interval for it, and its profile reaches
@@ -223,7 +224,7 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
     const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
     DesignOptions options = WithoutBootstrap();
     options.bootstrap = {50, 1, 1};
-    options.referenceLife = 1e6;
+    options.referenceLives = {1e6};
 
     const Refinement bounded = RefineEstimate(WeibullLine(), wide, Parameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
@@ -244,9 +245,9 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
     for (const QuantileBounds& b : f.designCurve.atLevels) {
         EXPECT_FALSE(b.wald.available || b.profile.available || b.bootstrap.available);
     }
-    ASSERT_TRUE(f.designStrength);
-    EXPECT_TRUE(std::isnan(f.designStrength->waldLower));
-    EXPECT_TRUE(std::isnan(f.designStrength->profileLower));
+    ASSERT_EQ(f.strengths.size(), 1U);
+    EXPECT_TRUE(std::isnan(f.strengths[0].design.waldLower));
+    EXPECT_TRUE(std::isnan(f.strengths[0].design.profileLower));
     for (const ParameterInterval& p : f.parameters) {
         EXPECT_FALSE(p.wald.available || p.profile.available);
     }
@@ -320,7 +321,7 @@ TEST(AnalyseDesign, BootstrapsTheLogNormalLine) {
     EXPECT_GT(b.bootstrap.upper, b.life);
     EXPECT_LT(b.bootstrap.oneSidedLower, b.life);
     EXPECT_GT(b.bootstrap.oneSidedLower, b.bootstrap.lower);
-    const std::string text = FormatDesignAnalysis(a);
+    const std::string text = FormatDesignAnalysis(a, {});
     EXPECT_NE(text.find("Model of the design analysis: lognormal"), std::string::npos);
     EXPECT_NE(text.find("bootstrap bias of sigma"), std::string::npos);
     EXPECT_NE(text.find("Models fitted to the data"), std::string::npos);

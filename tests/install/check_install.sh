@@ -64,5 +64,17 @@ cmp -s "$run/synthetic_MinCompare_itMax50.txt" \
   >/dev/null) || fail "the installed sncurve-report ended with status $?"
 [ -s "$run/synthetic_MinCompare_itMax50.svg" ] || fail "the installed sncurve-report wrote no diagram"
 
+# A build with the Python module installs it where Debian's interpreter finds the system's
+# packages; imported from there, its search writes the golden result file too.
+if [ -d "$build/python/sncurve" ]; then
+  packages="$prefix/lib/python3/dist-packages"
+  PYTHONPATH="$packages" /usr/bin/python3 -c "import sncurve, sys
+sys.stdout.write(sncurve.search('$run/synthetic.txt', iterations=50).result_file_text)" \
+    >"$run/module.txt" || fail "the installed Python module failed"
+  cmp -s "$run/module.txt" "$source/tests/app/golden/synthetic_MinCompare_itMax50.txt" ||
+    fail "the installed Python module wrote a result file that differs from the golden one"
+  [ -f "$packages/sncurve/py.typed" ] || fail "the installed Python module lacks py.typed"
+fi
+
 [ "$status" -eq 0 ] && echo "installed under $prefix: files in place, programs reproduce the golden run"
 exit "$status"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "model/data_table.hpp"
+
+namespace sncurve {
+
+// The bytes of the result file of the ten repetitions over `table`, each of `iterations`
+// iterations, on `threads` threads (0: EstimationThreads()).
+std::string SearchResultText(const DataTable& table, int iterations, int threads);
+
+}  // namespace sncurve

@@ -1,0 +1,256 @@
+#include "documents/short_summary.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "base/printable_text.hpp"
+#include "base/text_format.hpp"
+#include "inference/curve_terms.hpp"
+#include "search/search_settings.hpp"
+
+namespace sncurve {
+namespace {
+
+// The widest line the summary writes.
+constexpr std::size_t kWidth = 100;
+
+// `text` broken at spaces into lines of at most kWidth characters, the first starting with
+// `first`, the others indented by two spaces.
+std::string Wrapped(const std::string& first, const std::string& text) {
+    std::string out;
+    std::string line = first;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        const bool fresh = line.empty() || line == first || line == "  ";
+        if (!fresh && line.size() + 1 + word.size() > kWidth) {
+            out += line + "\n";
+            line = "  ";
+        }
+        line += (line.empty() || line.back() == ' ' ? "" : " ") + word;
+    }
+    return out + line + "\n";
+}
+
+// "N_10" of a probability.
+std::string QuantileName(double prob) {
+    return FormatText("N_%g", 100.0 * prob);
+}
+
+std::string Equation(const std::string& name, double C, double k) {
+    return FormatText("%s = %s Sa^-%#.4g", name.c_str(), LifeText(C).c_str(), k);
+}
+
+// The parameters of a fit, name = value.
+std::string ParameterList(const Refinement& fit) {
+    std::string s;
+    const std::span<const char* const> names = fit.model->ParameterNames();
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        s += FormatText("%s%s = %#.4g", j == 0 ? "" : ", ", names[j],
+                        fit.estimate[static_cast<Eigen::Index>(j)]);
+    }
+    return s;
+}
+
+std::string DataLine(const RunAnalysis& a, const SummaryContext& c) {
+    const DataSummary& d = a.data;
+    const auto ending = [](std::size_t count) { return count == 1 ? "" : "s"; };
+    return FormatText(
+        "Data: %d test%s, %d failure%s and %d run-out%s at %zu level%s, Sa %s to %s%s\n", d.n,
+        ending(static_cast<std::size_t>(d.n)), d.failures,
+        ending(static_cast<std::size_t>(d.failures)), d.runouts,
+        ending(static_cast<std::size_t>(d.runouts)), d.levels.size(), ending(d.levels.size()),
+        StressText(d.minSa).c_str(), StressText(d.maxSa).c_str(),
+        UnitAfter(c.units.stress).c_str());
+}
+
+// The estimate: its parameters, and its equation and scatter where the model is a line.
+std::string EstimateLines(const Refinement& fit, const std::optional<CurveTerms>& terms) {
+    std::string s =
+        Wrapped("", FormatText("Estimate: %s model, %s (maximum likelihood)",
+                               std::string(fit.model->Name()).c_str(), ParameterList(fit).c_str()));
+    if (!terms) return s;
+    s += FormatText("Median curve: %s, slope k = %#.4g\n",
+                    Equation("N_50", terms->medianC, terms->slope).c_str(), terms->slope);
+    s += FormatText(
+        "Scatter: T_N = N_90/N_10 = %#.4g, T_S = T_N^(1/k) = %#.4g (failure "
+        "probabilities 90 %% and 10 %%)\n",
+        terms->lifeScatter, terms->stressScatter);
+    return s;
+}
+
+// The models fitted, by AIC, in one line.
+std::string ModelsLine(const DesignAnalysis& a) {
+    std::string list;
+    for (const ModelChoice& c : a.models) {
+        if (!c.converged) continue;
+        list += FormatText("%s%s %.1f%s", list.empty() ? "" : ", ",
+                           std::string(c.model->Name()).c_str(), c.aic,
+                           c.model == a.fit.model ? " (analysed)" : "");
+    }
+    if (list.empty()) return "Models: no model's fit converged\n";
+    std::string verdict;
+    const ModelChoice& best = a.models.front();
+    const ModelChoice* next = a.models.size() > 1 && a.models[1].converged ? &a.models[1] : nullptr;
+    if (next != nullptr) {
+        const double difference = next->aic - best.aic;
+        verdict = difference < 2.0
+                      ? FormatText("; within %.2g, neither is clearly better", difference)
+                      : FormatText("; %s is better by %.3g",
+                                   std::string(best.model->Name()).c_str(), difference);
+    }
+    return Wrapped("", "Models by AIC: " + list + verdict);
+}
+
+std::string DesignLines(const RunAnalysis& run, const DesignAnalysis& a,
+                        const std::optional<CurveTerms>& terms, const SummaryContext& c) {
+    const std::string C = PercentText(a.options.designConfidence);
+    const std::string name = QuantileName(a.options.designProbability);
+    std::string s = FormatText("Design curve: %s at %s confidence, one-sided lower bound by %s\n",
+                               name.c_str(), C.c_str(), MethodName(a.designMethod));
+    if (!a.fitConverged) return s + "  no bounds: the maximum-likelihood fit did not converge\n";
+    // A model that is not a line has no one equation; --details lists its bounds.
+    if (!terms) return s;
+    s += FormatText("  estimate     %s\n", Equation(name, terms->quantileC, terms->slope).c_str());
+    if (std::isnan(terms->designC)) return s + "  design line  none: the method gave no bound\n";
+    s += FormatText("  design line  %s, on or below the bound at every tested Sa\n",
+                    Equation("N", terms->designC, terms->slope).c_str());
+    s += Wrapped("  ",
+                 FormatText("With %s confidence, %s of pieces survive the design line's life "
+                            "at any Sa from %s to %s%s.",
+                            C.c_str(), PercentText(1.0 - a.options.designProbability).c_str(),
+                            StressText(run.data.minSa).c_str(), StressText(run.data.maxSa).c_str(),
+                            UnitAfter(c.units.stress).c_str()));
+    return s;
+}
+
+// One line per reference life: the median's and the design quantile's strength and the design
+// quantile's one-sided lower bound by the design's method.
+std::string StrengthLines(const RunAnalysis& run, const DesignAnalysis& a,
+                          const SummaryContext& c) {
+    if (a.options.referenceLives.empty()) return {};
+    if (a.strengths.empty()) {
+        return "Fatigue strength: cannot be computed; every test is at one stress level, which "
+               "fixes no slope.\n";
+    }
+    const std::string name = QuantileName(a.options.designProbability);
+    std::string s =
+        FormatText("Fatigue strength Sa%s at life N%s (lower bound: one-sided %s, %s)\n",
+                   UnitSuffix(c.units.stress).c_str(), UnitSuffix(c.units.life).c_str(),
+                   PercentText(a.options.designConfidence).c_str(), MethodName(a.designMethod));
+    s += FormatText("  %10s  %9s  %9s  %11s\n", "N", "median", name.c_str(),
+                    (name + " lower").c_str());
+    bool extrapolated = false;
+    for (const LifeStrength& l : a.strengths) {
+        const double lower = a.designMethod == BoundMethod::kBootstrap ? l.design.bootstrapLower
+                                                                       : l.design.profileLower;
+        s += FormatText("  %10s  %9s  %9s  %11s\n", LifeText(l.design.life).c_str(),
+                        StressText(l.median.Sa).c_str(), StressText(l.design.Sa).c_str(),
+                        StressText(lower).c_str());
+        for (const double Sa : {l.median.Sa, l.design.Sa}) {
+            extrapolated |= Sa < run.data.minSa || Sa > run.data.maxSa;
+        }
+    }
+    if (extrapolated) {
+        s += FormatText("  (a strength outside the tested Sa, %s to %s%s, is an extrapolation)\n",
+                        StressText(run.data.minSa).c_str(), StressText(run.data.maxSa).c_str(),
+                        UnitAfter(c.units.stress).c_str());
+    }
+    return s;
+}
+
+std::string SearchLine(const RunAnalysis& a, const SummaryContext& c) {
+    const std::string file = PrintableText(c.resultPath);
+    std::string how = c.iterations ? FormatText("the best of %d repetitions of %d iterations",
+                                                settings::kRepetitions, *c.iterations)
+                                   : FormatText("the best of %d repetitions (from %s)",
+                                                settings::kRepetitions, file.c_str());
+    if (a.verdict == Verdict::kOutsideBounds) {
+        how += FormatText(" (repetition %d) lies outside the bounds of the search", a.run.best);
+    } else {
+        how += FormatText(" (repetition %d) lies %.3g log-likelihood units below the maximum",
+                          a.run.best, a.gap);
+    }
+    if (c.iterations && !c.resultPath.empty()) how += "; result file " + file;
+    // The estimate above is the maximum itself; only the result file's curve falls short.
+    if (a.verdict == Verdict::kNotConverged || a.verdict == Verdict::kOutsideBounds) {
+        how += c.iterations ? "; a larger -n brings the result file's curve closer to the estimate"
+                            : "; the estimate above is the maximum itself";
+    }
+    return Wrapped("", "Search: " + how);
+}
+
+}  // namespace
+
+std::vector<std::string> AnalysisCautions(const RunAnalysis& a, const DesignAnalysis* design) {
+    std::vector<std::string> cautions;
+    if (a.data.failures == 1) {
+        cautions.push_back(
+            FormatText("only 1 of the %d tests failed: the slope and the scatter "
+                       "rest on a single failure.",
+                       a.data.n));
+    }
+    const Refinement& fit = design != nullptr ? design->fit : a.refined;
+    for (std::size_t j = 0; j < fit.onBound.size(); ++j) {
+        if (!fit.onBound[j]) continue;
+        cautions.push_back(
+            FormatText("%s lies on a bound of the search: it is set by the bound, "
+                       "not estimated, and the bounds understate the uncertainty.",
+                       fit.model->ParameterNames()[j]));
+    }
+    if (!fit.converged) {
+        cautions.push_back(
+            FormatText("the refinement stopped with %s; its point may not be the "
+                       "maximum.",
+                       DescribeNewtonStop(fit.stop)));
+    }
+    if (design != nullptr && !design->models.empty() && design->models.front().converged &&
+        design->models.front().model != design->fit.model) {
+        const auto analysed =
+            std::find_if(design->models.begin(), design->models.end(),
+                         [&](const ModelChoice& m) { return m.model == design->fit.model; });
+        const double difference = analysed->aic - design->models.front().aic;
+        if (difference >= 10.0) {
+            const std::string best(design->models.front().model->Name());
+            cautions.push_back(
+                FormatText("the model analysed is clearly beaten: the AIC of %s is "
+                           "lower by %.3g; --model %s analyses it.",
+                           best.c_str(), difference, best.c_str()));
+        }
+    }
+    return cautions;
+}
+
+std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* design,
+                               const SummaryContext& c) {
+    const Refinement& fit = design != nullptr ? design->fit : a.refined;
+    const std::optional<CurveTerms> terms =
+        design != nullptr ? LineTerms(*design) : LineTerms(*fit.model, fit.estimate);
+    const std::string source = std::filesystem::path(c.dataPath).filename().string();
+    std::string s = Wrapped(
+        "", FormatText("S-N curve of %s, %s model, maximum likelihood (Sa%s, "
+                       "N in %s)",
+                       PrintableText(source).c_str(), std::string(fit.model->Name()).c_str(),
+                       c.units.stress.empty() ? " without a unit"
+                                              : (" in " + PrintableText(c.units.stress)).c_str(),
+                       PrintableText(c.units.life).c_str()));
+    std::vector<std::string> cautions = AnalysisCautions(a, design);
+    cautions.insert(cautions.end(), c.cautions.begin(), c.cautions.end());
+    for (const std::string& caution : cautions) s += Wrapped("", "CAUTION: " + caution);
+    s += DataLine(a, c);
+    s += EstimateLines(fit, terms);
+    if (design != nullptr) {
+        s += ModelsLine(*design);
+        s += DesignLines(a, *design, terms, c);
+        s += StrengthLines(a, *design, c);
+    }
+    s += SearchLine(a, c);
+    for (const std::string& output : c.outputs) s += Wrapped("", PrintableText(output));
+    return s;
+}
+
+}  // namespace sncurve

@@ -1,0 +1,198 @@
+"""The results of sncurve.analyse() and sncurve.search()."""
+
+from __future__ import annotations
+
+import copy
+import json
+from typing import Any, Optional, Sequence
+
+import numpy as np
+
+try:
+    import pandas as _pandas
+except ImportError:  # the tables are dictionaries of NumPy arrays then
+    _pandas = None
+
+# The estimate's parameters, as the JSON document names them.
+_PARAMETERS = ("a1", "a0", "beta")
+_METHODS = ("wald", "profile", "bootstrap")
+
+
+def _table(rows: Sequence[dict], columns: Sequence[str]) -> Any:
+    """A pandas DataFrame of the rows, or without pandas a dict of NumPy arrays; null is NaN."""
+    values = {c: [row.get(c) for row in rows] for c in columns}
+    arrays = {}
+    for c, column in values.items():
+        if any(isinstance(v, str) for v in column):
+            arrays[c] = np.array(column, dtype=object)
+        elif column and all(isinstance(v, bool) for v in column):
+            arrays[c] = np.array(column, dtype=bool)
+        elif column and all(isinstance(v, int) and not isinstance(v, bool) for v in column):
+            arrays[c] = np.array(column, dtype=np.int64)
+        else:
+            arrays[c] = np.array([np.nan if v is None else v for v in column], dtype=float)
+    if _pandas is not None:
+        return _pandas.DataFrame(arrays, columns=list(columns))
+    return arrays
+
+
+def _interval_columns(row: dict) -> dict:
+    """A quantile's intervals by method as flat columns such as wald_lower and wald_upper."""
+    flat = {}
+    for method in _METHODS:
+        interval = row.get(method)
+        flat[method + "_lower"] = None if interval is None else interval["lower"]
+        flat[method + "_upper"] = None if interval is None else interval["upper"]
+    return flat
+
+
+class Analysis:
+    """An analysed run: the command line's JSON document, diagram, summary and result file.
+
+    to_dict() gives the document; the attributes give its main figures. In a notebook the
+    object shows its S-N diagram; repr() and print() give the short summary.
+    """
+
+    def __init__(self, result_file_text: str, document: str, svg: str, summary: str,
+                 data_file: Optional[str], result_file: Optional[str]) -> None:
+        self._result_file_text = result_file_text
+        self._document = json.loads(document)
+        # Data held in memory come from no file, and the result file was written only when
+        # asked for.
+        self._document["data"]["file"] = data_file
+        self._document["search"]["result_file"] = result_file
+        self._svg = svg
+        self._summary = summary
+
+    def to_dict(self) -> dict:
+        """The command line's JSON document for the same data and options, as a dict.
+
+        data.file is None for data held in memory, search.result_file None when no result file
+        was written (no output given).
+        """
+        return copy.deepcopy(self._document)
+
+    @property
+    def result_file_text(self) -> str:
+        """The text of the search's result file, byte for byte the program's."""
+        return self._result_file_text
+
+    @property
+    def parameters(self) -> dict:
+        """The maximum-likelihood estimate of the Weibull line: a1, a0 and beta."""
+        return {k: self._document["estimate"][k] for k in _PARAMETERS}
+
+    @property
+    def standard_errors(self) -> dict:
+        """The standard errors of a1, a0 and beta; None where there is none (see notes)."""
+        return dict(self._document["standard_errors"])
+
+    @property
+    def log_likelihood(self) -> Optional[float]:
+        """The log-likelihood at the estimate."""
+        return self._document["estimate"]["log_likelihood"]
+
+    @property
+    def converged(self) -> bool:
+        """Whether the search's best repetition reached the maximum of the likelihood."""
+        return self._document["estimate"]["converged"]
+
+    @property
+    def aic(self) -> Optional[float]:
+        """The Weibull line's AIC; None without a design analysis."""
+        return self._document.get("weibull_aic")
+
+    @property
+    def model(self) -> Optional[str]:
+        """The model of the design analysis; None without one."""
+        return self._document.get("model")
+
+    @property
+    def models(self) -> Any:
+        """Every model fitted to the data, by increasing AIC: name, converged, log_likelihood,
+        parameter_count, aic and bic. Empty without a design analysis."""
+        columns = ("name", "converged", "log_likelihood", "parameter_count", "aic", "bic")
+        return _table(self._document.get("models", []), columns)
+
+    @property
+    def quantiles(self) -> Any:
+        """The quantile lives N_p at every tested Sa for every p, with their two-sided
+        intervals by each method (wald_lower, wald_upper, profile_..., bootstrap_...)."""
+        rows = [{**q, **_interval_columns(q)} for q in self._document["quantiles"]]
+        columns = ["sa", "p", "n"] + [m + end for m in _METHODS for end in ("_lower", "_upper")]
+        return _table(rows, columns)
+
+    @property
+    def design_curve(self) -> Any:
+        """The design curve at the tested Sa: the estimate n of N_P and its one-sided lower
+        bound at the confidence by the design's method (lower) and by each method."""
+        columns = ("sa", "p", "confidence", "n", "method", "lower") + _METHODS
+        return _table(self._document.get("design", []), columns)
+
+    @property
+    def strength_at_life(self) -> Optional[dict]:
+        """The fatigue strength at the reference life (at_life); None without one."""
+        return copy.deepcopy(self._document.get("strength_at_life"))
+
+    @property
+    def notes(self) -> list:
+        """Why any value of the document is null."""
+        return list(self._document["notes"])
+
+    def svg(self) -> str:
+        """The S-N diagram as a standalone SVG document, as the command line's --svg writes it."""
+        return self._svg
+
+    def _repr_svg_(self) -> str:
+        """The S-N diagram, which a notebook shows in place of the object."""
+        return self._svg
+
+    def __repr__(self) -> str:
+        """The argument mode's short summary, with the design analysis."""
+        return self._summary
+
+    __str__ = __repr__
+
+
+class Search:
+    """The ten repetitions of a search and the text of their result file."""
+
+    def __init__(self, result_file_text: str, best: int, costs: np.ndarray,
+                 points: np.ndarray) -> None:
+        self._result_file_text = result_file_text
+        self._best = best
+        self._costs = costs
+        self._points = points
+
+    @property
+    def result_file_text(self) -> str:
+        """The text of the result file, byte for byte the program's."""
+        return self._result_file_text
+
+    @property
+    def best(self) -> int:
+        """The number of the best repetition, from 1 as the result file counts them."""
+        return self._best
+
+    @property
+    def costs(self) -> np.ndarray:
+        """Every repetition's smallest cost (the negative log-likelihood), in order."""
+        return self._costs.copy()
+
+    @property
+    def points(self) -> np.ndarray:
+        """Every repetition's point, one row each: a1, a0, beta."""
+        return self._points.copy()
+
+    @property
+    def repetitions(self) -> Any:
+        """The repetitions as a table: rep (from 1), cost, a1, a0 and beta."""
+        rows = [{"rep": k + 1, "cost": float(self._costs[k]),
+                 **dict(zip(_PARAMETERS, map(float, self._points[k])))}
+                for k in range(len(self._costs))]
+        return _table(rows, ("rep", "cost") + _PARAMETERS)
+
+    def __repr__(self) -> str:
+        """One line: the repetitions and the best one."""
+        return (f"<sncurve.Search: {len(self._costs)} repetitions, the best is repetition "
+                f"{self._best} with cost {self._costs[self._best - 1]:.10g}>")

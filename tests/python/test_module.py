@@ -1,0 +1,163 @@
+"""The Python package gives what the command line gives for the same data and options."""
+
+import json
+import threading
+import time
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import sncurve
+
+# Options that keep the runs short; every figure still goes through the whole analysis.
+QUICK = {"iterations": 100, "bootstrap": 100}
+
+
+def cli_arguments(options: dict) -> list:
+    """The command line's arguments for the package's keywords used in these tests."""
+    spelled = {"iterations": "-n", "bootstrap": "--bootstrap", "seed": "--seed",
+               "at_life": "--at-life", "model": "--model", "threads": "--threads"}
+    args = []
+    for key, value in options.items():
+        if key == "design":
+            args += ["--design", ",".join(map(str, value))]
+        elif key == "probabilities":
+            args += ["-p", ",".join(map(str, value))]
+        else:
+            args += [spelled[key], str(value)]
+    return args
+
+
+@pytest.mark.parametrize("data, options", [
+    ("synthetic", {}),
+    ("synthetic", {**QUICK, "model": "auto", "at_life": 2e6, "seed": 7}),
+    ("weak", {**QUICK, "design": (0.05, 0.9), "probabilities": [0.05, 0.5], "at_life": 1e6}),
+])
+def test_dictionary_diagram_and_result_file_are_the_programs(request, program, tmp_path, data,
+                                                              options):
+    path = request.getfixturevalue(data)
+    result_file = tmp_path / "run.txt"
+    done = program.run(path, "-o", result_file, "--json", tmp_path / "run.json",
+                       "--svg", tmp_path / "run.svg", "-q", *cli_arguments(options))
+    assert done.returncode == 0, done.stderr
+    document = json.loads((tmp_path / "run.json").read_text())
+    text = result_file.read_text()
+    result_file.unlink()
+
+    result = sncurve.analyse(str(path), output=str(result_file), **options)
+
+    assert result.to_dict() == document
+    assert result.svg() == (tmp_path / "run.svg").read_text()
+    assert result._repr_svg_() == result.svg()
+    assert result.result_file_text == text == result_file.read_text()
+    # The attributes are the document's figures.
+    assert result.parameters == {k: document["estimate"][k] for k in ("a1", "a0", "beta")}
+    assert result.log_likelihood == document["estimate"]["log_likelihood"]
+    assert list(result.design_curve["lower"]) == [d["lower"] for d in document["design"]]
+    assert len(result.quantiles) == len(document["quantiles"])
+    assert repr(result).startswith(f"Data: {document['data']['records']} records")
+
+
+def test_search_text_is_the_programs_result_file(program, synthetic, tmp_path):
+    done = program.run(synthetic, "-n", 60, "-q", "--design", "none")
+    assert done.returncode == 0, done.stderr
+    expected = (tmp_path / "synthetic_MinCompare_itMax60.txt").read_text()
+
+    found = sncurve.search(synthetic, iterations=60, output=tmp_path / "again.txt")
+
+    assert found.result_file_text == expected
+    assert (tmp_path / "again.txt").read_text() == expected
+    best = found.repetitions.iloc[found.best - 1]
+    assert best["cost"] == found.costs.min()
+
+
+def without_sources(document: dict) -> dict:
+    document["data"]["file"] = None
+    return document
+
+
+def test_files_arrays_and_frames_give_one_result(synthetic, tmp_path):
+    records = np.loadtxt(synthetic)
+    sa, n, flag = records.T
+    from_file = without_sources(sncurve.analyse(synthetic, **QUICK).to_dict())
+    table = pd.DataFrame({"Specimen": [f"S{i}" for i in range(len(sa))],
+                          "Stress amplitude [MPa]": sa, "Cycles to failure": n,
+                          # a run-out column reads the other way round
+                          "Run-out": np.where(flag == 1, "no", "yes")})
+    csv = tmp_path / "tests.csv"
+    table.to_csv(csv, index=False)
+
+    inputs = {
+        "lists": dict(sa=list(sa), n=list(n), failed=[bool(f) for f in flag]),
+        "arrays": dict(sa=sa, n=n, failed=flag),
+        "series": dict(sa=pd.Series(sa), n=pd.Series(n), failed=pd.Series(flag == 1)),
+        "frame": dict(data=table),
+        "csv path": dict(data=csv),
+    }
+    for name, data in inputs.items():
+        assert without_sources(sncurve.analyse(**data, **QUICK).to_dict()) == from_file, name
+
+
+def test_threads_do_not_change_the_result(synthetic):
+    one = sncurve.analyse(synthetic, threads=1, **QUICK)
+    two = sncurve.analyse(synthetic, threads=2, **QUICK)
+    assert one.to_dict() == two.to_dict()
+    assert one.result_file_text == two.result_file_text
+
+
+def test_errors_raise_the_programs_messages(program, tmp_path):
+    bad = tmp_path / "bad.txt"
+    bad.write_text("200 1e5 1\n-150 2e5 1\n")
+    missing = tmp_path / "missing.txt"
+    cases = [
+        (ValueError, [bad], dict(data=bad)),
+        (OSError, [missing], dict(data=missing)),
+        (ValueError, [bad, "--design", "1.5,0.9"], dict(data=bad, design=(1.5, 0.9))),
+        (ValueError, [bad, "--model", "gauss"], dict(data=bad, model="gauss")),
+        (OSError, [bad.with_name("ok.txt"), "-o", tmp_path / "no" / "run.txt"],
+         dict(data=bad.with_name("ok.txt"), output=tmp_path / "no" / "run.txt")),
+    ]
+    bad.with_name("ok.txt").write_text("200 1e5 1\n150 2e5 1\n")
+    for error, args, call in cases:
+        expected = program.message(*args)
+        with pytest.raises(error) as raised:
+            sncurve.analyse(**call)
+        assert str(raised.value) == expected, args
+
+
+def test_data_in_memory_are_checked_as_a_file_is(program, tmp_path):
+    bad = tmp_path / "bad.txt"
+    bad.write_text("200 1e5 1\n-150 2e5 1\n")
+    expected = program.message(bad).replace(str(bad), "<arrays>")
+    with pytest.raises(ValueError, match="^" + expected.replace("(", r"\(").replace(")", r"\)")
+                       .replace(".", r"\.") + "$"):
+        sncurve.analyse(sa=[200, -150], n=[1e5, 2e5], failed=[1, 1])
+    with pytest.raises(ValueError, match="no column for N"):
+        sncurve.analyse(pd.DataFrame({"Sa": [200.0], "flag": [1]}))
+    with pytest.raises(ValueError, match="same length"):
+        sncurve.analyse(sa=[200, 150], n=[1e5], failed=[1, 1])
+
+
+def test_the_search_and_the_bootstrap_let_other_threads_run(synthetic):
+    done = threading.Event()
+
+    def analyse():
+        # About 0.7 s of processor time with the default options on one thread.
+        sncurve.analyse(synthetic, threads=1)
+        done.set()
+
+    worker = threading.Thread(target=analyse)
+    start = time.perf_counter()
+    worker.start()
+    last = start
+    longest_pause = 0.0
+    while not done.is_set():
+        now = time.perf_counter()
+        longest_pause = max(longest_pause, now - last)
+        last = now
+    worker.join()
+    took = time.perf_counter() - start
+    # With the lock held throughout, this thread would stand still while the analysis ran.
+    assert took > 0.2
+    assert longest_pause < took / 2
