@@ -216,6 +216,11 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     }
     a.parameters = BoundParameters(sample, fit, a.uncertainty, options.confidence);
     a.lackOfFit = AssessFit(sample, fit, MediansAtLevels(a, bounder, levels), a.designMethod);
+    a.limitQuantiles = BoundLimitQuantiles(sample, fit, a.uncertainty, bootstrap,
+                                           options.confidence, kLimitProbabilities);
+    if (fit.model->HasFatigueLimit()) {
+        for (double x : levels) a.everFailing.push_back(fit.model->EverFailing(fit.estimate, x));
+    }
 
     a.comparison.logNormal = FitLogNormal(sample);
     a.comparison.weibullLogLikelihood = -weibullFit.atEstimate.value;
