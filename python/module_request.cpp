@@ -136,8 +136,9 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     // The texts as the command line composes them, every one wanted and none written.
     PipelineRequest composed = ArgumentRequest(o);
     composed.resultFile = request.output.has_value();
-    composed.jsonPath = "-";
-    composed.svgPath = "-";
+    const std::string toCaller = "-";
+    composed.jsonPath = toCaller;
+    composed.svgPath = toCaller;
     composed.quiet = false;
     RunTexts texts = ComposeRunTexts(composed, table, analysis, design ? &*design : nullptr);
     ModuleAnalysis module{std::move(*resultText), std::move(texts.json), std::move(texts.svg),

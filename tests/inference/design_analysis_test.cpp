@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -266,9 +267,14 @@ TEST(AnalyseDesign, AnalysesTheModelItIsAskedFor) {
         DesignOptions options = WithoutBootstrap();
         options.model = name;
         const DesignAnalysis a = AnalyseDesign(sample, weibull, options);
-        ASSERT_EQ(a.models.size(), Models().size());
+        // The lines are compared; the models with a fatigue limit only when asked for.
+        const auto lines = std::count_if(Models().begin(), Models().end(),
+                                         [](const Model* m) { return !m->HasFatigueLimit(); });
+        ASSERT_EQ(a.models.size(), static_cast<std::size_t>(lines));
         for (std::size_t i = 0; i + 1 < a.models.size(); ++i) {
-            if (a.models[i + 1].converged) EXPECT_LE(a.models[i].aic, a.models[i + 1].aic);
+            if (a.models[i + 1].converged) {
+                EXPECT_LE(a.models[i].aic, a.models[i + 1].aic);
+            }
         }
         for (const ModelChoice& c : a.models) {
             EXPECT_EQ(c.parameters, c.model->Size());
@@ -299,6 +305,7 @@ TEST(AnalyseDesign, AnalysesTheModelItIsAskedFor) {
     options.probabilities = {0.5};
     options.gridPoints = 2;
     const DesignAnalysis a = AnalyseDesign(sample, weibull, options);
+    ASSERT_EQ(a.models.size(), Models().size());
     ASSERT_TRUE(a.models.front().converged);
     EXPECT_EQ(a.fit.model, a.models.front().model);
     EXPECT_EQ(a.fit.estimate, a.models.front().estimate);
