@@ -87,13 +87,13 @@ py::tuple Search(std::vector<std::string> args, std::optional<std::string> table
 
 py::tuple Analyse(std::vector<std::string> args, std::optional<std::string> table,
                   std::optional<Column> sa, std::optional<Column> n, std::optional<Column> flag,
-                  std::optional<std::string> output, const std::string& resultName) {
+                  std::optional<std::string> output) {
     const ModuleRequest request = MakeRequest(std::move(args), std::move(table), std::move(sa),
                                               std::move(n), std::move(flag), std::move(output));
     std::optional<Result<ModuleAnalysis, ModuleFault>> analysed;
     {
         const py::gil_scoped_release unlocked;
-        analysed.emplace(RunModuleAnalysis(request, resultName));
+        analysed.emplace(RunModuleAnalysis(request));
     }
     if (!*analysed) Raise(analysed->Error());
     const ModuleAnalysis& a = **analysed;
@@ -102,7 +102,8 @@ py::tuple Analyse(std::vector<std::string> args, std::optional<std::string> tabl
     const auto text = [](const std::string& bytes) {
         return py::bytes(bytes).attr("decode")("utf-8", "replace");
     };
-    return py::make_tuple(text(a.resultText), text(a.json), text(a.svg), text(a.summary));
+    return py::make_tuple(text(a.resultText), text(a.json), text(a.svg), text(a.summary),
+                          text(a.details));
 }
 
 }  // namespace
@@ -119,9 +120,8 @@ PYBIND11_MODULE(_sncurve, m) {
           "`output` when it is given. Returns (result file text, best repetition, costs, "
           "points), the repetitions 0-based in the arrays.");
     m.def("analyse", &sncurve::Analyse, py::arg("args"), py::arg("table"), py::arg("sa"),
-          py::arg("n"), py::arg("flag"), py::arg("output"), py::arg("result_name"),
-          "Runs the search and the analysis as `sncurve ARGS --json - --svg -` does, on the "
-          "same data as search(). Returns (result file text, JSON document, SVG diagram, "
-          "summary); `result_name` stands for the result file in the summary when none is "
-          "written.");
+          py::arg("n"), py::arg("flag"), py::arg("output"),
+          "Runs the search and the analysis as `sncurve ARGS --json - --svg - --details` does, "
+          "on the same data as search(); without `output`, as with --no-result-file. Returns "
+          "(result file text, JSON document, SVG diagram, short summary, full tables).");
 }

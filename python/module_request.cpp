@@ -15,6 +15,7 @@
 #include "documents/design_text.hpp"
 #include "documents/run_document.hpp"
 #include "documents/run_summary.hpp"
+#include "documents/short_summary.hpp"
 #include "documents/sn_diagram.hpp"
 #include "formats/data_file.hpp"
 #include "formats/result_file_parse.hpp"
@@ -118,8 +119,7 @@ Result<ModuleSearch, ModuleFault> RunModuleSearch(const ModuleRequest& request) 
     return ModuleSearch{std::move(*text), std::move(*outcome)};
 }
 
-Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& request,
-                                                      const std::string& resultName) {
+Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& request) {
     const Result<ArgumentOptions, ModuleFault> parsed = ParseOptions(request);
     if (!parsed) return Fault{parsed.Error()};
     const ArgumentOptions& o = *parsed;
@@ -139,15 +139,24 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     if (o.design) design = AnalyseDesign(ToCensoredSample(table), analysis.refined, *o.design);
     const DesignAnalysis* designOrNull = design ? &*design : nullptr;
 
+    // As the command line's with --no-result-file when no output is named.
+    const std::string written = request.output ? o.resultPath : std::string();
     ModuleAnalysis texts;
-    texts.json = RunDocumentText(analysis, {o.dataPath, o.resultPath, o.iterations},
+    texts.json = RunDocumentText(analysis, {o.dataPath, written, o.iterations, o.units},
                                  o.probabilities, designOrNull);
     const std::string source = std::filesystem::path(o.dataPath).filename().string();
     texts.svg =
-        DrawSnDiagram(table, analysis, {o.probabilities, source, o.stressUnit, designOrNull});
-    texts.summary = FormatRunSummary(
-        analysis, {o.dataPath, request.output ? o.resultPath : resultName, "", o.iterations, ""});
-    if (design) texts.summary += FormatDesignAnalysis(*design);
+        DrawSnDiagram(table, analysis, {o.probabilities, source, o.units, o.title, designOrNull});
+    SummaryContext context;
+    context.dataPath = o.dataPath;
+    context.resultPath = written;
+    context.iterations = o.iterations;
+    context.units = o.units;
+    texts.summary = FormatShortSummary(analysis, designOrNull, context);
+    // The full tables follow the summary after an empty line, as --details prints them.
+    texts.details = FormatRunSummary(analysis, {o.dataPath, written, "", o.iterations, ""});
+    if (design) texts.details += FormatDesignAnalysis(*design, o.units);
+    texts.details.insert(0, 1, '\n');
     texts.resultText = std::move(*resultText);
     return texts;
 }

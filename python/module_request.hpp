@@ -47,17 +47,17 @@ struct ModuleAnalysis {
     std::string resultText;  // the result file
     std::string json;        // the JSON document
     std::string svg;         // the S-N diagram
-    std::string summary;     // the short summary with the design analysis
+    std::string summary;     // the short summary
+    std::string details;     // the full tables that --details adds to it
 };
 
 // Runs the ten repetitions as `sncurve` does for the same arguments; writes the result file to
 // the request's output, if any.
 Result<ModuleSearch, ModuleFault> RunModuleSearch(const ModuleRequest& request);
 
-// Runs the search and the analysis as `sncurve` does for the same arguments, --json and --svg
-// kept in memory; writes the result file to the request's output, if any. `resultName` stands for
-// the result file in the summary when none is written.
-Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& request,
-                                                      const std::string& resultName);
+// Runs the search and the analysis as `sncurve` does for the same arguments, --json, --svg and
+// --details kept in memory; writes the result file to the request's output, and without one
+// gives the texts of --no-result-file.
+Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& request);
 
 }  // namespace sncurve

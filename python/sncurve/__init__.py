@@ -41,6 +41,8 @@ _OPTIONS = {
     "threads": "--threads",
     "probabilities": "--probabilities",
     "unit": "--unit",
+    "life_unit": "--life-unit",
+    "title": "--title",
     "format": "--format",
     "columns": "--columns",
     "delimiter": "--delimiter",
@@ -53,9 +55,6 @@ _FILE_OPTIONS = ("format", "delimiter", "decimal_comma")
 # Names of data in memory, as the messages and the diagram show them.
 _ARRAYS_NAME = "<arrays>"
 _FRAME_NAME = "<DataFrame>"
-
-# What the summary names in place of a result file when none is written.
-_RESULT_NAME = "result_file_text"
 
 PathLike = Union[str, "os.PathLike[str]"]
 ArrayLike = Any
@@ -175,10 +174,12 @@ def search(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
 def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
             n: ArrayLike = None, failed: ArrayLike = None, model: Optional[str] = None,
             design: Union[Sequence[float], str, bool, None] = None,
-            at_life: Optional[float] = None, bootstrap: Optional[int] = None,
-            seed: Optional[int] = None, threads: Optional[int] = None,
-            probabilities: Optional[Sequence[float]] = None, iterations: Optional[int] = None,
-            unit: Optional[str] = None, output: Optional[PathLike] = None,
+            at_life: Union[float, Sequence[float], None] = None,
+            bootstrap: Optional[int] = None, seed: Optional[int] = None,
+            threads: Optional[int] = None, probabilities: Optional[Sequence[float]] = None,
+            iterations: Optional[int] = None, unit: Optional[str] = None,
+            life_unit: Optional[str] = None, title: Optional[str] = None,
+            output: Optional[PathLike] = None,
             format: Optional[str] = None, columns: Optional[Sequence[str]] = None,
             delimiter: Optional[str] = None, decimal_comma: bool = False) -> Analysis:
     """Search, refine and analyse, as the command line's argument mode does.
@@ -188,28 +189,30 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
         command line's --model such as "weibull", or "auto" for the lowest AIC.
     design: (P, C), the design curve's failure probability and confidence, such as (0.1, 0.95);
         False or "none" for no design analysis.
-    at_life: a number of cycles at which to give the fatigue strength too.
+    at_life: a number of cycles, or a list of them, at which to give the fatigue strength too.
     bootstrap: replicates of the parametric bootstrap, 0 for none.
     seed: of the bootstrap's simulations.
     threads: of the search and the bootstrap (every core when left out); the result is the same
         for any.
     probabilities: the failure probabilities of the quantile curves, such as [0.1, 0.5, 0.9].
     iterations: of each repetition of the search (the command line's -n).
-    unit: of Sa, shown on the diagram's axis.
-    output: where to write the result file; nothing is written when left out.
+    unit, life_unit: of Sa (none when left out) and of N ("cycles"), named in the texts, the
+        document and the diagram.
+    title: of the diagram (one naming the data and the model when left out).
+    output: where to write the result file; nothing is written when left out, as with the
+        command line's --no-result-file.
     format, columns, delimiter, decimal_comma: how to read a file, as for search().
 
     Every keyword left out (None) takes the command line's default. Returns an Analysis whose
-    to_dict() is the command line's JSON document for the same data and options. The
-    interpreter's lock is released while the search and the bootstrap run.
+    to_dict() is the command line's JSON document for the same data and options (and
+    --no-result-file without output). The interpreter's lock is released while the search and
+    the bootstrap run.
     """
     options = dict(iterations=iterations, model=model, design=design, at_life=at_life,
                    bootstrap=bootstrap, seed=seed, threads=threads, probabilities=probabilities,
-                   unit=unit, format=format, columns=columns, delimiter=delimiter,
-                   decimal_comma=decimal_comma)
+                   unit=unit, life_unit=life_unit, title=title, format=format, columns=columns,
+                   delimiter=delimiter, decimal_comma=decimal_comma)
     request = _Request(data, sa, n, failed, output, options)
-    result_text, document, svg, summary = _sncurve.analyse(
-        request.args, request.table, request.sa, request.n, request.flag, request.output,
-        _RESULT_NAME)
-    return Analysis(result_text, document, svg, summary, data_file=request.data_file,
-                    result_file=request.output)
+    texts = _sncurve.analyse(request.args, request.table, request.sa, request.n, request.flag,
+                             request.output)
+    return Analysis(*texts, data_file=request.data_file)

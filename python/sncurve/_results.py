@@ -54,21 +54,20 @@ class Analysis:
     """
 
     def __init__(self, result_file_text: str, document: str, svg: str, summary: str,
-                 data_file: Optional[str], result_file: Optional[str]) -> None:
+                 details: str, data_file: Optional[str]) -> None:
         self._result_file_text = result_file_text
         self._document = json.loads(document)
-        # Data held in memory come from no file, and the result file was written only when
-        # asked for.
+        # Data held in memory come from no file.
         self._document["data"]["file"] = data_file
-        self._document["search"]["result_file"] = result_file
         self._svg = svg
         self._summary = summary
+        self._details = details
 
     def to_dict(self) -> dict:
         """The command line's JSON document for the same data and options, as a dict.
 
-        data.file is None for data held in memory, search.result_file None when no result file
-        was written (no output given).
+        data.file is None for data held in memory; search.result_file is empty when no result
+        file was written (no output given), as with --no-result-file.
         """
         return copy.deepcopy(self._document)
 
@@ -130,8 +129,9 @@ class Analysis:
         return _table(self._document.get("design", []), columns)
 
     @property
-    def strength_at_life(self) -> Optional[dict]:
-        """The fatigue strength at the reference life (at_life); None without one."""
+    def strength_at_life(self) -> Optional[list]:
+        """The fatigue strength at each reference life of at_life, one dict per life, as the
+        document gives it; None without one."""
         return copy.deepcopy(self._document.get("strength_at_life"))
 
     @property
@@ -143,12 +143,16 @@ class Analysis:
         """The S-N diagram as a standalone SVG document, as the command line's --svg writes it."""
         return self._svg
 
+    def details(self) -> str:
+        """The full tables that the command line's --details adds to the short summary."""
+        return self._details
+
     def _repr_svg_(self) -> str:
         """The S-N diagram, which a notebook shows in place of the object."""
         return self._svg
 
     def __repr__(self) -> str:
-        """The argument mode's short summary, with the design analysis."""
+        """The command line's short summary."""
         return self._summary
 
     __str__ = __repr__
