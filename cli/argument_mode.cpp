@@ -8,19 +8,7 @@
 
 namespace sncurve {
 
-int ArgumentMain(const std::vector<std::string>& args) {
-    const CommandLine line = ParseCommandLine(args);
-    switch (line.action) {
-        case CommandLine::Action::kPrint:
-            std::fputs(line.text.c_str(), stdout);
-            return 0;
-        case CommandLine::Action::kUsageError:
-            std::fputs(line.text.c_str(), stderr);
-            return 2;
-        case CommandLine::Action::kRun:
-            break;
-    }
-    const ArgumentOptions& o = line.options;
+PipelineRequest ArgumentRequest(const ArgumentOptions& o) {
     PipelineRequest request;
     request.program = text::kProgramName;
     request.search = PipelineRequest::Search::kRun;
@@ -38,7 +26,22 @@ int ArgumentMain(const std::vector<std::string>& args) {
     request.quiet = o.quiet;
     request.probabilities = o.probabilities;
     request.design = o.design;
-    return RunPipeline(request);
+    return request;
+}
+
+int ArgumentMain(const std::vector<std::string>& args) {
+    const CommandLine line = ParseCommandLine(args);
+    switch (line.action) {
+        case CommandLine::Action::kPrint:
+            std::fputs(line.text.c_str(), stdout);
+            return 0;
+        case CommandLine::Action::kUsageError:
+            std::fputs(line.text.c_str(), stderr);
+            return 2;
+        case CommandLine::Action::kRun:
+            break;
+    }
+    return RunPipeline(ArgumentRequest(line.options));
 }
 
 }  // namespace sncurve

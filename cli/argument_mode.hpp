@@ -3,7 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.hpp"
+#include "cli/pipeline.hpp"
+
 namespace sncurve {
+
+// The pipeline request of the argument mode's options: a search, its result file and the outputs
+// the options name.
+PipelineRequest ArgumentRequest(const ArgumentOptions& options);
 
 // Runs the program from its arguments (those after the program name), without questions and
 // without waiting for a key: loads the data, runs the ten repetitions, writes the result file as

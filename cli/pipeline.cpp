@@ -32,6 +32,41 @@ struct NamedPath {
     std::string path;
 };
 
+// The result file the run wrote or read; empty when it wrote none.
+std::string WrittenResultPath(const PipelineRequest& r) {
+    return r.search == PipelineRequest::Search::kRun && !r.resultFile ? std::string()
+                                                                      : r.resultPath;
+}
+
+// What the short summary says about the files, the search and the units.
+SummaryContext Context(const PipelineRequest& r, std::optional<int> iterations) {
+    SummaryContext c;
+    c.dataPath = r.dataPath;
+    c.resultPath = WrittenResultPath(r);
+    c.iterations = iterations;
+    c.units = r.units;
+    if (!r.jsonPath.empty() && r.jsonPath != "-") c.outputs.push_back("JSON: " + r.jsonPath);
+    // sncurve-report names its diagram on standard error.
+    if (r.search == PipelineRequest::Search::kRun && !r.svgPath.empty() && r.svgPath != "-") {
+        c.outputs.push_back("S-N diagram: " + r.svgPath);
+    }
+    if (!r.details) c.outputs.push_back("--details adds the full tables.");
+    return c;
+}
+
+// The full tables of today after the short summary: the search's or the report's account and
+// the design analysis.
+std::string Details(const PipelineRequest& r, const RunAnalysis& analysis,
+                    const DesignAnalysis* design) {
+    std::string s = "\n";
+    s += r.search == PipelineRequest::Search::kRun
+             ? FormatRunSummary(analysis, {r.dataPath, WrittenResultPath(r), r.jsonPath,
+                                           r.iterations, r.svgPath})
+             : FormatSummary(analysis, r.probabilities, r.dataPath, r.resultPath);
+    if (design != nullptr) s += FormatDesignAnalysis(*design, r.units);
+    return s;
+}
+
 class Run {
   public:
     explicit Run(const PipelineRequest& request) : r_(request) {}
@@ -51,9 +86,6 @@ class Run {
     std::string CheckCollisions() const;
     std::string CheckWritable() const;
     std::string Write(const NamedPath& output, const char* what, const std::string& text) const;
-    std::string WrittenResultPath() const;
-    SummaryContext Context(std::optional<int> iterations) const;
-    std::string Details(const RunAnalysis& analysis, const DesignAnalysis* design) const;
 
     const PipelineRequest& r_;
 };
@@ -124,40 +156,6 @@ std::string Run::Write(const NamedPath& output, const char* what, const std::str
     return FormatText(text::kCannotWrite, output.path.c_str(), reason.c_str());
 }
 
-// The result file the run wrote or read; empty when it wrote none.
-std::string Run::WrittenResultPath() const {
-    return r_.search == PipelineRequest::Search::kRun && !r_.resultFile ? std::string()
-                                                                        : r_.resultPath;
-}
-
-// What the short summary says about the files, the search and the units.
-SummaryContext Run::Context(std::optional<int> iterations) const {
-    SummaryContext c;
-    c.dataPath = r_.dataPath;
-    c.resultPath = WrittenResultPath();
-    c.iterations = iterations;
-    c.units = r_.units;
-    if (!r_.jsonPath.empty() && r_.jsonPath != "-") c.outputs.push_back("JSON: " + r_.jsonPath);
-    // sncurve-report names its diagram on standard error.
-    if (r_.search == PipelineRequest::Search::kRun && !r_.svgPath.empty() && r_.svgPath != "-") {
-        c.outputs.push_back("S-N diagram: " + r_.svgPath);
-    }
-    if (!r_.details) c.outputs.push_back("--details adds the full tables.");
-    return c;
-}
-
-// The full tables of today after the short summary: the search's or the report's account and
-// the design analysis.
-std::string Run::Details(const RunAnalysis& analysis, const DesignAnalysis* design) const {
-    std::string s = "\n";
-    s += r_.search == PipelineRequest::Search::kRun
-             ? FormatRunSummary(analysis, {r_.dataPath, WrittenResultPath(), r_.jsonPath,
-                                           r_.iterations, r_.svgPath})
-             : FormatSummary(analysis, r_.probabilities, r_.dataPath, r_.resultPath);
-    if (design != nullptr) s += FormatDesignAnalysis(*design, r_.units);
-    return s;
-}
-
 int Run::Execute() {
     const LoadResult loaded = LoadDataFile(r_.dataPath, r_.data);
     if (!loaded) return Fail(LoadErrorLine(loaded.Error()));
@@ -208,35 +206,25 @@ int Run::Execute() {
     }
     const DesignAnalysis* designOrNull = design ? &*design : nullptr;
 
-    const std::optional<int> iterations = r_.search == PipelineRequest::Search::kRun
-                                              ? std::optional<int>(r_.iterations)
-                                              : std::nullopt;
+    const RunTexts texts = ComposeRunTexts(r_, table, analysis, designOrNull);
     if (!r_.jsonPath.empty()) {
-        const std::string json =
-            RunDocumentText(analysis, {r_.dataPath, WrittenResultPath(), iterations, r_.units},
-                            r_.probabilities, designOrNull);
-        if (const std::string fault = Write(outputs[next++], "JSON document", json);
+        if (const std::string fault = Write(outputs[next++], "JSON document", texts.json);
             !fault.empty()) {
             return Fail(fault);
         }
     }
     if (!r_.svgPath.empty()) {
-        const std::string source = std::filesystem::path(r_.dataPath).filename().string();
-        const std::string svg = DrawSnDiagram(
-            table, analysis, {r_.probabilities, source, r_.units, r_.title, designOrNull});
-        if (const std::string fault = Write(outputs[next++], "diagram", svg); !fault.empty()) {
+        if (const std::string fault = Write(outputs[next++], "diagram", texts.svg);
+            !fault.empty()) {
             return Fail(fault);
         }
     }
-
     if (!r_.quiet) {
-        std::string summary = FormatShortSummary(analysis, designOrNull, Context(iterations));
-        if (r_.details) summary += Details(analysis, designOrNull);
         // Standard output carries an output when one goes there; the summary steps aside.
         bool outputOnStandardOutput = false;
         for (const NamedPath& output : outputs) outputOnStandardOutput |= output.path == "-";
         std::FILE* out = outputOnStandardOutput ? stderr : stdout;
-        std::fputs(summary.c_str(), out);
+        std::fputs(texts.summary.c_str(), out);
         std::fflush(out);
     }
     if (r_.search == PipelineRequest::Search::kReadResultFile && !r_.svgPath.empty() &&
@@ -248,6 +236,28 @@ int Run::Execute() {
 }
 
 }  // namespace
+
+RunTexts ComposeRunTexts(const PipelineRequest& r, std::span<const TestRecord> records,
+                         const RunAnalysis& analysis, const DesignAnalysis* design) {
+    const std::optional<int> iterations =
+        r.search == PipelineRequest::Search::kRun ? std::optional<int>(r.iterations) : std::nullopt;
+    RunTexts texts;
+    if (!r.jsonPath.empty()) {
+        texts.json =
+            RunDocumentText(analysis, {r.dataPath, WrittenResultPath(r), iterations, r.units},
+                            r.probabilities, design);
+    }
+    if (!r.svgPath.empty()) {
+        const std::string source = std::filesystem::path(r.dataPath).filename().string();
+        texts.svg =
+            DrawSnDiagram(records, analysis, {r.probabilities, source, r.units, r.title, design});
+    }
+    if (!r.quiet) {
+        texts.summary = FormatShortSummary(analysis, design, Context(r, iterations));
+        if (r.details) texts.summary += Details(r, analysis, design);
+    }
+    return texts;
+}
 
 int RunPipeline(const PipelineRequest& request) {
     return Run(request).Execute();

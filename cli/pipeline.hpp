@@ -1,12 +1,15 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "documents/quantity_text.hpp"
 #include "formats/data_file.hpp"
 #include "inference/design_analysis.hpp"
+#include "inference/run_analysis.hpp"
+#include "model/data_table.hpp"
 
 namespace sncurve {
 
@@ -33,6 +36,17 @@ struct PipelineRequest {
     std::vector<double> probabilities;
     std::optional<DesignOptions> design;  // none: no design analysis
 };
+
+// The texts of one analysed run, each as the request asks for it: the JSON document when
+// `jsonPath` is set, the diagram when `svgPath` is set, the summary unless `quiet`. Both programs
+// write them; the Python module returns them.
+struct RunTexts {
+    std::string json;
+    std::string svg;
+    std::string summary;
+};
+RunTexts ComposeRunTexts(const PipelineRequest& request, std::span<const TestRecord> records,
+                         const RunAnalysis& analysis, const DesignAnalysis* design);
 
 // Runs the request: loads the data, checks every output against every input and every other
 // output, searches (or reads the search's result file), analyses, and writes the outputs and the

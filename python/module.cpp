@@ -102,8 +102,7 @@ py::tuple Analyse(std::vector<std::string> args, std::optional<std::string> tabl
     const auto text = [](const std::string& bytes) {
         return py::bytes(bytes).attr("decode")("utf-8", "replace");
     };
-    return py::make_tuple(text(a.resultText), text(a.json), text(a.svg), text(a.summary),
-                          text(a.details));
+    return py::make_tuple(text(a.resultText), text(a.json), text(a.svg), text(a.summary));
 }
 
 }  // namespace
@@ -121,7 +120,7 @@ PYBIND11_MODULE(_sncurve, m) {
           "points), the repetitions 0-based in the arrays.");
     m.def("analyse", &sncurve::Analyse, py::arg("args"), py::arg("table"), py::arg("sa"),
           py::arg("n"), py::arg("flag"), py::arg("output"),
-          "Runs the search and the analysis as `sncurve ARGS --json - --svg - --details` does, "
-          "on the same data as search(); without `output`, as with --no-result-file. Returns "
-          "(result file text, JSON document, SVG diagram, short summary, full tables).");
+          "Runs the search and the analysis as `sncurve ARGS --json - --svg -` does, on the "
+          "same data as search(). Returns (result file text, JSON document, SVG diagram, "
+          "summary).");
 }

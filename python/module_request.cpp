@@ -1,22 +1,17 @@
 #include "python/module_request.hpp"
 
-#include <filesystem>
 #include <utility>
 
 #include "base/output_file.hpp"
 #include "base/same_file.hpp"
 #include "base/text_format.hpp"
 #include "cli/analysis_error_message.hpp"
+#include "cli/argument_mode.hpp"
 #include "cli/argument_text.hpp"
 #include "cli/command_line.hpp"
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
 #include "cli/search_text.hpp"
-#include "documents/design_text.hpp"
-#include "documents/run_document.hpp"
-#include "documents/run_summary.hpp"
-#include "documents/short_summary.hpp"
-#include "documents/sn_diagram.hpp"
 #include "formats/data_file.hpp"
 #include "formats/result_file_parse.hpp"
 #include "formats/table_data.hpp"
@@ -137,28 +132,24 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     const RunAnalysis& analysis = *analysed;
     std::optional<DesignAnalysis> design;
     if (o.design) design = AnalyseDesign(ToCensoredSample(table), analysis.refined, *o.design);
-    const DesignAnalysis* designOrNull = design ? &*design : nullptr;
 
-    // As the command line's with --no-result-file when no output is named.
-    const std::string written = request.output ? o.resultPath : std::string();
-    ModuleAnalysis texts;
-    texts.json = RunDocumentText(analysis, {o.dataPath, written, o.iterations, o.units},
-                                 o.probabilities, designOrNull);
-    const std::string source = std::filesystem::path(o.dataPath).filename().string();
-    texts.svg =
-        DrawSnDiagram(table, analysis, {o.probabilities, source, o.units, o.title, designOrNull});
-    SummaryContext context;
-    context.dataPath = o.dataPath;
-    context.resultPath = written;
-    context.iterations = o.iterations;
-    context.units = o.units;
-    texts.summary = FormatShortSummary(analysis, designOrNull, context);
-    // The full tables follow the summary after an empty line, as --details prints them.
-    texts.details = FormatRunSummary(analysis, {o.dataPath, written, "", o.iterations, ""});
-    if (design) texts.details += FormatDesignAnalysis(*design, o.units);
-    texts.details.insert(0, 1, '\n');
-    texts.resultText = std::move(*resultText);
-    return texts;
+    // The texts as the command line composes them, none written: the document and the diagram
+    // as --json and --svg give them, the summary as a run that names neither file prints it.
+    const DesignAnalysis* designOrNull = design ? &*design : nullptr;
+    PipelineRequest composed = ArgumentRequest(o);
+    composed.resultFile = request.output.has_value();
+    // "-", assigned as one character: g++ 12 warns wrongly (-Wrestrict) of a literal's copy here.
+    composed.jsonPath.assign(1, '-');
+    composed.svgPath.assign(1, '-');
+    composed.quiet = true;
+    RunTexts files = ComposeRunTexts(composed, table, analysis, designOrNull);
+    composed.jsonPath.clear();
+    composed.svgPath.clear();
+    composed.quiet = false;
+    RunTexts summary = ComposeRunTexts(composed, table, analysis, designOrNull);
+    ModuleAnalysis module{std::move(*resultText), std::move(files.json), std::move(files.svg),
+                          std::move(summary.summary)};
+    return module;
 }
 
 }  // namespace sncurve

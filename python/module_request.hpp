@@ -47,17 +47,15 @@ struct ModuleAnalysis {
     std::string resultText;  // the result file
     std::string json;        // the JSON document
     std::string svg;         // the S-N diagram
-    std::string summary;     // the short summary
-    std::string details;     // the full tables that --details adds to it
+    std::string summary;     // as the command line prints it: the short summary, --details' tables
 };
 
 // Runs the ten repetitions as `sncurve` does for the same arguments; writes the result file to
 // the request's output, if any.
 Result<ModuleSearch, ModuleFault> RunModuleSearch(const ModuleRequest& request);
 
-// Runs the search and the analysis as `sncurve` does for the same arguments, --json, --svg and
-// --details kept in memory; writes the result file to the request's output, and without one
-// gives the texts of --no-result-file.
+// Runs the search and the analysis as `sncurve` does for the same arguments, --json and --svg
+// kept in memory; writes the result file to the request's output, if any.
 Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& request);
 
 }  // namespace sncurve

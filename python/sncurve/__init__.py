@@ -43,6 +43,7 @@ _OPTIONS = {
     "unit": "--unit",
     "life_unit": "--life-unit",
     "title": "--title",
+    "details": "--details",
     "format": "--format",
     "columns": "--columns",
     "delimiter": "--delimiter",
@@ -78,7 +79,7 @@ def _option_arguments(keyword: str, value: Any) -> list[str]:
     option = _OPTIONS[keyword]
     if value is None:
         return []
-    if keyword == "decimal_comma":
+    if keyword in ("decimal_comma", "details"):
         return [option] if value else []
     if keyword == "design" and value is False:
         return [option + "=none"]
@@ -179,7 +180,7 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
             threads: Optional[int] = None, probabilities: Optional[Sequence[float]] = None,
             iterations: Optional[int] = None, unit: Optional[str] = None,
             life_unit: Optional[str] = None, title: Optional[str] = None,
-            output: Optional[PathLike] = None,
+            details: bool = False, output: Optional[PathLike] = None,
             format: Optional[str] = None, columns: Optional[Sequence[str]] = None,
             delimiter: Optional[str] = None, decimal_comma: bool = False) -> Analysis:
     """Search, refine and analyse, as the command line's argument mode does.
@@ -199,6 +200,7 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
     unit, life_unit: of Sa (none when left out) and of N ("cycles"), named in the texts, the
         document and the diagram.
     title: of the diagram (one naming the data and the model when left out).
+    details: whether the summary (repr) ends with the full tables, as with --details.
     output: where to write the result file; nothing is written when left out, as with the
         command line's --no-result-file.
     format, columns, delimiter, decimal_comma: how to read a file, as for search().
@@ -210,8 +212,8 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
     """
     options = dict(iterations=iterations, model=model, design=design, at_life=at_life,
                    bootstrap=bootstrap, seed=seed, threads=threads, probabilities=probabilities,
-                   unit=unit, life_unit=life_unit, title=title, format=format, columns=columns,
-                   delimiter=delimiter, decimal_comma=decimal_comma)
+                   unit=unit, life_unit=life_unit, title=title, details=details, format=format,
+                   columns=columns, delimiter=delimiter, decimal_comma=decimal_comma)
     request = _Request(data, sa, n, failed, output, options)
     texts = _sncurve.analyse(request.args, request.table, request.sa, request.n, request.flag,
                              request.output)

@@ -54,14 +54,13 @@ class Analysis:
     """
 
     def __init__(self, result_file_text: str, document: str, svg: str, summary: str,
-                 details: str, data_file: Optional[str]) -> None:
+                 data_file: Optional[str]) -> None:
         self._result_file_text = result_file_text
         self._document = json.loads(document)
         # Data held in memory come from no file.
         self._document["data"]["file"] = data_file
         self._svg = svg
         self._summary = summary
-        self._details = details
 
     def to_dict(self) -> dict:
         """The command line's JSON document for the same data and options, as a dict.
@@ -130,8 +129,8 @@ class Analysis:
 
     @property
     def strength_at_life(self) -> Optional[list]:
-        """The fatigue strength at each reference life of at_life, one dict per life, as the
-        document gives it; None without one."""
+        """The fatigue strength at each life of at_life, by increasing life; empty without
+        at_life, None where the data fix no slope."""
         return copy.deepcopy(self._document.get("strength_at_life"))
 
     @property
@@ -143,16 +142,12 @@ class Analysis:
         """The S-N diagram as a standalone SVG document, as the command line's --svg writes it."""
         return self._svg
 
-    def details(self) -> str:
-        """The full tables that the command line's --details adds to the short summary."""
-        return self._details
-
     def _repr_svg_(self) -> str:
         """The S-N diagram, which a notebook shows in place of the object."""
         return self._svg
 
     def __repr__(self) -> str:
-        """The command line's short summary."""
+        """The command line's summary: the short one, with the full tables after details=True."""
         return self._summary
 
     __str__ = __repr__

@@ -62,12 +62,13 @@ def test_dictionary_diagram_and_result_file_are_the_programs(request, program, t
     assert len(result.quantiles) == len(document["quantiles"])
 
 
-def test_summary_is_the_programs(program, weak):
+@pytest.mark.parametrize("details", [False, True])
+def test_summary_is_the_programs(program, weak, details):
     options = {**QUICK, "at_life": 1e6}
-    done = program.run(weak, "--no-result-file", "--details", *cli_arguments(options))
+    done = program.run(weak, "--no-result-file", *(["--details"] if details else []),
+                       *cli_arguments(options))
     assert done.returncode == 0, done.stderr
-    result = sncurve.analyse(weak, **options)
-    assert repr(result) + result.details() == done.stdout
+    assert repr(sncurve.analyse(weak, details=details, **options)) == done.stdout
 
 
 def test_search_text_is_the_programs_result_file(program, synthetic, tmp_path):
