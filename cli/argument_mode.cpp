@@ -20,6 +20,7 @@ PipelineRequest ArgumentRequest(const ArgumentOptions& o) {
     request.threads = o.threads;
     request.jsonPath = o.jsonPath;
     request.svgPath = o.svgPath;
+    request.probabilityPlotPath = o.probabilityPlotPath;
     request.title = o.title;
     request.units = o.units;
     request.details = o.details;

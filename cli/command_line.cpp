@@ -142,7 +142,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (!names) return UsageError(FormatText(text::kBadColumns, columns.c_str()));
         o.data.columns = *names;
     }
+    if (const std::string fault = DesignArgumentsFault(line.design); !fault.empty()) {
+        return UsageError(fault);
+    }
     o.design = ToDesignOptions(line.design, o.probabilities);
+    o.probabilityPlotPath = line.design.probabilityPlot;
     if (noResultFile && !o.resultPath.empty()) return UsageError(text::kOutputWithoutResultFile);
     o.resultFile = !noResultFile;
     if (o.resultPath.empty()) o.resultPath = ResultFileName(o.dataPath, o.iterations);

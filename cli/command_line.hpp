@@ -18,13 +18,14 @@ struct ArgumentOptions {
     std::string dataPath;
     DataFileOptions data;
     int iterations = kDefaultIterations;
-    std::string resultPath;  // the result file, never empty once parsed
-    bool resultFile = true;  // false: --no-result-file, the result file is not written
-    std::string jsonPath;    // empty: no document; "-": standard output
-    std::string svgPath;     // empty: no diagram
-    std::string title;       // of the diagram; empty: the default
-    Units units;             // of Sa and N, named in the text and on the diagram
-    bool details = false;    // the full tables after the short summary
+    std::string resultPath;           // the result file, never empty once parsed
+    bool resultFile = true;           // false: --no-result-file, the result file is not written
+    std::string jsonPath;             // empty: no document; "-": standard output
+    std::string svgPath;              // empty: no diagram
+    std::string probabilityPlotPath;  // empty: no probability plot; "-": standard output
+    std::string title;                // of the diagram; empty: the default
+    Units units;                      // of Sa and N, named in the text and on the diagram
+    bool details = false;             // the full tables after the short summary
     int threads = 0;  // of the search and the bootstrap; 0: EstimationThreads() and all cores
     bool quiet = false;
     std::vector<double> probabilities = kDefaultProbabilities;

@@ -37,6 +37,20 @@ std::string ModelNames() {
     return names + kLowestAic;
 }
 
+// The parameters --fix takes, by model: "weibull: a1, a0, BETA; lognormal: b1, b0, sigma".
+std::string FixableNames() {
+    std::string list;
+    for (const Model* model : Models()) {
+        list += (list.empty() ? "" : "; ") + std::string(model->Name()) + ":";
+        const char* separator = " ";
+        for (const char* name : model->ParameterNames()) {
+            list += separator + std::string(name);
+            separator = ", ";
+        }
+    }
+    return list;
+}
+
 // --design's value that asks for no design analysis.
 constexpr char kNoDesign[] = "none";
 
@@ -62,6 +76,14 @@ std::optional<double> ParseLife(const std::string& text) {
     const std::optional<double> life = ParseNumber(text);
     if (!life || !std::isfinite(*life) || !(*life > 0.0)) return std::nullopt;
     return life;
+}
+
+std::optional<FixedParameter> ParseFixedParameter(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    if (equals == 0 || equals == std::string::npos) return std::nullopt;
+    const std::optional<double> value = ParseNumber(text.substr(equals + 1));
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return FixedParameter{text.substr(0, equals), *value};
 }
 
 std::optional<std::vector<double>> ParseLives(const std::string& text) {
@@ -121,6 +143,27 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
         ->check(
             Check([](const std::string& v) { return v == kLowestAic || FindModel(v) != nullptr; },
                   "expected one of " + ModelNames()));
+    cli.add_option("--fix", arguments.fixes,
+                   "hold parameter NAME of the model at VALUE, not estimated (repeatable)")
+        ->type_name("NAME=VALUE")
+        ->allow_extra_args(false)
+        ->check(Check(ParseFixedParameter,
+                      "expected NAME=VALUE such as a1=-8, NAME one of " + FixableNames()));
+    cli.add_option("--probability-plot", arguments.probabilityPlot,
+                   "also draw the residuals' probability plot to FILE (- : stdout)")
+        ->type_name("FILE");
+}
+
+std::string DesignArgumentsFault(const DesignArguments& arguments) {
+    if (arguments.design == kNoDesign && !arguments.probabilityPlot.empty()) {
+        return "--probability-plot: the plot shows the design analysis's model, which --design "
+               "none leaves out";
+    }
+    std::vector<FixedParameter> fixed;
+    for (const std::string& text : arguments.fixes) fixed.push_back(*ParseFixedParameter(text));
+    const std::string fault =
+        FixedOptionsFault(arguments.model.empty() ? DesignOptions{}.model : arguments.model, fixed);
+    return fault.empty() ? fault : "--fix: " + fault;
 }
 
 std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
@@ -146,6 +189,7 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
     if (!arguments.seed.empty()) o.bootstrap.seed = *ParseSeed(arguments.seed);
     o.bootstrap.threads = ThreadCount(arguments);
     if (!arguments.model.empty()) o.model = arguments.model;
+    for (const std::string& text : arguments.fixes) o.fixed.push_back(*ParseFixedParameter(text));
     return o;
 }
 

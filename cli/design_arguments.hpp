@@ -25,11 +25,20 @@ struct DesignArguments {
     std::string seed;                 // --seed S
     std::string threads;              // --threads N
     std::string model;                // --model NAME
+    std::vector<std::string> fixes;   // --fix NAME=VALUE, each time it is given
+    std::string probabilityPlot;      // --probability-plot FILE
 };
 
-// Adds --design, --at-life, --bootstrap, --seed, --threads and --model to `cli`, each checked as it
-// is parsed; `threadsHelp` says what the threads run besides the bootstrap.
+// Adds --design, --at-life, --bootstrap, --seed, --threads, --model, --fix and --probability-plot
+// to `cli`, each checked as it is parsed; `threadsHelp` says what the threads run besides the
+// bootstrap.
 void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* threadsHelp);
+
+// The faults of parsed arguments that no single option shows: a --fix whose name or value the
+// model (or under --model auto, every model that has the names) does not take, or a probability
+// plot without the design analysis. Empty when there is none; else the message, which lists the
+// names --fix takes.
+std::string DesignArgumentsFault(const DesignArguments& arguments);
 
 // The options of the analysis from checked arguments, for the quantile curves of `probabilities`;
 // none for --design none, which asks for no design analysis.
@@ -57,6 +66,9 @@ std::optional<std::pair<double, double>> ParseDesignPair(const std::string& text
 
 // A number of cycles: finite and positive, such as 2e6.
 std::optional<double> ParseLife(const std::string& text);
+
+// "NAME=VALUE": a parameter's name, not empty, and a finite number.
+std::optional<FixedParameter> ParseFixedParameter(const std::string& text);
 
 // Lives separated by commas, each as ParseLife takes it, such as 1e6,2e6.
 std::optional<std::vector<double>> ParseLives(const std::string& text);

@@ -13,6 +13,7 @@
 #include "cli/pipeline_text.hpp"
 #include "cli/search_text.hpp"
 #include "documents/design_text.hpp"
+#include "documents/probability_plot.hpp"
 #include "documents/report_summary.hpp"
 #include "documents/run_document.hpp"
 #include "documents/run_summary.hpp"
@@ -49,6 +50,9 @@ SummaryContext Context(const PipelineRequest& r, std::optional<int> iterations) 
     // sncurve-report names its diagram on standard error.
     if (r.search == PipelineRequest::Search::kRun && !r.svgPath.empty() && r.svgPath != "-") {
         c.outputs.push_back("S-N diagram: " + r.svgPath);
+    }
+    if (!r.probabilityPlotPath.empty() && r.probabilityPlotPath != "-") {
+        c.outputs.push_back("Probability plot: " + r.probabilityPlotPath);
     }
     if (!r.details) c.outputs.push_back("--details adds the full tables.");
     return c;
@@ -105,6 +109,9 @@ std::vector<NamedPath> Run::Outputs() const {
     }
     if (!r_.jsonPath.empty()) outputs.push_back({"--json", r_.jsonPath});
     if (!r_.svgPath.empty()) outputs.push_back({"the diagram", r_.svgPath});
+    if (!r_.probabilityPlotPath.empty()) {
+        outputs.push_back({"--probability-plot", r_.probabilityPlotPath});
+    }
     return outputs;
 }
 
@@ -201,7 +208,8 @@ int Run::Execute() {
     // The design analysis serves the summary, the document and the diagram; with none of them
     // wanted its bootstrap is not worth the wait.
     std::optional<DesignAnalysis> design;
-    if (r_.design && (!r_.quiet || !r_.jsonPath.empty() || !r_.svgPath.empty())) {
+    if (r_.design && (!r_.quiet || !r_.jsonPath.empty() || !r_.svgPath.empty() ||
+                      !r_.probabilityPlotPath.empty())) {
         design = AnalyseDesign(ToCensoredSample(table), analysis.refined, *r_.design);
     }
     const DesignAnalysis* designOrNull = design ? &*design : nullptr;
@@ -215,6 +223,13 @@ int Run::Execute() {
     }
     if (!r_.svgPath.empty()) {
         if (const std::string fault = Write(outputs[next++], "diagram", texts.svg);
+            !fault.empty()) {
+            return Fail(fault);
+        }
+    }
+    if (!r_.probabilityPlotPath.empty() && design) {
+        if (const std::string fault =
+                Write(outputs[next++], "probability plot", texts.probabilityPlot);
             !fault.empty()) {
             return Fail(fault);
         }
@@ -251,6 +266,10 @@ RunTexts ComposeRunTexts(const PipelineRequest& r, std::span<const TestRecord> r
         const std::string source = std::filesystem::path(r.dataPath).filename().string();
         texts.svg =
             DrawSnDiagram(records, analysis, {r.probabilities, source, r.units, r.title, design});
+    }
+    if (!r.probabilityPlotPath.empty() && design != nullptr) {
+        texts.probabilityPlot =
+            DrawProbabilityPlot(*design, std::filesystem::path(r.dataPath).filename().string());
     }
     if (!r.quiet) {
         texts.summary = FormatShortSummary(analysis, design, Context(r, iterations));

@@ -29,20 +29,24 @@ struct PipelineRequest {
     bool resultFile = true;  // false: the search's result file is not written
     std::string jsonPath;    // empty: no document; "-": standard output
     std::string svgPath;     // empty: no diagram; "-": standard output
-    std::string title;       // of the diagram; empty: one naming the data and the model
-    Units units;             // named in the headings of the text and on the diagram's axes
-    bool quiet = false;      // no summary
-    bool details = false;    // the full tables after the short summary
+    // Empty: no probability plot; "-": standard output. Drawn when there is a design analysis.
+    std::string probabilityPlotPath;
+    std::string title;     // of the diagram; empty: one naming the data and the model
+    Units units;           // named in the headings of the text and on the diagram's axes
+    bool quiet = false;    // no summary
+    bool details = false;  // the full tables after the short summary
     std::vector<double> probabilities;
     std::optional<DesignOptions> design;  // none: no design analysis
 };
 
 // The texts of one analysed run, each as the request asks for it: the JSON document when
-// `jsonPath` is set, the diagram when `svgPath` is set, the summary unless `quiet`. Both programs
-// write them; the Python module returns them.
+// `jsonPath` is set, the diagram when `svgPath` is set, the probability plot when
+// `probabilityPlotPath` is set and there is a design analysis, the summary unless `quiet`. Both
+// programs write them; the Python module returns them.
 struct RunTexts {
     std::string json;
     std::string svg;
+    std::string probabilityPlot;  // with a design analysis
     std::string summary;
 };
 RunTexts ComposeRunTexts(const PipelineRequest& request, std::span<const TestRecord> records,

@@ -139,7 +139,11 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
 
     o.probabilities =
         probabilities.empty() ? kDefaultProbabilities : *ParseProbabilityList(probabilities);
+    if (const std::string fault = DesignArgumentsFault(design); !fault.empty()) {
+        return ReportUsageError(fault);
+    }
     o.design = ToDesignOptions(design, o.probabilities);
+    o.probabilityPlotPath = design.probabilityPlot;
     if (!format.empty()) o.data.format = ParseDataFileFormat(format);
     if (!delimiter.empty()) o.data.delimiter = ParseDelimiter(delimiter);
     if (!columns.empty()) {
@@ -159,8 +163,8 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
               std::tuple{o.data.decimalComma, "--decimal-comma", "takes decimal points only"}}) {
             if (set) {
                 return ReportUsageError(std::string(option) + ": " + o.dataPath +
-                                  " is read as a plain file, which " + lack +
-                                  "; use --format csv or tsv");
+                                        " is read as a plain file, which " + lack +
+                                        "; use --format csv or tsv");
             }
         }
     }

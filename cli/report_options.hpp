@@ -24,6 +24,7 @@ struct ReportOptions {
     std::string resultPath;
     std::string svgPath;                  // RESULT with .svg for .txt unless -o names it
     std::string jsonPath;                 // empty: no document; "-": standard output
+    std::string probabilityPlotPath;      // empty: no probability plot; "-": standard output
     std::vector<double> probabilities;    // increasing, each in (0, 1)
     Units units;                          // --unit, --life-unit: in the text and the diagram
     std::string title;                    // of the diagram; empty: the default

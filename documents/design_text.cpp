@@ -7,7 +7,9 @@
 #include <string>
 
 #include "base/text_format.hpp"
+#include "documents/lack_of_fit_text.hpp"
 #include "documents/quantity_text.hpp"
+#include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/parameter_box.hpp"
 
@@ -32,6 +34,11 @@ std::string End(double value) {
 std::string Interval(const MethodBounds& b) {
     if (!b.available) return "-";
     return FormatText("[%s, %s]", End(b.lower).c_str(), End(b.upper).c_str());
+}
+
+// N_p of the estimate; "infinite" where fewer than a share p ever fail.
+std::string Life(double life) {
+    return std::isinf(life) && life > 0.0 ? std::string("infinite") : LifeText(life);
 }
 
 // The same for an interval of lives, in the lives' one format.
@@ -77,6 +84,17 @@ std::string GridNote(const DesignAnalysis& a) {
         a.testedLevels, kMaxBoundedLevels, a.designCurve.onGrid.size());
 }
 
+// Where N_p is infinite, why.
+std::string InfiniteNote(const std::vector<QuantileBounds>& listed) {
+    for (const QuantileBounds& b : listed) {
+        if (std::isinf(b.life)) {
+            return "  (infinite: at that Sa fewer than a share p of the specimens ever fail, so "
+                   "N_p does not exist and\n  no method bounds it)\n";
+        }
+    }
+    return {};
+}
+
 std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     const double P = a.options.designProbability;
     const std::string C = Percent(a.options.designConfidence);
@@ -96,13 +114,14 @@ std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     s += FormatText("  %12s  %12s  %12s  %12s  %12s\n", ("Sa" + UnitSuffix(units.stress)).c_str(),
                     "estimate", "bootstrap-t", "profile", "Wald");
     s += GridNote(a);
-    for (const QuantileBounds& b : Listed(a, a.designCurve)) {
+    const std::vector<QuantileBounds> listed = Listed(a, a.designCurve);
+    for (const QuantileBounds& b : listed) {
         s += FormatText("  %12s  %12s  %12s  %12s  %12s\n", StressText(b.Sa).c_str(),
-                        LifeText(b.life).c_str(), LifeText(b.bootstrap.oneSidedLower).c_str(),
+                        Life(b.life).c_str(), LifeText(b.bootstrap.oneSidedLower).c_str(),
                         LifeText(b.profile.oneSidedLower).c_str(),
                         LifeText(b.wald.oneSidedLower).c_str());
     }
-    return s + BootstrapLine(a);
+    return s + InfiniteNote(listed) + BootstrapLine(a);
 }
 
 std::string QuantileSection(const DesignAnalysis& a, const Units& units) {
@@ -115,11 +134,13 @@ std::string QuantileSection(const DesignAnalysis& a, const Units& units) {
         s += FormatText("  %9s  %9s  two-sided %s interval of N_p\n", "", "", C.c_str());
         s += FormatText("  %9s  %9s  %22s  %22s  %22s\n", ("Sa" + UnitSuffix(units.stress)).c_str(),
                         "estimate", "Wald", "profile", "bootstrap-t");
-        for (const QuantileBounds& b : Listed(a, curve)) {
+        const std::vector<QuantileBounds> listed = Listed(a, curve);
+        for (const QuantileBounds& b : listed) {
             s += FormatText("  %9s  %9s  %22s  %22s  %22s\n", StressText(b.Sa).c_str(),
-                            LifeText(b.life).c_str(), LifeInterval(b.wald).c_str(),
+                            Life(b.life).c_str(), LifeInterval(b.wald).c_str(),
                             LifeInterval(b.profile).c_str(), LifeInterval(b.bootstrap).c_str());
         }
+        s += InfiniteNote(listed);
     }
     return s;
 }
@@ -179,6 +200,11 @@ std::string ParameterSection(const DesignAnalysis& a) {
     std::string logScaleNames;
     for (std::size_t j = 0; j < a.parameters.size(); ++j) {
         const ParameterInterval& p = a.parameters[j];
+        if (p.fixed) {
+            s += FormatText("  %-7s %12.7g  %28s\n", ParameterName(a, j), p.estimate,
+                            "fixed: not estimated");
+            continue;
+        }
         const bool logScale = a.fit.model->IsLogScale(static_cast<Eigen::Index>(j));
         s +=
             FormatText("  %-7s %12.7g  %28s  %28s%s\n", ParameterName(a, j), p.estimate,
@@ -211,6 +237,30 @@ std::string ParameterSection(const DesignAnalysis& a) {
                        "the bias-corrected %s, %.6g, lies outside the search's bounds "
                        "(%g to %g): no usable correction\n",
                        name, corrected, box.lower[k], box.upper[k]);
+    }
+    return s;
+}
+
+// The quantiles of a random fatigue limit with their bounds, and the share of specimens that
+// ever fail at each tested level.
+std::string FatigueLimitSection(const DesignAnalysis& a) {
+    if (a.limitQuantiles.empty()) return {};
+    std::string s = FormatText(
+        "\nFatigue limit: the Sa below which a specimen never fails, random from specimen to "
+        "specimen\n  quantiles with their bounds at %s confidence (two-sided)\n",
+        Percent(a.options.confidence).c_str());
+    s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", "share", "Sa", "Wald", "profile",
+                    "bootstrap-t");
+    for (const LimitQuantileBounds& q : a.limitQuantiles) {
+        s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", Percent(q.prob).c_str(),
+                        StressText(q.Sa).c_str(), Interval(q.wald).c_str(),
+                        Interval(q.profile).c_str(), Interval(q.bootstrap).c_str());
+    }
+    if (a.boundsAtLevels && a.everFailing.size() == a.designCurve.atLevels.size()) {
+        s += "  probability that a specimen ever fails, by tested Sa:\n";
+        for (std::size_t i = 0; i < a.everFailing.size(); ++i) {
+            s += FormatText("  %12g  %.6g\n", a.designCurve.atLevels[i].Sa, a.everFailing[i]);
+        }
     }
     return s;
 }
@@ -250,7 +300,7 @@ std::string ComparisonSection(const DesignAnalysis& a) {
 std::string BoundCaution(const DesignAnalysis& a) {
     std::string names;
     for (std::size_t j = 0; j < a.parameters.size(); ++j) {
-        if (!a.parameters[j].onBound) continue;
+        if (!a.parameters[j].onBound || a.parameters[j].fixed) continue;
         names += (names.empty() ? "" : ", ") + std::string(ParameterName(a, j));
     }
     if (names.empty()) return {};
@@ -260,11 +310,17 @@ std::string BoundCaution(const DesignAnalysis& a) {
            "uncertainty.\n";
 }
 
-// Which model the figures below are of.
+// Which model the figures below are of, and its parameters held fixed.
 std::string ModelLine(const DesignAnalysis& a) {
+    std::string fixed;
+    for (const FixedParameter& f : a.options.fixed) {
+        fixed += FormatText("%s%s = %g", fixed.empty() ? "" : ", ", f.name.c_str(), f.value);
+    }
     return FormatText("\nModel of the design analysis: %s (%s)\n",
                       std::string(a.fit.model->Name()).c_str(),
-                      std::string(a.fit.model->Description()).c_str());
+                      std::string(a.fit.model->Description()).c_str()) +
+           (fixed.empty() ? std::string()
+                          : "  with " + fixed + " fixed (--fix): not estimated, no intervals\n");
 }
 
 // The parameters of a fitted model, name = value.
@@ -272,8 +328,9 @@ std::string ParameterList(const ModelChoice& c) {
     std::string s;
     const std::span<const char* const> names = c.model->ParameterNames();
     for (std::size_t j = 0; j < names.size(); ++j) {
-        s += FormatText("%s%s = %.6g", j == 0 ? "" : ", ", names[j],
-                        c.estimate[static_cast<Eigen::Index>(j)]);
+        const auto k = static_cast<Eigen::Index>(j);
+        s += FormatText("%s%s = %.6g%s", j == 0 ? "" : ", ", names[j], c.estimate[k],
+                        IsFixed(*c.model, k) ? " (fixed)" : "");
     }
     return s;
 }
@@ -333,7 +390,8 @@ std::string ModelTableSection(const DesignAnalysis& a) {
 std::string FormatDesignAnalysis(const DesignAnalysis& a, const Units& units) {
     return BoundCaution(a) + ModelLine(a) + DesignCurveSection(a, units) +
            QuantileSection(a, units) + StrengthSection(a, units) + ParameterSection(a) +
-           ComparisonSection(a) + ModelTableSection(a);
+           FatigueLimitSection(a) + ComparisonSection(a) + ModelTableSection(a) +
+           FormatLackOfFit(a);
 }
 
 }  // namespace sncurve

@@ -17,11 +17,11 @@ std::string StressText(double Sa) {
 
 std::string UnitSuffix(const std::string& unit) {
     // The unit comes from the command line: bytes a terminal should not receive show as \xHH.
-    return unit.empty() ? std::string() : " [" + PrintableText(unit) + "]";
+    return unit.empty() ? std::string() : FormatText(" [%s]", PrintableText(unit).c_str());
 }
 
 std::string UnitAfter(const std::string& unit) {
-    return unit.empty() ? std::string() : " " + PrintableText(unit);
+    return unit.empty() ? std::string() : FormatText(" %s", PrintableText(unit).c_str());
 }
 
 std::string PercentText(double share) {

@@ -7,6 +7,7 @@
 #include "base/text_format.hpp"
 #include "documents/json_text.hpp"
 #include "inference/curve_terms.hpp"
+#include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/quantile.hpp"
 #include "model/weibull_line.hpp"
@@ -32,6 +33,17 @@ class Notes {
     }
 
     void Add(const std::string& note) { notes_.push_back(note); }
+
+    // A quantile life N_p, null with its reason where it is infinite.
+    Json Life(double life, const std::string& where) {
+        if (std::isinf(life) && life > 0.0) {
+            Add(where +
+                " is null: N_p is infinite there, as fewer than a share p of the specimens ever "
+                "fail at that Sa");
+            return nullptr;
+        }
+        return Number(life, where);
+    }
 
     Json Take() { return std::move(notes_); }
 
@@ -183,7 +195,7 @@ Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities
                                    ->LogQuantileLife(design->fit.estimate, std::log10(level.Sa), p)
                                    .value)
                     : QuantileLife(a.refined.estimate, level.Sa, p);
-            q["n"] = notes.Number(life, where + ".n");
+            q["n"] = notes.Life(life, where + ".n");
             if (b != nullptr) {
                 AddIntervals(q, *design, *b, where, notes);
             }
@@ -204,7 +216,7 @@ Json QuantileGridPart(const DesignAnalysis& d, Notes& notes) {
             Json q;
             q["sa"] = b.Sa;
             q["p"] = b.prob;
-            q["n"] = notes.Number(b.life, where + ".n");
+            q["n"] = notes.Life(b.life, where + ".n");
             AddIntervals(q, d, b, where, notes);
             grid.push_back(std::move(q));
         }
@@ -231,7 +243,7 @@ Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
     entry["sa"] = Sa;
     entry["p"] = d.options.designProbability;
     entry["confidence"] = d.options.designConfidence;
-    entry["n"] = notes.Number(b.life, where + ".n");
+    entry["n"] = notes.Life(b.life, where + ".n");
     entry["method"] = MethodKey(d.designMethod);
     entry["lower"] = notes.Number(OneSidedLower(b, d.designMethod), where + ".lower");
     for (const BoundMethod m :
@@ -356,7 +368,7 @@ Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
 // The key of parameter j (0-based) of a model: the Weibull line's as the estimate writes them,
 // another model's by its own names.
 std::string ParameterKey(const Model& model, std::size_t j) {
-    return &model == &WeibullLine() ? kParamKeys[j + 1] : model.ParameterNames()[j];
+    return model.Name() == WeibullLine().Name() ? kParamKeys[j + 1] : model.ParameterNames()[j];
 }
 
 Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
@@ -366,6 +378,14 @@ Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
         const std::string where = "intervals.parameters." + key;
         const ParameterInterval& p = d.parameters[j];
         Json interval;
+        if (p.fixed) {
+            interval["fixed"] = p.estimate;
+            interval["wald"] = nullptr;
+            interval["profile"] = nullptr;
+            notes.Add(where + " has no intervals: the parameter is fixed (--fix), not estimated");
+            intervals[key] = std::move(interval);
+            continue;
+        }
         interval["wald"] = IntervalPart(p.wald, where + ".wald", "Wald", notes);
         interval["profile"] = IntervalPart(p.profile, where + ".profile", "profile", notes);
         intervals[key] = std::move(interval);
@@ -388,6 +408,13 @@ Json ModelTablePart(const DesignAnalysis& d, Notes& notes) {
                                            where + ".parameters." + key);
         }
         entry["parameters"] = std::move(parameters);
+        Json fixed = Json::array();
+        for (std::size_t j = 0; j < c.model->ParameterNames().size(); ++j) {
+            if (IsFixed(*c.model, static_cast<Eigen::Index>(j))) {
+                fixed.push_back(ParameterKey(*c.model, j));
+            }
+        }
+        if (!fixed.empty()) entry["fixed"] = std::move(fixed);
         entry["log_likelihood"] = notes.Number(c.logLikelihood, where + ".log_likelihood");
         entry["parameter_count"] = c.parameters;
         entry["aic"] = notes.Number(c.aic, where + ".aic");
@@ -395,6 +422,89 @@ Json ModelTablePart(const DesignAnalysis& d, Notes& notes) {
         models.push_back(std::move(entry));
     }
     return models;
+}
+
+// The observed medians beside the fitted ones, and the residuals of the probability plot. The
+// levels' Sa and observed medians are the data summary's, as the data give them.
+Json LackOfFitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+    const LackOfFit& l = d.lackOfFit;
+    Json lack;
+    lack["method"] = MethodKey(l.method);
+    lack["confidence"] = d.options.confidence;
+    Json levels = Json::array();
+    const bool asData = a.data.levels.size() == l.levels.size();
+    for (const LevelFit& f : l.levels) {
+        const std::size_t i = levels.size();
+        const std::string where = FormatText("lack_of_fit.levels[%zu]", i);
+        Json level;
+        level["sa"] = asData ? a.data.levels[i].Sa : f.Sa;
+        level["tests"] = f.tests;
+        level["failures"] = f.failures;
+        if (f.observedReached) {
+            level["observed_median"] = asData ? a.data.levels[i].observedMedian : f.observedMedian;
+        } else {
+            level["observed_median"] = nullptr;
+            notes.Add(where +
+                      ".observed_median is null: the Kaplan-Meier survival does not fall to one "
+                      "half");
+        }
+        level["fitted_median"] = notes.Number(f.fittedMedian, where + ".fitted_median");
+        level["interval"] =
+            IntervalPart(f.interval, where + ".interval", MethodName(l.method), notes);
+        level["outside"] = f.outside;
+        levels.push_back(std::move(level));
+    }
+    if (l.levels.empty()) {
+        notes.Add(FormatText(
+            "lack_of_fit.levels is empty: the data have %zu stress levels, more than %zu",
+            d.testedLevels, kMaxBoundedLevels));
+    }
+    lack["levels"] = std::move(levels);
+    Json plot;
+    plot["family"] = FamilyName(l.family);
+    plot["run_outs"] = l.runOuts;
+    Json points = Json::array();
+    for (const ResidualPoint& p : l.points) {
+        Json point;
+        point["residual"] = p.residual;
+        point["position"] = p.position;
+        points.push_back(std::move(point));
+    }
+    plot["failures"] = std::move(points);
+    lack["probability_plot"] = std::move(plot);
+    return lack;
+}
+
+// The quantiles of a random fatigue limit with their bounds, and the probability of ever
+// failing at each tested level; null with a note where the fit did not converge.
+Json FatigueLimitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+    if (d.limitQuantiles.empty()) {
+        notes.Add("fatigue_limit is null: the model's fit did not converge");
+        return nullptr;
+    }
+    Json limit;
+    Json quantiles = Json::array();
+    for (const LimitQuantileBounds& q : d.limitQuantiles) {
+        const std::string where = FormatText("fatigue_limit.quantiles[%zu]", quantiles.size());
+        Json entry;
+        entry["p"] = q.prob;
+        entry["sa"] = notes.Number(q.Sa, where + ".sa");
+        entry["wald"] = IntervalPart(q.wald, where + ".wald", "Wald", notes);
+        entry["profile"] = IntervalPart(q.profile, where + ".profile", "profile", notes);
+        entry["bootstrap"] = IntervalPart(q.bootstrap, where + ".bootstrap", "bootstrap-t", notes,
+                                          WithoutBootstrap(d));
+        quantiles.push_back(std::move(entry));
+    }
+    limit["quantiles"] = std::move(quantiles);
+    Json failing = Json::array();
+    for (std::size_t i = 0; i < d.everFailing.size() && i < a.data.levels.size(); ++i) {
+        Json entry;
+        entry["sa"] = a.data.levels[i].Sa;
+        entry["probability"] = d.everFailing[i];
+        failing.push_back(std::move(entry));
+    }
+    limit["ever_failing"] = std::move(failing);
+    return limit;
 }
 
 Json LogNormalPart(const DesignAnalysis& d, Notes& notes) {
@@ -442,6 +552,10 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         document["weibull_aic"] = notes.Number(design->comparison.weibullAic, "weibull_aic");
         document["model"] = std::string(design->fit.model->Name());
         document["models"] = ModelTablePart(*design, notes);
+        document["lack_of_fit"] = LackOfFitPart(analysis, *design, notes);
+        if (design->fit.model->HasFatigueLimit()) {
+            document["fatigue_limit"] = FatigueLimitPart(analysis, *design, notes);
+        }
     }
     document["notes"] = notes.Take();
     return document;

@@ -7,6 +7,7 @@
 #include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 #include "inference/curve_terms.hpp"
+#include "model/fixed_parameters.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
@@ -45,13 +46,14 @@ std::string Equation(const std::string& name, double C, double k) {
     return FormatText("%s = %s Sa^-%#.4g", name.c_str(), LifeText(C).c_str(), k);
 }
 
-// The parameters of a fit, name = value.
+// The parameters of a fit, name = value, those held by --fix marked.
 std::string ParameterList(const Refinement& fit) {
     std::string s;
     const std::span<const char* const> names = fit.model->ParameterNames();
     for (std::size_t j = 0; j < names.size(); ++j) {
-        s += FormatText("%s%s = %#.4g", j == 0 ? "" : ", ", names[j],
-                        fit.estimate[static_cast<Eigen::Index>(j)]);
+        const auto k = static_cast<Eigen::Index>(j);
+        s += FormatText("%s%s = %#.4g%s", j == 0 ? "" : ", ", names[j], fit.estimate[k],
+                        IsFixed(*fit.model, k) ? " (fixed)" : "");
     }
     return s;
 }
@@ -196,7 +198,7 @@ std::vector<std::string> AnalysisCautions(const RunAnalysis& a, const DesignAnal
     }
     const Refinement& fit = design != nullptr ? design->fit : a.refined;
     for (std::size_t j = 0; j < fit.onBound.size(); ++j) {
-        if (!fit.onBound[j]) continue;
+        if (!fit.onBound[j] || IsFixed(*fit.model, static_cast<Eigen::Index>(j))) continue;
         cautions.push_back(
             FormatText("%s lies on a bound of the search: it is set by the bound, "
                        "not estimated, and the bounds understate the uncertainty.",

@@ -6,6 +6,7 @@
 
 #include "base/check.hpp"
 #include "base/text_format.hpp"
+#include "inference/kaplan_meier.hpp"
 #include "model/censored_sample.hpp"
 
 namespace sncurve {
@@ -19,43 +20,15 @@ struct Test {
     bool failure;
 };
 
-// A Kaplan-Meier survival of exactly one half, up to the rounding of its product.
-constexpr double kHalfTolerance = 1e-12;
-
 // The median life of `level`, sorted by N with failures before run-outs of the same N, from the
-// Kaplan-Meier estimate of its survival: a run-out survives to its N and then leaves the tests
-// at risk. Where the survival falls below one half, the median is that failure's N; where it
-// stays at exactly one half until the next failure, the middle between the two; where it stays
-// at one half or above to the end of the tests, the median lies beyond the N where it last fell
-// (or the longest test, when it never fell to one half).
+// Kaplan-Meier estimate of its survival.
 void SetMedian(std::span<const Test> level, StressLevel& out) {
-    double survival = 1.0;
-    std::size_t atRisk = level.size();
-    double halfAt = 0.0;  // the N where the survival reached exactly one half, 0 before
-    for (std::size_t i = 0; i < level.size();) {
-        const double N = level[i].N;
-        std::size_t failures = 0;
-        std::size_t leaving = 0;
-        for (; i < level.size() && level[i].N == N; ++i, ++leaving) {
-            failures += level[i].failure ? 1 : 0;
-        }
-        if (failures > 0) {
-            if (halfAt > 0.0) {
-                out.observedMedian = (halfAt + N) / 2.0;
-                return;
-            }
-            survival *= 1.0 - static_cast<double>(failures) / static_cast<double>(atRisk);
-            if (std::abs(survival - 0.5) <= kHalfTolerance) {
-                halfAt = N;
-            } else if (survival < 0.5) {
-                out.observedMedian = N;
-                return;
-            }
-        }
-        atRisk -= leaving;
-    }
-    out.observedMedian = halfAt > 0.0 ? halfAt : level.back().N;
-    out.medianBeyond = true;
+    std::vector<Observation> lives;
+    lives.reserve(level.size());
+    for (const Test& t : level) lives.push_back({t.N, t.failure});
+    const KaplanMeierMedian median = MedianOfSorted(lives);
+    out.observedMedian = median.value;
+    out.medianBeyond = median.beyond;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/check.hpp"
+#include "base/text_format.hpp"
 #include "model/model_catalogue.hpp"
 
 namespace sncurve {
@@ -40,13 +42,34 @@ int FreeParameters(const Model& model) {
     return static_cast<int>((box.lower.array() < box.upper.array()).count());
 }
 
-// Every model of the catalogue fitted to the sample, the Weibull line's fit being `weibull`.
-std::vector<Refinement> FitModels(const CensoredSample& sample, const Refinement& weibull) {
+// Whether the model table fits `model` when the options name `chosen`. A model with a random
+// fatigue limit integrates over the limit for every record, which costs seconds on large data
+// sets, so it is fitted only when it is chosen or when the choice goes to the lowest AIC.
+bool InModelTable(const Model& model, const std::string& chosen) {
+    return !model.HasFatigueLimit() || chosen == kLowestAic || chosen == model.Name();
+}
+
+// Every model of the catalogue that has the fixed parameters and belongs in the table for the
+// `chosen` model, fitted to the sample with them held; the Weibull line's free fit is `weibull`.
+// The models with fixed parameters go to `owned`.
+std::vector<Refinement> FitModels(const CensoredSample& sample, const Refinement& weibull,
+                                  const std::string& chosen, std::span<const FixedParameter> fixed,
+                                  std::vector<std::shared_ptr<const Model>>& owned) {
     std::vector<Refinement> fits;
     for (const Model* model : Models()) {
-        fits.push_back(model == weibull.model
-                           ? weibull
-                           : RefineEstimate(*model, sample, model->Start(sample)));
+        if (!InModelTable(*model, chosen)) continue;
+        if (fixed.empty()) {
+            fits.push_back(model == weibull.model
+                               ? weibull
+                               : RefineEstimate(*model, sample, model->Start(sample)));
+            continue;
+        }
+        if (!HasEveryParameter(*model, fixed)) continue;
+        owned.push_back(FixParameters(*model, fixed));
+        const Model& held = *owned.back();
+        // The free fit brought into the box: fixed where it is held, a start close by elsewhere.
+        fits.push_back(RefineEstimate(
+            held, sample, model == weibull.model ? weibull.estimate : held.Start(sample)));
     }
     return fits;
 }
@@ -74,15 +97,62 @@ std::vector<ModelChoice> ModelTable(const std::vector<Refinement>& fits, std::si
 // The fit of the model the options name, or of the lowest AIC among the converged ones.
 const Refinement& ChosenFit(const std::vector<Refinement>& fits,
                             const std::vector<ModelChoice>& table, const std::string& name) {
-    const Model* chosen =
-        name == kLowestAic && table.front().converged ? table.front().model : FindModel(name);
+    const std::string_view chosen =
+        name == kLowestAic && table.front().converged ? table.front().model->Name() : name;
     for (const Refinement& fit : fits) {
-        if (fit.model == chosen) return fit;
+        if (fit.model->Name() == chosen) return fit;
     }
     return fits.front();
 }
 
+// The bounds of the median at every tested level, by decreasing Sa: the curve of p = 0.5 when
+// the analysis has one at its confidence, else bounded now; none beyond the bounded levels.
+std::vector<QuantileBounds> MediansAtLevels(const DesignAnalysis& a, const QuantileBounder& bounder,
+                                            const std::vector<double>& levels) {
+    if (!a.boundsAtLevels) return {};
+    for (const QuantileCurve& curve : a.curves) {
+        if (curve.prob == 0.5) return curve.atLevels;
+    }
+    std::vector<QuantileBounds> medians;
+    for (double x : levels) medians.push_back(bounder.Bounds(x, 0.5));
+    return medians;
+}
+
+// "weibull: a1, a0, BETA; lognormal: b1, b0, sigma".
+std::string ModelsAndNames() {
+    std::string list;
+    for (const Model* model : Models()) {
+        list += (list.empty() ? "" : "; ") + std::string(model->Name()) + ":";
+        const char* separator = " ";
+        for (const char* name : model->ParameterNames()) {
+            list += separator + std::string(name);
+            separator = ", ";
+        }
+    }
+    return list;
+}
+
 }  // namespace
+
+std::string FixedOptionsFault(const std::string& model, std::span<const FixedParameter> fixed) {
+    if (fixed.empty()) return {};
+    if (model != kLowestAic) {
+        const Model* named = FindModel(model);
+        SNCURVE_CHECK(named != nullptr);
+        return FixedParameterFault(*named, fixed);
+    }
+    bool any = false;
+    for (const Model* candidate : Models()) {
+        if (!HasEveryParameter(*candidate, fixed)) continue;
+        any = true;
+        if (std::string fault = FixedParameterFault(*candidate, fixed); !fault.empty()) {
+            return fault;
+        }
+    }
+    if (any) return {};
+    return FormatText("no model has every parameter named; the models' parameters are %s",
+                      ModelsAndNames().c_str());
+}
 
 double OneSidedLower(const QuantileBounds& b, BoundMethod method) {
     switch (method) {
@@ -110,9 +180,11 @@ const char* MethodName(BoundMethod method) {
 
 DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& weibullFit,
                              const DesignOptions& options) {
+    SNCURVE_CHECK(FixedOptionsFault(options.model, options.fixed).empty());
     DesignAnalysis a;
     a.options = options;
-    const std::vector<Refinement> fits = FitModels(sample, weibullFit);
+    const std::vector<Refinement> fits =
+        FitModels(sample, weibullFit, options.model, options.fixed, a.fixedModels);
     a.models = ModelTable(fits, sample.size());
     a.fit = ChosenFit(fits, a.models, options.model);
     const Refinement& fit = a.fit;
@@ -152,6 +224,12 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
         }
     }
     a.parameters = BoundParameters(sample, fit, a.uncertainty, options.confidence);
+    a.lackOfFit = AssessFit(sample, fit, MediansAtLevels(a, bounder, levels), a.designMethod);
+    a.limitQuantiles = BoundLimitQuantiles(sample, fit, a.uncertainty, bootstrap,
+                                           options.confidence, kLimitProbabilities);
+    if (fit.model->HasFatigueLimit()) {
+        for (double x : levels) a.everFailing.push_back(fit.model->EverFailing(fit.estimate, x));
+    }
 
     a.comparison.logNormal = FitLogNormal(sample);
     a.comparison.weibullLogLikelihood = -weibullFit.atEstimate.value;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "inference/bootstrap.hpp"
+#include "inference/lack_of_fit.hpp"
+#include "inference/limit_quantiles.hpp"
 #include "inference/lognormal_fit.hpp"
 #include "inference/parameter_intervals.hpp"
 #include "inference/quantile_bounds.hpp"
@@ -13,6 +17,7 @@
 #include "inference/strength_at_life.hpp"
 #include "inference/uncertainty.hpp"
 #include "model/censored_sample.hpp"
+#include "model/fixed_parameters.hpp"
 
 namespace sncurve {
 
@@ -36,10 +41,18 @@ struct DesignOptions {
     // The model analysed: a name of model/model_catalogue.hpp, or kLowestAic for the model of
     // the lowest AIC among those whose fit converged.
     std::string model = "weibull";
+    // Parameters held at given values in every model fitted. Only the models that have each
+    // named parameter are fitted, listed and, under kLowestAic, chosen from.
+    std::vector<FixedParameter> fixed;
 };
 
 // DesignOptions::model's value that picks the model of the lowest AIC.
 inline constexpr char kLowestAic[] = "auto";
+
+// Why `fixed` cannot hold for the model named `model` (a name of the catalogue or kLowestAic);
+// empty when it can. Under kLowestAic at least one model must have every named parameter, and
+// each such model must take the values (FixedParameterFault).
+std::string FixedOptionsFault(const std::string& model, std::span<const FixedParameter> fixed);
 
 // One model of the catalogue fitted to the data, as the model table lists it.
 struct ModelChoice {
@@ -96,8 +109,16 @@ struct DesignAnalysis {
     // One per options.referenceLives, in their order, when the tests have two levels or more.
     std::vector<LifeStrength> strengths;
     std::vector<ParameterInterval> parameters;  // in the order of the fit's model
+    // Of a model with a random fatigue limit: the limit's quantiles (kLimitProbabilities) with
+    // bounds at options.confidence, and at each tested level (by decreasing Sa) the
+    // probability that a specimen ever fails; empty for the other models.
+    std::vector<LimitQuantileBounds> limitQuantiles;
+    std::vector<double> everFailing;
     BootstrapResult bootstrap;  // empty without replicates or without a converged fit
     ModelComparison comparison;
+    LackOfFit lackOfFit;  // of the model analysed
+    // The models with fixed parameters that the fits above point to.
+    std::vector<std::shared_ptr<const Model>> fixedModels;
 };
 
 // The one-sided lower bound of N_p at `b` by `method`; NaN where that method gives none.
@@ -107,7 +128,8 @@ double OneSidedLower(const QuantileBounds& b, BoundMethod method);
 const char* MethodName(BoundMethod method);
 
 // Analyses the sample under options.model from the refined maximum-likelihood fit of the Weibull
-// line; the other models are fitted from their own start points.
+// line; the other models are fitted from their own start points. With fixed parameters the
+// Weibull line is refitted with them from that fit. Requires FixedOptionsFault to be empty.
 DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit,
                              const DesignOptions& options);
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "inference/profile_likelihood.hpp"
+#include "model/fixed_parameters.hpp"
 #include "model/normal_distribution.hpp"
 
 namespace sncurve {
@@ -70,6 +71,8 @@ std::vector<ParameterInterval> BoundParameters(const CensoredSample& sample, con
         ParameterInterval& interval = intervals[j];
         interval.estimate = fit.estimate[k];
         interval.onBound = fit.onBound[j];
+        interval.fixed = IsFixed(model, k);
+        if (interval.fixed) continue;
         const double se = uncertainty.invertible && !interval.onBound
                               ? uncertainty.parameter[j].standardError
                               : kNaN;

@@ -12,7 +12,8 @@ namespace sncurve {
 // A parameter's estimate with its Wald and profile-likelihood bounds at confidence C.
 struct ParameterInterval {
     double estimate = 0.0;
-    bool onBound = false;  // on a bound of the search space: no Wald bounds
+    bool fixed = false;    // held at a given value: not estimated, no bounds
+    bool onBound = false;  // on a bound of the search space (or fixed): no Wald bounds
     MethodBounds wald;     // a positive scale's (BETA, sigma) on the log scale, others on their own
     MethodBounds profile;  // an end is infinite where the profile stays within reach up to the
                            // search space's bound

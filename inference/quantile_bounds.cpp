@@ -6,6 +6,7 @@
 
 #include "inference/profile_likelihood.hpp"
 #include "inference/quantile_coordinates.hpp"
+#include "model/fixed_parameters.hpp"
 #include "model/normal_distribution.hpp"
 
 namespace sncurve {
@@ -59,6 +60,8 @@ QuantileBounds QuantileBounder::Bounds(double log10Sa, double prob) const {
     b.Sa = std::pow(10.0, log10Sa);
     b.prob = prob;
     b.life = std::exp(LogLife(log10Sa, prob));
+    // Fewer than a share p of the specimens ever fail here: no method bounds an infinite life.
+    if (std::isinf(b.life)) return b;
     b.wald = Wald(log10Sa, prob);
     b.profile = Profile(log10Sa, prob);
     b.bootstrap = Bootstrap(log10Sa, prob);
@@ -75,6 +78,7 @@ double QuantileBounder::LogOneSidedLower(BoundMethod method, double log10Sa, dou
         case BoundMethod::kWald:
             return estimate - zOneSided_ * WaldStandardError(log10Sa, prob);
         case BoundMethod::kProfile:
+            if (IsFixed(*fit_.model, fit_.model->Intercept())) return kNaN;
             return ProfileEnd(log10Sa, prob, false, zOneSided_, kNaN);
         case BoundMethod::kBootstrap: {
             const std::vector<double> t = SortedStudentised(log10Sa, prob);
@@ -128,7 +132,7 @@ double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, doub
 }
 
 MethodBounds QuantileBounder::Profile(double log10Sa, double prob) const {
-    if (!fit_.converged) return {};
+    if (!fit_.converged || IsFixed(*fit_.model, fit_.model->Intercept())) return {};
     const double lower = ProfileEnd(log10Sa, prob, false, zTwoSided_);
     const double upper = ProfileEnd(log10Sa, prob, true, zTwoSided_);
     // The signed root is nearly linear in ln N_p: the two-sided end, scaled

@@ -15,7 +15,7 @@ namespace sncurve {
 struct QuantileBounds {
     double Sa = 0.0;
     double prob = 0.0;
-    double life = 0.0;  // N_p of the estimate
+    double life = 0.0;  // N_p of the estimate; infinite, and no bounds, where fewer than p fail
     MethodBounds wald;
     MethodBounds profile;
     MethodBounds bootstrap;  // not available without bootstrap replicates
@@ -24,7 +24,8 @@ struct QuantileBounds {
 // Bounds of N_p(Sa), formed on ln N_p:
 // - Wald: ln N_p -/+ z se, se by the delta method from the observed information;
 // - profile: the ln N_p whose profile log-likelihood lies within z^2 / 2 of the
-//   maximum, in coordinates where ln N_p is a parameter (QuantileCoordinates);
+//   maximum, in coordinates where ln N_p is a parameter (QuantileCoordinates), the fixed
+//   parameters held; none when the model's intercept is fixed, as those coordinates replace it;
 // - bootstrap-t: ln N_p - t se with t the quantiles of (ln N_p* - ln N_p) / se*
 //   over the bootstrap's fits.
 // z is the normal quantile of (1 + C) / 2 for the two-sided interval and of C

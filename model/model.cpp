@@ -13,7 +13,38 @@ constexpr double kFirstStep = 0.01;
 constexpr double kFarthest = 12.0;
 constexpr double kResolution = 1e-13;
 
+// The bisection of the standardised residual stops at this width in z.
+constexpr double kResidualResolution = 1e-12;
+
 }  // namespace
+
+double Model::StandardisedResidual(const Eigen::VectorXd& p, double log10Sa, double lnN) const {
+    const Family family = ResidualFamily();
+    // ln N_F(z), rising with z; infinite where F(z) rounds to 0 or 1.
+    const auto logLife = [&](double z) {
+        const double prob = FamilyCdf(family, z);
+        if (!(prob > 0.0)) return -std::numeric_limits<double>::infinity();
+        if (!(prob < 1.0)) return std::numeric_limits<double>::infinity();
+        return LogQuantileLife(p, log10Sa, prob).value;
+    };
+    double low = FamilyLowestZ(family);
+    double high = FamilyHighestZ(family);
+    if (!(logLife(low) < lnN)) return low;
+    if (!(logLife(high) > lnN)) return high;
+    while (high - low > kResidualResolution) {
+        const double mid = 0.5 * (low + high);
+        (logLife(mid) < lnN ? low : high) = mid;
+    }
+    return 0.5 * (low + high);
+}
+
+double Model::EverFailing(const Eigen::VectorXd&, double) const {
+    return 1.0;
+}
+
+LogQuantile Model::LogLimitQuantile(const Eigen::VectorXd& p, double) const {
+    return {std::numeric_limits<double>::quiet_NaN(), Eigen::VectorXd::Zero(p.size())};
+}
 
 double Model::Log10StressAtLife(const Eigen::VectorXd& p, double life, double prob) const {
     const double target = std::log(life);

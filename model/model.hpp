@@ -10,6 +10,7 @@
 #include "model/parameter_box.hpp"
 #include "model/simulated_sample.hpp"
 #include "model/smooth_cost.hpp"
+#include "model/standard_family.hpp"
 
 namespace sncurve {
 
@@ -58,6 +59,16 @@ class Model {
     virtual Eigen::MatrixXd LogQuantileHessian(const Eigen::VectorXd& p, double log10Sa,
                                                double prob) const = 0;
 
+    // The probability that a specimen at log10 Sa ever fails; 1 for a model without a fatigue
+    // limit. N_p is infinite where it is p or less.
+    virtual double EverFailing(const Eigen::VectorXd& p, double log10Sa) const;
+    // ln of the fatigue limit's quantile of probability prob with its gradient in p; value NaN
+    // for a model without a fatigue limit (HasFatigueLimit()).
+    virtual LogQuantile LogLimitQuantile(const Eigen::VectorXd& p, double prob) const;
+    bool HasFatigueLimit() const { return LimitLocation() >= 0; }
+    // The parameter in which ln of every quantile of the fatigue limit is linear with slope 1:
+    // the limit's location; -1 for a model without a fatigue limit.
+    virtual Eigen::Index LimitLocation() const { return -1; }
     // The slope k of log N_p = log C_p - k log Sa where the model is a straight line in log-log
     // coordinates with one slope for every p; none where it is not, such as a model with a
     // fatigue limit, whose curves bend towards the limit.
@@ -66,6 +77,16 @@ class Model {
     // log10 Sa at which N_p equals `life`; NaN where no stress gives it. The base finds it by
     // bracketing and bisection of ln N_p in log10 Sa, which falls as Sa rises.
     virtual double Log10StressAtLife(const Eigen::VectorXd& p, double life, double prob) const;
+
+    // The family in whose standard form the residuals of ln N are read: the smallest extreme value
+    // for a Weibull life, the normal (the default) for a log-normal one.
+    virtual Family ResidualFamily() const { return Family::kNormal; }
+
+    // The standardised residual of a life N at log10 Sa: the z of ResidualFamily() whose
+    // probability F(z) is the model's probability of failing before N, so that under the model
+    // the residuals follow that family's standard distribution. Found by bisection of ln N_F(z)
+    // in z; clamped to FamilyLowestZ and FamilyHighestZ.
+    double StandardisedResidual(const Eigen::VectorXd& p, double log10Sa, double lnN) const;
 
     // The lives of the design drawn under p; a life at or beyond a test's censoring time becomes
     // a run-out there.

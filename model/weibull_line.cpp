@@ -53,6 +53,8 @@ class WeibullLineModel final : public Model {
         return sncurve::Log10StressAtLife(p, life, prob);
     }
 
+    Family ResidualFamily() const override { return Family::kSev; }
+
     CensoredSample Simulate(const Eigen::VectorXd& p, const TestDesign& design,
                             std::mt19937_64& generator) const override {
         return DrawSample(p, design, generator);

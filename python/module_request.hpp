@@ -47,7 +47,7 @@ struct ModuleAnalysis {
     std::string resultText;  // the result file
     std::string json;        // the JSON document
     std::string svg;         // the S-N diagram
-    std::string summary;     // as the command line prints it: the short summary, --details' tables
+    std::string summary;     // the short summary, with the full tables after --details
 };
 
 // Runs the ten repetitions as `sncurve` does for the same arguments; writes the result file to

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     request.threads = options.design ? options.design->bootstrap.threads : 0;
     request.jsonPath = options.jsonPath;
     request.svgPath = options.svgPath;
+    request.probabilityPlotPath = options.probabilityPlotPath;
     request.title = options.title;
     request.units = options.units;
     request.details = options.details;

@@ -34,6 +34,7 @@ __all__ = ["analyse", "search", "Analysis", "Search"]
 _OPTIONS = {
     "iterations": "--iterations",
     "model": "--model",
+    "fix": "--fix",
     "design": "--design",
     "at_life": "--at-life",
     "bootstrap": "--bootstrap",
@@ -83,6 +84,8 @@ def _option_arguments(keyword: str, value: Any) -> list[str]:
         return [option] if value else []
     if keyword == "design" and value is False:
         return [option + "=none"]
+    if isinstance(value, Mapping):
+        return [f"{option}={name}={_value_text(v)}" for name, v in value.items()]
     if isinstance(value, (str, numbers.Number)):
         return [option + "=" + _value_text(value)]
     return [option + "=" + ",".join(_value_text(item) for item in value)]
@@ -174,6 +177,7 @@ def search(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
 
 def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
             n: ArrayLike = None, failed: ArrayLike = None, model: Optional[str] = None,
+            fix: Optional[Mapping[str, float]] = None,
             design: Union[Sequence[float], str, bool, None] = None,
             at_life: Union[float, Sequence[float], None] = None,
             bootstrap: Optional[int] = None, seed: Optional[int] = None,
@@ -188,6 +192,8 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
     data, sa, n, failed: the data, as for search().
     model: the model of the design analysis, bounds, strength and diagram, a name of the
         command line's --model such as "weibull", or "auto" for the lowest AIC.
+    fix: parameters of the model held at given values, not estimated, such as {"a1": -4.0}
+        (the command line's --fix NAME=VALUE, once per parameter).
     design: (P, C), the design curve's failure probability and confidence, such as (0.1, 0.95);
         False or "none" for no design analysis.
     at_life: a number of cycles, or a list of them, at which to give the fatigue strength too.
@@ -210,7 +216,7 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
     --no-result-file without output). The interpreter's lock is released while the search and
     the bootstrap run.
     """
-    options = dict(iterations=iterations, model=model, design=design, at_life=at_life,
+    options = dict(iterations=iterations, model=model, fix=fix, design=design, at_life=at_life,
                    bootstrap=bootstrap, seed=seed, threads=threads, probabilities=probabilities,
                    unit=unit, life_unit=life_unit, title=title, details=details, format=format,
                    columns=columns, delimiter=delimiter, decimal_comma=decimal_comma)

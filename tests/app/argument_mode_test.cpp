@@ -301,10 +301,13 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(keys(d), (Names{"bootstrap", "curve", "data", "design", "design_grid", "estimate",
-                              "intervals", "lognormal", "model", "models", "notes", "quantile_grid",
-                              "quantiles", "schema_version", "search", "standard_errors",
-                              "strength_at_life", "units", "weibull_aic"}));
+    EXPECT_EQ(keys(d), (Names{"bootstrap",     "curve",           "data",
+                              "design",        "design_grid",     "estimate",
+                              "intervals",     "lack_of_fit",     "lognormal",
+                              "model",         "models",          "notes",
+                              "quantile_grid", "quantiles",       "schema_version",
+                              "search",        "standard_errors", "strength_at_life",
+                              "units",         "weibull_aic"}));
     EXPECT_EQ(keys(d["curve"]),
               (Names{"design_c", "design_confidence", "design_method", "median_c", "quantile_c",
                      "quantile_p", "scatter_life", "scatter_stress", "slope_k"}));
@@ -336,6 +339,16 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
               (Names{"beta_bias", "beta_bias_se", "fitted", "left_out", "replicates", "seed"}));
     EXPECT_EQ(d["bootstrap"]["replicates"], 99);
     EXPECT_EQ(keys(d["intervals"]["parameters"]["beta"]), (Names{"profile", "wald"}));
+    EXPECT_EQ(keys(d["lack_of_fit"]),
+              (Names{"confidence", "levels", "method", "probability_plot"}));
+    ASSERT_EQ(d["lack_of_fit"]["levels"].size(), 4u);
+    EXPECT_EQ(keys(d["lack_of_fit"]["levels"][0]),
+              (Names{"failures", "fitted_median", "interval", "observed_median", "outside", "sa",
+                     "tests"}));
+    EXPECT_EQ(keys(d["lack_of_fit"]["probability_plot"]),
+              (Names{"failures", "family", "run_outs"}));
+    EXPECT_EQ(d["lack_of_fit"]["probability_plot"]["run_outs"], 2);
+    EXPECT_EQ(d["lack_of_fit"]["probability_plot"]["failures"].size(), 10u);
     EXPECT_EQ(d["data"]["records"], 12);
     EXPECT_EQ(d["search"]["iterations"], 20);
     EXPECT_EQ(d["search"]["result_file"], "data_MinCompare_itMax20.txt");

@@ -107,6 +107,66 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     }
 }
 
+// --fix takes NAME=VALUE, each time it is given, into the options; both programs refuse a fault
+// of the names or values with a usage error that lists the names, and a probability plot without
+// the design analysis.
+TEST(AddDesignOptions, FixParametersAndRefuseWhatTheModelsDoNotTake) {
+    EXPECT_EQ(ParseFixedParameter("a1=-8")->name, "a1");
+    EXPECT_EQ(ParseFixedParameter("a1=-8")->value, -8.0);
+    EXPECT_EQ(ParseFixedParameter("BETA= 2.5")->value, 2.5);
+    for (const char* bad : {"", "a1", "=3", "a1=", "a1=x", "a1=inf", "a1=nan", "a1=-8,", "a1 -8"}) {
+        EXPECT_FALSE(ParseFixedParameter(bad)) << bad;
+    }
+
+    CLI::App cli("test");
+    DesignArguments given;
+    AddDesignOptions(cli, given, "threads");
+    const std::vector<std::string> args = {"--fix", "BETA=2", "--model", "auto",
+                                           "--fix", "a1=-6",  "DATA"};
+    cli.allow_extras();
+    cli.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    EXPECT_EQ(DesignArgumentsFault(given), "");
+    const DesignOptions o = ToDesignOptions(given, {0.5}).value();
+    ASSERT_EQ(o.fixed.size(), 2u);
+    EXPECT_EQ(o.fixed[0].name, "BETA");
+    EXPECT_EQ(o.fixed[0].value, 2.0);
+    EXPECT_EQ(o.fixed[1].name, "a1");
+    EXPECT_EQ(o.fixed[1].value, -6.0);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> faults = {
+        {{"--fix", "sigma=0.3", "a.txt"},
+         "--fix: weibull has no parameter \"sigma\"; the parameters of weibull are a1, a0, BETA"},
+        {{"--fix", "a1=-2", "--fix", "a1=-3", "a.txt"}, "--fix: a1 is fixed twice"},
+        {{"--fix", "a1", "a.txt"},
+         "--fix: expected NAME=VALUE such as a1=-8, NAME one of weibull: a1, a0, BETA; "
+         "lognormal: b1, b0, sigma, got \"a1\""},
+        {{"--model", "lognormal", "--fix", "sigma=-1", "a.txt"},
+         "--fix: sigma = -1 lies outside the range of lognormal's sigma"},
+        {{"--model", "auto", "--fix", "q=1", "a.txt"},
+         "--fix: no model has every parameter named; the models' parameters are weibull: a1, a0, "
+         "BETA; lognormal: b1, b0, sigma"},
+        {{"--design", "none", "--probability-plot", "p.svg", "a.txt"},
+         "--probability-plot: the plot shows the design analysis's model"},
+    };
+    for (const Case& c : faults) {
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, CommandLine::Action::kUsageError) << c.message;
+        EXPECT_NE(line.text.find(c.message), std::string::npos) << line.text;
+        std::vector<std::string> reportArgs = c.args;
+        reportArgs.push_back("a.result");
+        const ReportOptions report = ParseReportOptions(reportArgs);
+        EXPECT_EQ(report.action, ReportOptions::Action::kUsageError) << c.message;
+        EXPECT_NE(report.text.find(c.message), std::string::npos) << report.text;
+    }
+    const CommandLine plot = ParseCommandLine({"--probability-plot", "-", "a.txt"});
+    ASSERT_EQ(plot.action, CommandLine::Action::kRun) << plot.text;
+    EXPECT_EQ(plot.options.probabilityPlotPath, "-");
+}
+
 // Thousands of threads would cost more than they compute: both programs lower --threads to
 // MaxThreads() and say so on standard error, and take a count up to it as given, silently.
 TEST(ThreadCount, BothProgramsLowerTooManyThreadsWithANote) {

@@ -108,6 +108,44 @@ TEST_F(PipelineTest, DashIsStandardOutputAndDevicesAreWrittenInPlace) {
     EXPECT_EQ(result.output.rfind("rep =\t1\n", 0), 0u) << result.output.substr(0, 80);
 }
 
+// The probability plot is one more output under the same rules; it needs the design analysis.
+TEST_F(PipelineTest, TheProbabilityPlotFollowsTheRulesOfEveryOutput) {
+    const std::vector<std::string> quick = {"-n", "0", "-q", "--bootstrap", "0", "data.txt"};
+    const auto sncurve = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), quick.begin(), quick.end());
+        return Run(testing::SncurveExecutable(), args);
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--probability-plot", "alias.txt"}, "would replace the input file data.txt"},
+             {{"--svg", "p.svg", "--probability-plot", "./p.svg"}, "name the same file ./p.svg"},
+             {{"--json", "-", "--probability-plot", "-"}, "both name standard output"},
+         }) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ProgramRun run = sncurve(c.args);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "alias.txt"));
+    EXPECT_FALSE(fs::exists(dir_ / "p.svg"));
+
+    const ProgramRun out = sncurve({"--probability-plot", "-"});
+    EXPECT_EQ(out.exitStatus, 0) << out.errors;
+    EXPECT_EQ(out.output.rfind("<?xml", 0), 0u) << out.output.substr(0, 80);
+    EXPECT_NE(out.output.find("Probability plot of the residuals of weibull"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "-"));
+    EXPECT_EQ(sncurve({"--probability-plot", "/dev/null", "-o", "r.txt"}).exitStatus, 0);
+
+    const ProgramRun report =
+        Run(testing::ReportExecutable(), {"--bootstrap", "0", "data.txt", "r.txt",
+                                          "--probability-plot", "pp.svg", "--model", "lognormal"});
+    EXPECT_EQ(report.exitStatus, 0) << report.errors;
+    EXPECT_NE(ReadFile(dir_ / "pp.svg").find("residuals of lognormal"), std::string::npos);
+}
+
 TEST_F(PipelineTest, AFailedWriteToStandardOutputIsReported) {
     ASSERT_EQ(Sncurve({"data.txt", "-o", "r.txt"}).exitStatus, 0);
     const std::string sncurve = testing::SncurveExecutable().string();

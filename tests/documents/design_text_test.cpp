@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -192,6 +193,36 @@ TEST(FormatDesignAnalysis, AStrengthBeyondTheFiniteNumbersIsNotPrintedAsInf) {
         EXPECT_FALSE(Has(text, " 0.000 ")) << text;
         EXPECT_FALSE(ShowsInfinity(text)) << text;
     }
+}
+
+// A fixed parameter shows as fixed, without intervals, and counts in no model's k; the lack of
+// fit lists every level with its observed and fitted medians.
+TEST(FormatDesignAnalysis, ShowsFixedParametersAndTheLackOfFit) {
+    const CensoredSample sample = testing::ExampleSample();
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 3;
+    options.fixed = {{"BETA", 2.5}};
+    const std::string text = FormatDesignAnalysis(AnalyseDesign(sample, fit, options), {});
+    EXPECT_TRUE(Has(text, "  with BETA = 2.5 fixed (--fix): not estimated, no intervals\n"))
+        << text;
+    EXPECT_TRUE(Has(text, "  BETA             2.5          fixed: not estimated\n")) << text;
+    EXPECT_TRUE(Has(text, "  weibull  ")) << text;
+    EXPECT_TRUE(Has(text, "   2  ")) << text;
+    EXPECT_TRUE(Has(text, "BETA = 2.5 (fixed)")) << text;
+    EXPECT_FALSE(Has(text, "CAUTION")) << text;
+    EXPECT_TRUE(Has(text,
+                    "\nLack of fit: observed and fitted median lives (weibull, 95 % "
+                    "intervals by the profile likelihood method)\n"))
+        << text;
+    const std::size_t at = text.find("observed N_50");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n'),
+              1 + 5 + 2);
+    // Half the tests at 100 ran out: no observed median there, and the text says why.
+    EXPECT_TRUE(Has(text, "           100      6            none  ")) << text;
+    EXPECT_TRUE(Has(text, "(none: half of the tests or more ran out")) << text;
 }
 
 }  // namespace

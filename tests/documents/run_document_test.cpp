@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_format.hpp"
 #include "documents/json_text.hpp"
 #include "formats/data_loader.hpp"
 #include "formats/result_file.hpp"
@@ -66,9 +67,9 @@ TEST(RunDocument, HoldsTheAnalysisAndReadsBackToTheSameDoubles) {
     std::vector<std::string> keys;
     for (const auto& item : d.items()) keys.push_back(item.key());
     // nlohmann::json sorts keys; the text keeps the documented order, checked below.
-    EXPECT_EQ(keys, (std::vector<std::string>{"data", "estimate", "notes", "quantiles",
-                                              "schema_version", "search", "standard_errors",
-                                              "units"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"data", "estimate", "notes", "quantiles", "schema_version",
+                                        "search", "standard_errors", "units"}));
     EXPECT_EQ(d["units"], Json::parse(R"({"stress": null, "life": "cycles"})"));
     EXPECT_EQ(d["schema_version"], kRunDocumentSchema);
     EXPECT_EQ(d["data"], Json::parse(R"({"file": "data/synthetic.txt", "records": 30,
@@ -200,6 +201,52 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
                                         "interval and bound is null"}));
 }
 
+// A fixed parameter has no intervals and counts in no parameter_count; the lack of fit gives the
+// data's levels and medians, null with a note where the survival stays above one half.
+TEST(RunDocument, ShowsFixedParametersAndTheLackOfFit) {
+    const DataTable table = ExampleData();
+    const RunAnalysis a = AnalyseRun(table, ShortRun(table, 20)).Value();
+    DesignOptions options;
+    options.probabilities = {0.5};
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 3;
+    options.fixed = {{"a1", -4.0}};
+    const DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    const Json d = Json::parse(RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design));
+
+    EXPECT_EQ(d["intervals"]["parameters"]["a1"],
+              Json::parse(R"({"fixed": -4.0, "wald": null, "profile": null})"));
+    EXPECT_FALSE(d["intervals"]["parameters"]["a0"]["profile"].is_null());
+    ASSERT_EQ(d["models"].size(), 1u);
+    EXPECT_EQ(d["models"][0]["fixed"], Json::parse(R"(["a1"])"));
+    EXPECT_EQ(d["models"][0]["parameter_count"], 2);
+    EXPECT_EQ(d["models"][0]["parameters"]["a1"], -4.0);
+    const std::string notes = d["notes"].dump();
+    EXPECT_NE(notes.find("intervals.parameters.a1 has no intervals: the parameter is fixed"),
+              std::string::npos)
+        << notes;
+
+    const Json& levels = d["lack_of_fit"]["levels"];
+    ASSERT_EQ(levels.size(), a.data.levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const StressLevel& level = a.data.levels[i];
+        EXPECT_EQ(levels[i]["sa"], level.Sa);
+        EXPECT_EQ(levels[i]["tests"], level.tests);
+        if (level.medianBeyond) {
+            EXPECT_TRUE(levels[i]["observed_median"].is_null());
+            EXPECT_NE(notes.find(FormatText("lack_of_fit.levels[%zu].observed_median is null", i)),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(levels[i]["observed_median"], level.observedMedian);
+        }
+        EXPECT_TRUE(SameBits(levels[i]["fitted_median"], design.curves[0].atLevels[i].life));
+        EXPECT_TRUE(
+            SameBits(levels[i]["interval"]["lower"], design.curves[0].atLevels[i].profile.lower));
+    }
+    EXPECT_EQ(d["lack_of_fit"]["method"], "profile");
+    EXPECT_EQ(d["lack_of_fit"]["probability_plot"]["family"], "sev");
+}
+
 // Values that are not finite numbers become null, and a note says why; JSON has no token for
 // them, so a bare NaN would make the document unreadable.
 // One test at 249.99999999999997 beside five at 250: the summary and the design analysis count
@@ -270,6 +317,31 @@ TEST(RunDocument, NullsWhatIsUnknownOrNotFiniteAndSaysWhy) {
     EXPECT_TRUE(noted("search.repetitions[6].a0 is null: its value is infinite"));
     EXPECT_TRUE(noted("standard_errors.beta is null: BETA lies on its lower bound"));
     EXPECT_EQ(notes.size(), 4u);
+}
+
+// An infinite N_p (fewer than a share p ever fail at that Sa, as a model with a fatigue limit
+// gives it) is null with its reason, and its intervals null as no method bounds it.
+TEST(RunDocument, WritesAnInfiniteQuantileAsNullWithItsReason) {
+    const DataTable table = ExampleData();
+    const RunAnalysis a = AnalyseRun(table, ShortRun(table, 20)).Value();
+    DesignOptions options;
+    options.probabilities = {0.1};
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 2;
+    DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    QuantileBounds& lowest = design.curves[0].onGrid.front();
+    lowest = QuantileBounds{lowest.Sa, lowest.prob, kInf, {}, {}, {}};
+    const std::string text = RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design);
+    const Json d = Json::parse(text);
+    // The grid lists the highest Sa first: the lowest is its last entry.
+    const Json& entry = d["quantile_grid"].back();
+    EXPECT_TRUE(entry["n"].is_null());
+    EXPECT_TRUE(entry["wald"].is_null() && entry["profile"].is_null());
+    const std::vector<std::string> notes = d["notes"];
+    const std::string where = FormatText("quantile_grid[%zu].n is null: N_p is infinite there",
+                                         d["quantile_grid"].size() - 1);
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                            [&](const std::string& note) { return note.rfind(where, 0) == 0; }));
 }
 
 TEST(RunDocumentText, WritesEveryDoubleSoThatItReadsBackExactly) {

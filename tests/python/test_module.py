@@ -21,6 +21,10 @@ def cli_arguments(options: dict) -> list:
                "design": "--design", "probabilities": "-p", "unit": "--unit"}
     args = []
     for key, value in options.items():
+        if key == "fix":
+            for name, fixed in value.items():
+                args += ["--fix", f"{name}={fixed}"]
+            continue
         listed = isinstance(value, (list, tuple))
         args += [spelled[key], ",".join(map(str, value)) if listed else str(value)]
     return args
@@ -30,6 +34,7 @@ def cli_arguments(options: dict) -> list:
     ("synthetic", {}, True),
     ("synthetic", {**QUICK, "model": "auto", "at_life": [2e6, 1e7], "seed": 7, "unit": "MPa"},
      True),
+    ("synthetic", {**QUICK, "fix": {"a1": -4.0}}, False),
     ("weak", {**QUICK, "design": (0.05, 0.9), "probabilities": [0.05, 0.5], "at_life": 1e6},
      False),
 ])

@@ -82,7 +82,8 @@ TEST_F(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
         const std::string result = File(c.name, ResultFile(c.best, 100.0));
         const std::string svg = File("out.svg", "");
         std::filesystem::remove(svg);
-        const ProgramRun run = RunReport({data, result, "-o", svg, "-p", "0.1,0.5,0.9", "--details"});
+        const ProgramRun run =
+            RunReport({data, result, "-o", svg, "-p", "0.1,0.5,0.9", "--details"});
         EXPECT_EQ(run.exitStatus, 0) << run.errors;
         EXPECT_NE(run.output.find(c.verdict), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("run-outs           2   (20.0 % censored)"), std::string::npos)
@@ -133,7 +134,8 @@ TEST_F(ReportProgram, NamesABestRepetitionOutsideTheBounds) {
         File("four.txt", "200 1.0e4 1\n200 1.2e4 1\n300 1.0e6 1\n300 1.3e6 1\n");
     const ProgramRun estimation = testing::RunProgram(dir_, "four.txt\n100\n");
     ASSERT_EQ(estimation.exitStatus, 0) << estimation.output;
-    const ProgramRun run = RunReport({data, (dir_ / "four_MinCompare_itMax100.txt").string(), "--details"});
+    const ProgramRun run =
+        RunReport({data, (dir_ / "four_MinCompare_itMax100.txt").string(), "--details"});
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_NE(
         run.output.find("NOT a valid estimate: the best repetition 1 lies outside the bounds"),
@@ -225,13 +227,12 @@ TEST_F(ReportProgram, HandlesManyDistinctStressLevelsQuickly) {
     const std::string result = File("levels_result.txt", ResultFile({0, -4.0, 13.0, 5.0}, 100.0));
     // The time is judged by the processor time below; the wall-clock limit only stops a hang, and
     // leaves room for a sanitised build on a busy machine.
-    const ProgramRun run =
-        testing::RunProgram(dir_, "",
-                            {.program = testing::ReportExecutable(),
-                             .arguments = {path, result, "-o", path + ".svg", "--design", "none",
-                                           "--details"},
-                             .limit = std::chrono::seconds(300),
-                             .separateErrors = true});
+    const ProgramRun run = testing::RunProgram(
+        dir_, "",
+        {.program = testing::ReportExecutable(),
+         .arguments = {path, result, "-o", path + ".svg", "--design", "none", "--details"},
+         .limit = std::chrono::seconds(300),
+         .separateErrors = true});
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_NE(run.output.find("stress levels  200000"), std::string::npos);
     EXPECT_EQ(run.output.find("Design curve"), std::string::npos);
