@@ -5,10 +5,12 @@
 #include "bench/bench_data.hpp"
 #include "bench/design_bench.hpp"
 #include "bench/likelihood_bench.hpp"
+#include "bench/random_fatigue_limit_bench.hpp"
 #include "bench/ratio_reporter.hpp"
 #include "bench/whole_run_bench.hpp"
 
-// Runs the likelihood, whole-run, design and loading benchmarks, then prints their ratios.
+// Runs the likelihood, whole-run, design, loading and random fatigue-limit benchmarks, then prints
+// their ratios.
 // --scaling adds the scaling runs (minutes); the benchmark library's own
 // options (--benchmark_filter, --benchmark_repetitions, ...) apply as usual.
 int main(int argc, char** argv) {
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     RegisterWholeRunBenchmarks();
     RegisterDesignBenchmarks();
     RegisterLoadBenchmarks();
+    RegisterRandomFatigueLimitBenchmarks();
     if (scaling) RegisterScalingBenchmarks();
     RatioReporter reporter({
         {"likelihood / floor, example data", RatioOf::CpuTime, "LogLikelihood/prepared/example",

@@ -44,14 +44,13 @@ def main(program: str, data: str, runs: int) -> None:
                    "--json", f"{folder}/run.json", "--svg", f"{folder}/run.svg"]
         cli = best_of(runs, lambda: subprocess.run(command, check=True), children_time)
     arguments = [data, "--threads=1"]
-    stages = best_of(runs, lambda: _sncurve.analyse(arguments, None, None, None, None, None,
-                                                    "result_file_text"))
+    stages = best_of(runs, lambda: _sncurve.analyse(arguments, None, None, None, None, None))
     module = best_of(runs, lambda: sncurve.analyse(data, threads=1))
-    texts = _sncurve.analyse(arguments, None, None, None, None, None, "result_file_text")
+    texts = _sncurve.analyse(arguments, None, None, None, None, None)
 
     def python_side():
         _Request(data, None, None, None, None, {"threads": 1})
-        Analysis(*texts, data_file=data, result_file=None)
+        Analysis(*texts, data_file=data)
 
     python = best_of(50, python_side)
     print(f"command line (whole process): {cli:.3f} s")

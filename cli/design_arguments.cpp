@@ -40,13 +40,19 @@ std::string ModelNames() {
 // The parameters --fix takes, by model: "weibull: a1, a0, BETA; lognormal: b1, b0, sigma".
 std::string FixableNames() {
     std::string list;
+    std::string lastParameters;
     for (const Model* model : Models()) {
-        list += (list.empty() ? "" : "; ") + std::string(model->Name()) + ":";
-        const char* separator = " ";
+        std::string parameters;
         for (const char* name : model->ParameterNames()) {
-            list += separator + std::string(name);
-            separator = ", ";
+            parameters += (parameters.empty() ? "" : ", ") + std::string(name);
         }
+        // Models with the same parameters are named together, before their list.
+        if (parameters == lastParameters) {
+            list.insert(list.size() - parameters.size() - 2, ", " + std::string(model->Name()));
+            continue;
+        }
+        list += (list.empty() ? "" : "; ") + std::string(model->Name()) + ": " + parameters;
+        lastParameters = parameters;
     }
     return list;
 }
@@ -138,7 +144,7 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
         ->check(Check([](const std::string& v) { return ParseDecimalCount(v, 1, INT_MAX); },
                       "expected a whole number from 1 to 2147483647"));
     cli.add_option("--model", arguments.model,
-                   "model analysed: " + ModelNames() + " (the lowest AIC)")
+                   "weibull, lognormal, rfl-V-W (V, W: normal or sev) or auto")
         ->type_name("NAME")
         ->default_str("weibull")
         ->check(

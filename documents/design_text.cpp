@@ -45,6 +45,11 @@ std::string Interval(const MethodBounds& b) {
     return FormatText("[%s, %s]", End(b.lower).c_str(), End(b.upper).c_str());
 }
 
+// N_p of the estimate; "infinite" where fewer than a share p ever fail.
+std::string Life(double life) {
+    return std::isinf(life) && life > 0.0 ? std::string("infinite") : LifeText(life);
+}
+
 // An interval of lives in the lives' one format: "-" where the method gave none, "bound" and
 // "underflow" at an end as End writes them.
 std::string LifeInterval(const MethodBounds& b) {
@@ -110,6 +115,17 @@ std::string BasisWords(const DesignAnalysis& a) {
     return {};
 }
 
+// Where N_p is infinite, why.
+std::string InfiniteNote(const std::vector<QuantileBounds>& listed) {
+    for (const QuantileBounds& b : listed) {
+        if (std::isinf(b.life)) {
+            return "  (infinite: at that Sa fewer than a share p of the specimens ever fail, so "
+                   "N_p does not exist and\n  no method bounds it)\n";
+        }
+    }
+    return {};
+}
+
 std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     const double P = a.options.designProbability;
     const std::string C = Percent(a.options.designConfidence);
@@ -123,12 +139,14 @@ std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
         s += "  No bounds: the maximum-likelihood fit did not converge.\n";
     }
     if (a.designBasis == DesignBasis::kNone || !a.fitConverged) {
-        s += FormatText("  %12s  %14s\n", "Sa", (label + " estimate").c_str());
+        s += FormatText("  %12s  %12s\n", ("Sa" + UnitSuffix(units.stress)).c_str(),
+                        (label + " estimate").c_str());
         s += GridNote(a);
-        for (const QuantileBounds& b : Listed(a, a.designCurve)) {
-            s += FormatText("  %12g  %14.6g\n", b.Sa, b.life);
+        const std::vector<QuantileBounds> listed = Listed(a, a.designCurve);
+        for (const QuantileBounds& b : listed) {
+            s += FormatText("  %12s  %12s\n", StressText(b.Sa).c_str(), Life(b.life).c_str());
         }
-        return s + BootstrapLine(a);
+        return s + InfiniteNote(listed) + BootstrapLine(a);
     }
     s += FormatText(
         "  %s of pieces survive the quoted life at each Sa, with %s confidence at that Sa.\n",
@@ -139,15 +157,16 @@ std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
                     ("Sa" + UnitSuffix(units.stress)).c_str(), "estimate", "quoted", "bootstrap-t",
                     "profile", "Wald");
     s += GridNote(a);
-    for (const QuantileBounds& b : Listed(a, a.designCurve)) {
+    const std::vector<QuantileBounds> listed = Listed(a, a.designCurve);
+    for (const QuantileBounds& b : listed) {
         s += FormatText("  %12s  %12s  %12s  %12s  %12s  %12s\n", StressText(b.Sa).c_str(),
-                        LifeText(b.life).c_str(),
+                        Life(b.life).c_str(),
                         BoundText(DesignLower(b, a.designBasis), LifeText).c_str(),
                         BoundText(b.bootstrap.oneSidedLower, LifeText).c_str(),
                         BoundText(b.profile.oneSidedLower, LifeText).c_str(),
                         BoundText(b.wald.oneSidedLower, LifeText).c_str());
     }
-    return s + BootstrapLine(a);
+    return s + InfiniteNote(listed) + BootstrapLine(a);
 }
 
 std::string QuantileSection(const DesignAnalysis& a, const Units& units) {
@@ -165,11 +184,13 @@ std::string QuantileSection(const DesignAnalysis& a, const Units& units) {
         s += FormatText("  %9s  %9s  two-sided %s interval of N_p\n", "", "", C.c_str());
         s += FormatText("  %9s  %9s  %22s  %22s  %22s\n", ("Sa" + UnitSuffix(units.stress)).c_str(),
                         "estimate", "Wald", "profile", "bootstrap-t");
-        for (const QuantileBounds& b : Listed(a, curve)) {
+        const std::vector<QuantileBounds> listed = Listed(a, curve);
+        for (const QuantileBounds& b : listed) {
             s += FormatText("  %9s  %9s  %22s  %22s  %22s\n", StressText(b.Sa).c_str(),
-                            LifeText(b.life).c_str(), LifeInterval(b.wald).c_str(),
+                            Life(b.life).c_str(), LifeInterval(b.wald).c_str(),
                             LifeInterval(b.profile).c_str(), LifeInterval(b.bootstrap).c_str());
         }
+        s += InfiniteNote(listed);
     }
     return s;
 }
@@ -298,6 +319,30 @@ std::string ParameterSection(const DesignAnalysis& a) {
                              a.specimens, kReliableBiasSpecimens)
                       .c_str()
                 : "");
+    }
+    return s;
+}
+
+// The quantiles of a random fatigue limit with their bounds, and the share of specimens that
+// ever fail at each tested level.
+std::string FatigueLimitSection(const DesignAnalysis& a) {
+    if (a.limitQuantiles.empty()) return {};
+    std::string s = FormatText(
+        "\nFatigue limit: the Sa below which a specimen never fails, random from specimen to "
+        "specimen\n  quantiles with their bounds at %s confidence (two-sided)\n",
+        Percent(a.options.confidence).c_str());
+    s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", "share", "Sa", "Wald", "profile",
+                    "bootstrap-t");
+    for (const LimitQuantileBounds& q : a.limitQuantiles) {
+        s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", Percent(q.prob).c_str(),
+                        StressText(q.Sa).c_str(), Interval(q.wald).c_str(),
+                        Interval(q.profile).c_str(), Interval(q.bootstrap).c_str());
+    }
+    if (a.boundsAtLevels && a.everFailing.size() == a.designCurve.atLevels.size()) {
+        s += "  probability that a specimen ever fails, by tested Sa:\n";
+        for (std::size_t i = 0; i < a.everFailing.size(); ++i) {
+            s += FormatText("  %12g  %.6g\n", a.designCurve.atLevels[i].Sa, a.everFailing[i]);
+        }
     }
     return s;
 }
@@ -479,7 +524,7 @@ std::string FormatSimultaneousBand(const DesignAnalysis& a, const Units& units) 
                          : std::vector<BandPoint>(a.band.onGrid.rbegin(), a.band.onGrid.rend());
     for (std::size_t i = 0; i < pointwise.size() && i < band.size(); ++i) {
         s += FormatText("  %12s  %12s  %16s  %12s\n", StressText(pointwise[i].Sa).c_str(),
-                        LifeText(pointwise[i].life).c_str(),
+                        Life(pointwise[i].life).c_str(),
                         BoundText(DesignLower(pointwise[i], a.designBasis), LifeText).c_str(),
                         BoundText(band[i].lower, LifeText).c_str());
     }
@@ -489,7 +534,8 @@ std::string FormatSimultaneousBand(const DesignAnalysis& a, const Units& units) 
 std::string FormatDesignAnalysis(const DesignAnalysis& a, const Units& units) {
     return ModelLine(a) + DesignCurveSection(a, units) + FormatSimultaneousBand(a, units) +
            QuantileSection(a, units) + StrengthSection(a, units) + ParameterSection(a) +
-           ComparisonSection(a) + ModelTableSection(a) + FormatLackOfFit(a);
+           FatigueLimitSection(a) + ComparisonSection(a) + ModelTableSection(a) +
+           FormatLackOfFit(a);
 }
 
 }  // namespace sncurve

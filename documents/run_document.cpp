@@ -43,6 +43,17 @@ class Notes {
 
     void Add(const std::string& note) { notes_.push_back(note); }
 
+    // A quantile life N_p, null with its reason where it is infinite.
+    Json Life(double life, const std::string& where) {
+        if (std::isinf(life) && life > 0.0) {
+            Add(where +
+                " is null: N_p is infinite there, as fewer than a share p of the specimens ever "
+                "fail at that Sa");
+            return nullptr;
+        }
+        return Number(life, where);
+    }
+
     Json Take() { return std::move(notes_); }
 
   private:
@@ -197,7 +208,7 @@ Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities
                                    ->LogQuantileLife(design->fit.estimate, std::log10(level.Sa), p)
                                    .value)
                     : QuantileLife(a.refined.estimate, level.Sa, p);
-            q["n"] = notes.Number(life, where + ".n");
+            q["n"] = notes.Life(life, where + ".n");
             if (b != nullptr) {
                 AddIntervals(q, *design, *b, where, notes);
             }
@@ -218,7 +229,7 @@ Json QuantileGridPart(const DesignAnalysis& d, Notes& notes) {
             Json q;
             q["sa"] = b.Sa;
             q["p"] = b.prob;
-            q["n"] = notes.Number(b.life, where + ".n");
+            q["n"] = notes.Life(b.life, where + ".n");
             AddIntervals(q, d, b, where, notes);
             grid.push_back(std::move(q));
         }
@@ -261,7 +272,7 @@ Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
     entry["sa"] = Sa;
     entry["p"] = d.options.designProbability;
     entry["confidence"] = d.options.designConfidence;
-    entry["n"] = notes.Number(b.life, where + ".n");
+    entry["n"] = notes.Life(b.life, where + ".n");
     entry["method"] = BasisKey(d.designBasis);
     const bool withheld = d.designBasis == DesignBasis::kNone;
     entry["lower"] =
@@ -555,6 +566,38 @@ Json LackOfFitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) 
     return lack;
 }
 
+// The quantiles of a random fatigue limit with their bounds, and the probability of ever
+// failing at each tested level; null with a note where the fit did not converge.
+Json FatigueLimitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+    if (d.limitQuantiles.empty()) {
+        notes.Add("fatigue_limit is null: the model's fit did not converge");
+        return nullptr;
+    }
+    Json limit;
+    Json quantiles = Json::array();
+    for (const LimitQuantileBounds& q : d.limitQuantiles) {
+        const std::string where = FormatText("fatigue_limit.quantiles[%zu]", quantiles.size());
+        Json entry;
+        entry["p"] = q.prob;
+        entry["sa"] = notes.Number(q.Sa, where + ".sa");
+        entry["wald"] = IntervalPart(q.wald, where + ".wald", "Wald", notes);
+        entry["profile"] = IntervalPart(q.profile, where + ".profile", "profile", notes);
+        entry["bootstrap"] = IntervalPart(q.bootstrap, where + ".bootstrap", "bootstrap-t", notes,
+                                          WithoutBootstrap(d));
+        quantiles.push_back(std::move(entry));
+    }
+    limit["quantiles"] = std::move(quantiles);
+    Json failing = Json::array();
+    for (std::size_t i = 0; i < d.everFailing.size() && i < a.data.levels.size(); ++i) {
+        Json entry;
+        entry["sa"] = a.data.levels[i].Sa;
+        entry["probability"] = d.everFailing[i];
+        failing.push_back(std::move(entry));
+    }
+    limit["ever_failing"] = std::move(failing);
+    return limit;
+}
+
 Json LogNormalPart(const DesignAnalysis& d, Notes& notes) {
     const LogNormalFit& ln = d.comparison.logNormal;
     if (!ln.converged) {
@@ -610,6 +653,9 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         document["model"] = std::string(design->fit.model->Name());
         document["models"] = ModelTablePart(*design, notes);
         document["lack_of_fit"] = LackOfFitPart(analysis, *design, notes);
+        if (design->fit.model->HasFatigueLimit()) {
+            document["fatigue_limit"] = FatigueLimitPart(analysis, *design, notes);
+        }
     }
     document["notes"] = notes.Take();
     return document;

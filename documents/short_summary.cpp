@@ -86,6 +86,20 @@ std::string EstimateLines(const Refinement& fit, const std::optional<CurveTerms>
     return s;
 }
 
+// A random fatigue limit's median and low quantiles, where the model has one.
+std::string FatigueLimitLine(const DesignAnalysis& d, const SummaryContext& c) {
+    if (!d.fit.model->HasFatigueLimit() || d.limitQuantiles.empty()) return {};
+    std::string quantiles;
+    for (const LimitQuantileBounds& q : d.limitQuantiles) {
+        quantiles += FormatText("%s%s %s", quantiles.empty() ? "" : ", ",
+                                q.prob == 0.5 ? "median" : PercentText(q.prob).c_str(),
+                                StressText(q.Sa).c_str());
+    }
+    return Wrapped("", FormatText("Fatigue limit (its own for each specimen, which below it never "
+                                  "fails): %s%s",
+                                  quantiles.c_str(), UnitAfter(c.units.stress).c_str()));
+}
+
 // The models fitted, by AIC, in one line.
 std::string ModelsLine(const DesignAnalysis& a) {
     std::string list;
@@ -248,6 +262,7 @@ std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* desig
     s += DataLine(a, c);
     s += EstimateLines(fit, terms);
     if (design != nullptr) {
+        s += FatigueLimitLine(*design, c);
         s += ModelsLine(*design);
         s += DesignLines(a, *design, terms, c);
         s += StrengthLines(a, *design, c);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -257,6 +258,118 @@ std::string Segment(const QuantileLine& line, double fromLogSa, double toLogSa,
         xAxis.Pixel(line.LogN(toLogSa)), yAxis.Pixel(toLogSa), line.style.colour, line.style.width,
         DashAttribute(line.style.dashes).c_str(),
         extrapolated ? FormatText(" stroke-opacity=\"%s\"", kExtrapolatedOpacity).c_str() : "");
+}
+
+// The analysed model when its quantile curves, not the Weibull line's, are to be drawn: a
+// converged fit of another model.
+const Model* CurveModel(const DiagramOptions& options) {
+    const DesignAnalysis* design = options.design;
+    if (design == nullptr || !design->fitConverged || design->fit.model == &WeibullLine()) {
+        return nullptr;
+    }
+    return design->fit.model;
+}
+
+// Points of a model's quantile curve, (log10 N, log10 Sa), from the top of the Sa axis down.
+// Where N_p becomes infinite the curve bends into the fatigue limit's quantile of p: its last
+// point lies there, far right of the plot, so that the clipped curve runs into the asymptote.
+constexpr int kCurvePoints = 160;
+
+std::vector<std::pair<double, double>> ModelCurvePoints(const DesignAnalysis& design, double prob,
+                                                        const LogAxis& xAxis,
+                                                        const LogAxis& yAxis) {
+    const Model& model = *design.fit.model;
+    const Eigen::VectorXd& p = design.fit.estimate;
+    std::vector<std::pair<double, double>> points;
+    const double far = xAxis.hi + 2.0 * (xAxis.hi - xAxis.lo);
+    for (int i = 0; i <= kCurvePoints; ++i) {
+        const double logSa = yAxis.hi - (yAxis.hi - yAxis.lo) * i / kCurvePoints;
+        const double lnN = model.LogQuantileLife(p, logSa, prob).value;
+        if (std::isinf(lnN) && lnN > 0.0) {
+            if (model.HasFatigueLimit()) {
+                const double limit = model.LogLimitQuantile(p, prob).value / std::numbers::ln10;
+                if (std::isfinite(limit)) points.emplace_back(far, limit);
+            }
+            break;
+        }
+        if (!std::isfinite(lnN)) continue;
+        points.emplace_back(std::min(lnN / std::numbers::ln10, far), logSa);
+    }
+    return points;
+}
+
+std::string PathOf(const std::vector<std::pair<double, double>>& points, const LogAxis& xAxis,
+                   const LogAxis& yAxis) {
+    std::string path;
+    for (const auto& [logN, logSa] : points) {
+        path += FormatText("%s%.2f %.2f", path.empty() ? "M" : "L", xAxis.Pixel(logN),
+                           yAxis.Pixel(logSa));
+    }
+    return path;
+}
+
+// The analysed model's quantile curves, in the styles of `lines`: full over the tested range of
+// Sa and faint beyond it, clipped to the plot; for a model with a fatigue limit, its median as a
+// dashed line, into which the median curve bends.
+std::string ModelCurves(const DesignAnalysis& design, const std::vector<QuantileLine>& lines,
+                        const DataSummary& d, const LogAxis& xAxis, const LogAxis& yAxis) {
+    const double testedHigh = std::log10(d.maxSa);
+    const double testedLow = std::log10(d.minSa);
+    const Model& model = *design.fit.model;
+    std::string s = FormatText(
+        "<g class=\"curves\" clip-path=\"url(#plot-area)\" fill=\"none\" data-model=\"%s\">\n",
+        std::string(model.Name()).c_str());
+    for (const QuantileLine& line : lines) {
+        const std::vector<std::pair<double, double>> points =
+            ModelCurvePoints(design, line.prob, xAxis, yAxis);
+        std::vector<std::pair<double, double>> above, tested, below;
+        for (const auto& point : points) {
+            const double logSa = point.second;
+            (logSa > testedHigh ? above : logSa < testedLow ? below : tested).push_back(point);
+        }
+        // Each part starts where the one before ended, so the curve has no gaps.
+        if (!above.empty() && !tested.empty()) tested.insert(tested.begin(), above.back());
+        if (!tested.empty() && !below.empty()) below.insert(below.begin(), tested.back());
+        s += FormatText("<g class=\"quantile\" data-p=\"%g\">\n", line.prob);
+        const auto part = [&](const std::vector<std::pair<double, double>>& piece,
+                              const char* cssClass, bool extrapolated) {
+            if (piece.size() < 2) return std::string();
+            return FormatText(
+                "<path class=\"%s\" d=\"%s\" stroke=\"%s\" stroke-width=\"%s\"%s%s/>\n", cssClass,
+                PathOf(piece, xAxis, yAxis).c_str(), line.style.colour, line.style.width,
+                DashAttribute(line.style.dashes).c_str(),
+                extrapolated ? FormatText(" stroke-opacity=\"%s\"", kExtrapolatedOpacity).c_str()
+                             : "");
+        };
+        s += part(above, "extrapolated", true);
+        s += part(tested, "tested", false);
+        s += part(below, "extrapolated", true);
+        s += "</g>\n";
+    }
+    if (model.HasFatigueLimit()) {
+        const double y = yAxis.Pixel(model.LogLimitQuantile(design.fit.estimate, 0.5).value /
+                                     std::numbers::ln10);
+        s += FormatText(
+            "<path class=\"fatigue-limit\" d=\"M%.2f %.2fH%.2f\" stroke=\"%s\" "
+            "stroke-width=\"1\" stroke-dasharray=\"8 4\"/>\n<text x=\"%.2f\" y=\"%.2f\" "
+            "font-size=\"12\" fill=\"%s\" stroke=\"none\" text-anchor=\"end\">median "
+            "fatigue limit</text>\n",
+            kLeft, y, kRight, kCurveColour, kRight - 4.0, y - 4.0, kCurveColour);
+    }
+    return s + "</g>\n";
+}
+
+// A straight line through the upper end of a model's curve, in the line's style: where its
+// label goes.
+QuantileLine LabelLineOf(const DesignAnalysis& design, const QuantileLine& line,
+                         const LogAxis& xAxis, const LogAxis& yAxis) {
+    const std::vector<std::pair<double, double>> points =
+        ModelCurvePoints(design, line.prob, xAxis, yAxis);
+    if (points.size() < 2) return {line.prob, -1.0, -1e300, line.style};
+    const auto& [n0, s0] = points[0];
+    const auto& [n1, s1] = points[1];
+    const double a1 = n1 != n0 ? (n1 - n0) / (s1 - s0) : -1.0;
+    return {line.prob, a1, n0 - a1 * s0, line.style};
 }
 
 // The quantile lines, each in its own style: full over the tested range of Sa and faint beyond
@@ -615,9 +728,11 @@ constexpr TitleRows kTitleRowsWithCaution = {24.0, 43.0, 60.0, 77.0};
 
 std::string Title(const RunAnalysis& a, const DiagramOptions& options, const TitleRows& rows) {
     const std::string title =
-        options.title.empty()
-            ? FormatText("S-N curve of %s, %s model", options.source.c_str(), kDrawnModel)
-            : options.title;
+        options.title.empty() ? FormatText("S-N curve of %s, %s model", options.source.c_str(),
+                                           CurveModel(options) != nullptr
+                                               ? std::string(CurveModel(options)->Name()).c_str()
+                                               : kDrawnModel)
+                              : options.title;
     std::string s = FormatText(
         "<text class=\"title\" x=\"%.2f\" y=\"%g\" text-anchor=\"middle\" font-size=\"16\" "
         "font-weight=\"bold\">%s</text>\n",
@@ -660,11 +775,27 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     for (const auto& point : designPoints) minN = std::min(minN, std::pow(10.0, point.first));
     for (const auto& point : bandPoints) minN = std::min(minN, std::pow(10.0, point.first));
     // A little room on the right for the run-out arrows.
-    const LogAxis xAxis = MakeAxis(minN, d.maxN, 1.0, 0.08, 0.12, kLeft, kRight);
-    const LogAxis yAxis = MakeAxis(d.minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
+    // A model with a fatigue limit: the Sa axis reaches down below the limit's quantile of the
+    // lowest probability drawn, and the N axis a decade further, so its curves show their bend.
+    const Model* curveModel = CurveModel(options);
+    double minSa = d.minSa;
+    double maxN = d.maxN;
+    if (curveModel != nullptr && curveModel->HasFatigueLimit() && !options.probabilities.empty()) {
+        const double lowest =
+            *std::min_element(options.probabilities.begin(), options.probabilities.end());
+        const double limit =
+            std::exp(curveModel->LogLimitQuantile(options.design->fit.estimate, lowest).value);
+        if (std::isfinite(limit) && limit > 0.0) minSa = std::min(minSa, 0.97 * limit);
+        maxN = 10.0 * maxN;
+    }
+    const LogAxis xAxis = MakeAxis(minN, maxN, 1.0, 0.08, 0.12, kLeft, kRight);
+    const LogAxis yAxis = MakeAxis(minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
     std::vector<QuantileLine> lines;
-    for (double prob : options.probabilities)
-        lines.push_back(LineOf(a, options.probabilities, prob));
+    for (double prob : options.probabilities) {
+        const QuantileLine line = LineOf(a, options.probabilities, prob);
+        lines.push_back(curveModel != nullptr ? LabelLineOf(*options.design, line, xAxis, yAxis)
+                                              : line);
+    }
     const std::vector<MarkerGroup> groups = GroupRecords(table);
 
     // A design curve without a single bound (no converged fit) is neither drawn nor listed.
@@ -704,7 +835,8 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     s += Title(a, options, rows);
     s += CautionLine(cautions, options.design, rows.caution);
     s += Grid(xAxis, yAxis, options.units);
-    s += Curves(lines, d, xAxis, yAxis);
+    s += curveModel != nullptr ? ModelCurves(*options.design, lines, d, xAxis, yAxis)
+                               : Curves(lines, d, xAxis, yAxis);
     s += curveLabels;
     s += design;
     s += band;

@@ -43,13 +43,22 @@ int FreeParameters(const Model& model) {
     return static_cast<int>((box.lower.array() < box.upper.array()).count());
 }
 
-// Every model of the catalogue that has the fixed parameters, fitted to the sample with them held;
-// the Weibull line's free fit is `weibull`. The models with fixed parameters go to `owned`.
+// Whether the model table fits `model` when the options name `chosen`. A model with a random
+// fatigue limit integrates over the limit for every record, which costs seconds on large data
+// sets, so it is fitted only when it is chosen or when the choice goes to the lowest AIC.
+bool InModelTable(const Model& model, const std::string& chosen) {
+    return !model.HasFatigueLimit() || chosen == kLowestAic || chosen == model.Name();
+}
+
+// Every model of the catalogue that has the fixed parameters and belongs in the table for the
+// `chosen` model, fitted to the sample with them held; the Weibull line's free fit is `weibull`.
+// The models with fixed parameters go to `owned`.
 std::vector<Refinement> FitModels(const CensoredSample& sample, const Refinement& weibull,
-                                  std::span<const FixedParameter> fixed,
+                                  const std::string& chosen, std::span<const FixedParameter> fixed,
                                   std::vector<std::shared_ptr<const Model>>& owned) {
     std::vector<Refinement> fits;
     for (const Model* model : Models()) {
+        if (!InModelTable(*model, chosen)) continue;
         if (fixed.empty()) {
             fits.push_back(model == weibull.model
                                ? weibull
@@ -285,7 +294,7 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     DesignAnalysis a;
     a.options = options;
     const std::vector<Refinement> fits =
-        FitModels(sample, weibullFit, options.fixed, a.fixedModels);
+        FitModels(sample, weibullFit, options.model, options.fixed, a.fixedModels);
     a.models = ModelTable(fits, sample.size());
     a.fit = ChosenFit(fits, a.models, options.model);
     const Refinement& fit = a.fit;
@@ -345,6 +354,11 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     const BoundMethod medianMethod =
         a.designBasis == DesignBasis::kBootstrap ? BoundMethod::kBootstrap : BoundMethod::kProfile;
     a.lackOfFit = AssessFit(sample, fit, MediansAtLevels(a, bounder, levels), medianMethod);
+    a.limitQuantiles = BoundLimitQuantiles(sample, fit, a.uncertainty, bootstrap,
+                                           options.confidence, kLimitProbabilities);
+    if (fit.model->HasFatigueLimit()) {
+        for (double x : levels) a.everFailing.push_back(fit.model->EverFailing(fit.estimate, x));
+    }
 
     a.comparison.logNormal = FitLogNormal(sample);
     a.comparison.weibullLogLikelihood = -weibullFit.atEstimate.value;

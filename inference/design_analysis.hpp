@@ -10,6 +10,7 @@
 #include "inference/bootstrap.hpp"
 #include "inference/evidence_cautions.hpp"
 #include "inference/lack_of_fit.hpp"
+#include "inference/limit_quantiles.hpp"
 #include "inference/lognormal_fit.hpp"
 #include "inference/parameter_intervals.hpp"
 #include "inference/quantile_bounds.hpp"
@@ -134,6 +135,11 @@ struct DesignAnalysis {
     // One per options.referenceLives, in their order, when the tests have two levels or more.
     std::vector<LifeStrength> strengths;
     std::vector<ParameterInterval> parameters;  // in the order of the fit's model
+    // Of a model with a random fatigue limit: the limit's quantiles (kLimitProbabilities) with
+    // bounds at options.confidence, and at each tested level (by decreasing Sa) the
+    // probability that a specimen ever fails; empty for the other models.
+    std::vector<LimitQuantileBounds> limitQuantiles;
+    std::vector<double> everFailing;
     BootstrapResult bootstrap;  // empty without replicates or without a converged fit
     ModelComparison comparison;
     LackOfFit lackOfFit;  // of the model analysed

@@ -1,8 +1,10 @@
 #include "inference/profile_likelihood.hpp"
 
+#include <Eigen/Cholesky>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace sncurve {
 namespace {
@@ -28,6 +30,7 @@ class ProfileWalk {
         : problem_(problem),
           sign_(side == Side::kUpper ? 1.0 : -1.0),
           nuisance_(problem.optimum),
+          follow_(Follow(problem.cost(problem.optimum).hessian, problem.target)),
           box_(problem.box) {}
 
     double Value(double distance) const {
@@ -41,17 +44,22 @@ class ProfileWalk {
                            : problem_.optimum[k] - problem_.box.lower[k];
     }
 
-    // Minimises over the other coordinates from the last profile point.
+    // Minimises over the other coordinates from the last profile point, moved along the
+    // direction in which the other coordinates follow the target there (from the Hessian):
+    // with strongly correlated parameters the last point alone lies far off the profile.
     ProfilePoint At(double distance) {
         const Eigen::Index k = problem_.target;
         const double value = Value(distance);
         box_.lower[k] = box_.upper[k] = value;
         Eigen::VectorXd start = nuisance_;
+        start += (value - nuisance_[k]) * follow_;
         start[k] = value;
+        start = start.cwiseMax(problem_.box.lower).cwiseMin(problem_.box.upper);
         const BoundedNewtonResult m = MinimiseBoundedNewton(problem_.cost, start, box_);
         ProfilePoint p;
         if (!IsConvergence(m.stop)) return p;
         nuisance_ = m.x;
+        follow_ = Follow(m.atX.hessian, k);
         p.ok = true;
         // Rounding can put the profile a hair below the minimum next to it.
         p.r = std::sqrt(2.0 * std::max(0.0, m.atX.value - problem_.minimum));
@@ -61,9 +69,38 @@ class ProfileWalk {
     }
 
   private:
+    // d(other coordinates) / d(target) along the profile: -H_oo^-1 H_ok, 0 at the target's
+    // place; zero where H_oo is not positive definite.
+    static Eigen::VectorXd Follow(const Eigen::MatrixXd& hessian, Eigen::Index k) {
+        const Eigen::Index n = hessian.rows();
+        Eigen::VectorXd follow = Eigen::VectorXd::Zero(n);
+        if (n < 2 || !hessian.allFinite()) return follow;
+        std::vector<Eigen::Index> others;
+        for (Eigen::Index i = 0; i < n; ++i) {
+            if (i != k) others.push_back(i);
+        }
+        const auto m = static_cast<Eigen::Index>(others.size());
+        Eigen::MatrixXd hoo(m, m);
+        Eigen::VectorXd hok(m);
+        for (Eigen::Index i = 0; i < m; ++i) {
+            hok[i] = hessian(others[static_cast<std::size_t>(i)], k);
+            for (Eigen::Index j = 0; j < m; ++j) {
+                hoo(i, j) = hessian(others[static_cast<std::size_t>(i)],
+                                    others[static_cast<std::size_t>(j)]);
+            }
+        }
+        const Eigen::LLT<Eigen::MatrixXd> llt(hoo);
+        if (llt.info() != Eigen::Success) return follow;
+        const Eigen::VectorXd move = -llt.solve(hok);
+        if (!move.allFinite()) return follow;
+        for (Eigen::Index i = 0; i < m; ++i) follow[others[static_cast<std::size_t>(i)]] = move[i];
+        return follow;
+    }
+
     const ProfileProblem& problem_;
     double sign_;
     Eigen::VectorXd nuisance_;
+    Eigen::VectorXd follow_;
     ParameterBox box_;
 };
 

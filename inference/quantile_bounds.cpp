@@ -60,6 +60,8 @@ QuantileBounds QuantileBounder::Bounds(double log10Sa, double prob) const {
     b.Sa = std::pow(10.0, log10Sa);
     b.prob = prob;
     b.life = std::exp(LogLife(log10Sa, prob));
+    // Fewer than a share p of the specimens ever fail here: no method bounds an infinite life.
+    if (std::isinf(b.life)) return b;
     b.wald = Wald(log10Sa, prob);
     b.profile = Profile(log10Sa, prob);
     b.bootstrap = Bootstrap(log10Sa, prob);

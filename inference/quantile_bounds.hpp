@@ -15,7 +15,7 @@ namespace sncurve {
 struct QuantileBounds {
     double Sa = 0.0;
     double prob = 0.0;
-    double life = 0.0;  // N_p of the estimate
+    double life = 0.0;  // N_p of the estimate; infinite, and no bounds, where fewer than p fail
     MethodBounds wald;
     MethodBounds profile;
     MethodBounds bootstrap;  // not available without bootstrap replicates

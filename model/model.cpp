@@ -38,6 +38,14 @@ double Model::StandardisedResidual(const Eigen::VectorXd& p, double log10Sa, dou
     return 0.5 * (low + high);
 }
 
+double Model::EverFailing(const Eigen::VectorXd&, double) const {
+    return 1.0;
+}
+
+LogQuantile Model::LogLimitQuantile(const Eigen::VectorXd& p, double) const {
+    return {std::numeric_limits<double>::quiet_NaN(), Eigen::VectorXd::Zero(p.size())};
+}
+
 double Model::Log10StressAtLife(const Eigen::VectorXd& p, double life, double prob) const {
     const double target = std::log(life);
     // excess > 0: N_p above the life, so the stress lies higher.

@@ -59,6 +59,16 @@ class Model {
     virtual Eigen::MatrixXd LogQuantileHessian(const Eigen::VectorXd& p, double log10Sa,
                                                double prob) const = 0;
 
+    // The probability that a specimen at log10 Sa ever fails; 1 for a model without a fatigue
+    // limit. N_p is infinite where it is p or less.
+    virtual double EverFailing(const Eigen::VectorXd& p, double log10Sa) const;
+    // ln of the fatigue limit's quantile of probability prob with its gradient in p; value NaN
+    // for a model without a fatigue limit (HasFatigueLimit()).
+    virtual LogQuantile LogLimitQuantile(const Eigen::VectorXd& p, double prob) const;
+    bool HasFatigueLimit() const { return LimitLocation() >= 0; }
+    // The parameter in which ln of every quantile of the fatigue limit is linear with slope 1:
+    // the limit's location; -1 for a model without a fatigue limit.
+    virtual Eigen::Index LimitLocation() const { return -1; }
     // The slope k of log N_p = log C_p - k log Sa where the model is a straight line in log-log
     // coordinates with one slope for every p; none where it is not, such as a model with a
     // fatigue limit, whose curves bend towards the limit.

@@ -3,12 +3,19 @@
 #include <array>
 
 #include "model/lognormal_line.hpp"
+#include "model/random_fatigue_limit.hpp"
 #include "model/weibull_line.hpp"
 
 namespace sncurve {
 
 std::span<const Model* const> Models() {
-    static const std::array<const Model*, 2> models = {&WeibullLine(), &LogNormalLine()};
+    static const std::array<const Model*, 6> models = {
+        &WeibullLine(),
+        &LogNormalLine(),
+        &RandomFatigueLimit(Family::kNormal, Family::kNormal),
+        &RandomFatigueLimit(Family::kNormal, Family::kSev),
+        &RandomFatigueLimit(Family::kSev, Family::kNormal),
+        &RandomFatigueLimit(Family::kSev, Family::kSev)};
     return models;
 }
 

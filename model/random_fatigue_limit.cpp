@@ -21,14 +21,33 @@ constexpr Eigen::Index kSize = 5;
 constexpr std::size_t kComponents = 1 + 5 + 15;
 using Components = std::array<double, kComponents>;
 
-constexpr double kRelTolerance = 1e-11;
+// The integrals' tolerance on the difference of the Kronrod and Gauss rules, relative to the
+// whole: that difference overstates the Kronrod rule's error by orders of magnitude, so 1e-6
+// gives the log-likelihood to about 1e-10. The start compares its candidates to a few digits.
+constexpr double kRelTolerance = 1e-6;
+constexpr double kStartTolerance = 1e-4;
 constexpr int kMaxDepth = 10;
 constexpr int kPanels = 4;
+constexpr int kStartPanels = 2;
 
 std::size_t Upper(Eigen::Index i, Eigen::Index j) {
     if (i > j) std::swap(i, j);
     // Row-major upper triangle of a 5 x 5 matrix after the value and the gradient.
     return static_cast<std::size_t>(6 + i * kSize - i * (i - 1) / 2 + (j - i));
+}
+
+// ln of the family's density at z with its first two derivatives in z, and the density itself.
+struct LogDensity {
+    double density, slope, curvature;
+};
+
+LogDensity FamilyLogDensity(Family family, double z) {
+    if (family == Family::kNormal) {
+        return {std::exp(-0.5 * z * z) * (0.5 * std::numbers::inv_sqrtpi * std::numbers::sqrt2), -z,
+                -1.0};
+    }
+    const double ez = std::exp(z);
+    return {std::exp(z - ez), 1.0 - ez, -ez};
 }
 
 // What one record integrates: the density of W at w (a failure) or its distribution
@@ -41,78 +60,90 @@ struct Integrand {
     double w;
     double b1, b0, sigma, muG, sigmaG;
 
+    // The integrand alone, without its derivatives.
+    double Value(double t) const {
+        const double et = std::exp(t);
+        const double gamma = Sa - et;
+        const double B = FamilyDensity(limit, (std::log(gamma) - muG) / sigmaG) / sigmaG;
+        const double zw = (w - b0 - b1 * t) / sigma;
+        const double A = density ? FamilyDensity(life, zw) / sigma : FamilyCdf(life, zw);
+        return A * B * (et / gamma);
+    }
+
     void operator()(double t, Components& out) const {
         const double et = std::exp(t);
         const double gamma = Sa - et;
         const double v = std::log(gamma);
-        const double jacobian = et / gamma;  // |dv / dt|
-        // The limit's density in v and its derivatives by (muG, sigmaG) through ln B.
+        // The limit's density in v times |dv / dt|, and the derivatives of its logarithm by
+        // (muG, sigmaG).
         const double zv = (v - muG) / sigmaG;
-        const double B = FamilyDensity(limit, zv) / sigmaG;
-        const double s1 = FamilyLogDensitySlope(limit, zv);
-        const double s2 = FamilyLogDensityCurvature(limit, zv);
-        const double lbM = -s1 / sigmaG;
-        const double lbS = -1.0 / sigmaG - s1 * zv / sigmaG;
-        const double lbMM = s2 / (sigmaG * sigmaG);
-        const double lbMS = (s2 * zv + s1) / (sigmaG * sigmaG);
-        const double lbSS = (1.0 + s2 * zv * zv + 2.0 * s1 * zv) / (sigmaG * sigmaG);
-        // The life's factor A in (b1, b0, sigma), through z = (w - b0 - b1 t) / sigma.
+        const LogDensity lv = FamilyLogDensity(limit, zv);
+        const double BJ = lv.density / sigmaG * (et / gamma);
+        const double sg2 = sigmaG * sigmaG;
+        const double lb[2] = {-lv.slope / sigmaG, -(1.0 + lv.slope * zv) / sigmaG};
+        const double llbMM = lv.curvature / sg2;
+        const double llbMS = (lv.curvature * zv + lv.slope) / sg2;
+        const double llbSS = (1.0 + lv.curvature * zv * zv + 2.0 * lv.slope * zv) / sg2;
+        // The life's factor A in (b1, b0, sigma), through z = (w - b0 - b1 t) / sigma, whose
+        // nonzero second derivatives are those by sigma.
         const double zw = (w - b0 - b1 * t) / sigma;
-        const std::array<double, 3> dz = {-t / sigma, -1.0 / sigma, -zw / sigma};
-        // Second derivatives of z: (b1, sigma), (b0, sigma), (sigma, sigma); the rest are 0.
-        const double dzB1S = t / (sigma * sigma);
-        const double dzB0S = 1.0 / (sigma * sigma);
-        const double dzSS = 2.0 * zw / (sigma * sigma);
-        const auto dz2 = [&](int i, int j) {
-            if (i > j) std::swap(i, j);
-            if (j != 2) return 0.0;
-            return i == 0 ? dzB1S : i == 1 ? dzB0S : dzSS;
-        };
-        const double phi = FamilyDensity(life, zw);
-        const double w1 = FamilyLogDensitySlope(life, zw);
-        std::array<double, 3> dA{};
-        std::array<std::array<double, 3>, 3> ddA{};
+        const double dz[3] = {-t / sigma, -1.0 / sigma, -zw / sigma};
+        const double s2 = sigma * sigma;
+        const double dz2S[3] = {t / s2, 1.0 / s2, 2.0 * zw / s2};  // by (x, sigma)
+        const LogDensity lw = FamilyLogDensity(life, zw);
         double A = 0.0;
+        double dA[3];
+        double ddA[3][3];
         if (density) {
-            A = phi / sigma;
-            const double w2 = FamilyLogDensityCurvature(life, zw);
-            std::array<double, 3> dl{};
-            for (int i = 0; i < 3; ++i) dl[i] = w1 * dz[i] - (i == 2 ? 1.0 / sigma : 0.0);
+            A = lw.density / sigma;
+            const double dl[3] = {lw.slope * dz[0], lw.slope * dz[1],
+                                  lw.slope * dz[2] - 1.0 / sigma};
             for (int i = 0; i < 3; ++i) {
                 dA[i] = A * dl[i];
-                for (int j = 0; j < 3; ++j) {
-                    const double ddl = w2 * dz[i] * dz[j] + w1 * dz2(i, j) +
-                                       (i == 2 && j == 2 ? 1.0 / (sigma * sigma) : 0.0);
+                for (int j = i; j < 3; ++j) {
+                    double ddl = lw.curvature * dz[i] * dz[j];
+                    if (j == 2) ddl += lw.slope * dz2S[i] + (i == 2 ? 1.0 / s2 : 0.0);
                     ddA[i][j] = A * (ddl + dl[i] * dl[j]);
                 }
             }
         } else {
             A = FamilyCdf(life, zw);
+            const double phi = lw.density;
             for (int i = 0; i < 3; ++i) {
                 dA[i] = phi * dz[i];
-                for (int j = 0; j < 3; ++j) ddA[i][j] = phi * (w1 * dz[i] * dz[j] + dz2(i, j));
-            }
-        }
-        const double g = A * B * jacobian;
-        out[0] = g;
-        const std::array<double, 2> lb = {lbM, lbS};
-        const std::array<std::array<double, 2>, 2> llb = {{{lbMM, lbMS}, {lbMS, lbSS}}};
-        for (int i = 0; i < 3; ++i) out[static_cast<std::size_t>(1 + i)] = dA[i] * B * jacobian;
-        for (int i = 0; i < 2; ++i) out[static_cast<std::size_t>(4 + i)] = g * lb[i];
-        for (Eigen::Index i = 0; i < kSize; ++i) {
-            for (Eigen::Index j = i; j < kSize; ++j) {
-                double h = 0.0;
-                if (j < 3) {
-                    h = ddA[i][j] * B * jacobian;
-                } else if (i < 3) {
-                    h = dA[i] * B * jacobian * lb[j - 3];
-                } else {
-                    h = g * (llb[i - 3][j - 3] + lb[i - 3] * lb[j - 3]);
+                for (int j = i; j < 3; ++j) {
+                    double dd = lw.slope * dz[i] * dz[j];
+                    if (j == 2) dd += dz2S[i];
+                    ddA[i][j] = phi * dd;
                 }
-                out[Upper(i, j)] = h;
             }
         }
+        const double g = A * BJ;
+        out[0] = g;
+        double dAB[3];
+        for (int i = 0; i < 3; ++i) dAB[i] = dA[i] * BJ;
+        out[1] = dAB[0];
+        out[2] = dAB[1];
+        out[3] = dAB[2];
+        out[4] = g * lb[0];
+        out[5] = g * lb[1];
+        // The upper triangle, row by row.
+        std::size_t k = 6;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = i; j < 3; ++j) out[k++] = ddA[i][j] * BJ;
+            out[k++] = dAB[i] * lb[0];
+            out[k++] = dAB[i] * lb[1];
+        }
+        out[k++] = g * (llbMM + lb[0] * lb[0]);
+        out[k++] = g * (llbMS + lb[0] * lb[1]);
+        out[k] = g * (llbSS + lb[1] * lb[1]);
     }
+};
+
+// Integrand::Value as a one-component integrand.
+struct IntegrandValue {
+    const Integrand& f;
+    void operator()(double t, std::array<double, 1>& out) const { out[0] = f.Value(t); }
 };
 
 class RandomFatigueLimitModel final : public Model {
@@ -130,13 +161,25 @@ class RandomFatigueLimitModel final : public Model {
     std::span<const char* const> ParameterNames() const override { return kNames; }
     ParameterBox Box() const override {
         Eigen::VectorXd lower(kSize), upper(kSize);
-        lower << -100.0, -1e4, 1e-4, -50.0, 1e-5;
+        lower << -100.0, -1e4, 1e-2, -50.0, 1e-5;
         upper << -1e-3, 1e4, 100.0, 50.0, 10.0;
         return {lower, upper};
     }
     bool IsLogScale(Eigen::Index) const override { return false; }
     Eigen::Index ScatterParameter() const override { return kRflSigma; }
     Eigen::Index Intercept() const override { return kRflB0; }
+
+    double EverFailing(const Eigen::VectorXd& p, double log10Sa) const override {
+        return FailureProbability(p, limit_, log10Sa);
+    }
+    LogQuantile LogLimitQuantile(const Eigen::VectorXd& p, double prob) const override {
+        const double z = FamilyQuantile(limit_, prob);
+        LogQuantile q{p[kRflMuG] + p[kRflSigmaG] * z, Eigen::VectorXd::Zero(kSize)};
+        q.gradient[kRflMuG] = 1.0;
+        q.gradient[kRflSigmaG] = z;
+        return q;
+    }
+    Eigen::Index LimitLocation() const override { return kRflMuG; }
 
     Eigen::VectorXd Start(const CensoredSample& sample) const override;
     SmoothCost Cost(const CensoredSample& sample, const Eigen::VectorXd& p) const override;
@@ -151,9 +194,15 @@ class RandomFatigueLimitModel final : public Model {
     Family Life() const { return life_; }
 
   private:
-    // The integral of one record's integrand with its derivatives; zero where the supports of
-    // the limit and of the life do not meet.
-    Components Integrate(const Eigen::VectorXd& p, double log10Sa, double w, bool density) const;
+    // The integral of one record's integrand with its derivatives (M = kComponents) or alone
+    // (M = 1); zero where the supports of the limit and of the life do not meet.
+    template <std::size_t M>
+    std::array<double, M> Integrate(const Eigen::VectorXd& p, double log10Sa, double w,
+                                    bool density, double tolerance = kRelTolerance,
+                                    int panels = kPanels) const;
+    // The negative log-likelihood alone, to the start's tolerance, which the start compares over
+    // its grid.
+    double StartCost(const CensoredSample& sample, const Eigen::VectorXd& p) const;
 
     static constexpr std::array<const char*, 5> kNames = {"b1", "b0", "sigma", "mu_g", "sigma_g"};
     Family limit_;
@@ -162,15 +211,17 @@ class RandomFatigueLimitModel final : public Model {
     std::string description_;
 };
 
-Components RandomFatigueLimitModel::Integrate(const Eigen::VectorXd& p, double log10Sa, double w,
-                                              bool density) const {
+template <std::size_t M>
+std::array<double, M> RandomFatigueLimitModel::Integrate(const Eigen::VectorXd& p, double log10Sa,
+                                                         double w, bool density, double tolerance,
+                                                         int panels) const {
     const Integrand f{limit_,     life_,        density,   std::pow(10.0, log10Sa),
                       w,          p[kRflB1],    p[kRflB0], p[kRflSigma],
                       p[kRflMuG], p[kRflSigmaG]};
     const double x = std::numbers::ln10 * log10Sa;
     // The limit's support below ln Sa, as t = ln(Sa - gamma): t falls as v rises.
     const double vLow = f.muG + FamilyLowestZ(limit_) * f.sigmaG;
-    if (!(vLow < x)) return Components{};
+    if (!(vLow < x)) return {};
     const double vHigh = std::min(x, f.muG + FamilyHighestZ(limit_) * f.sigmaG);
     const double tHigh = std::log(f.Sa - std::exp(vLow));
     double tLow = vHigh < x ? std::log(f.Sa - std::exp(vHigh)) : -kInfinity;
@@ -180,8 +231,25 @@ Components RandomFatigueLimitModel::Integrate(const Eigen::VectorXd& p, double l
     tLow = std::max(tLow, tOfZ(FamilyLowestZ(life_)));
     double top = tHigh;
     if (density) top = std::min(top, tOfZ(FamilyHighestZ(life_)));
-    AdaptiveKronrod<kComponents, Integrand> rule(f, kRelTolerance, kMaxDepth);
-    return rule.Integrate(tLow, top, kPanels);
+    if constexpr (M == 1) {
+        const IntegrandValue value{f};
+        AdaptiveKronrod<1, IntegrandValue> rule(value, tolerance, kMaxDepth);
+        return rule.Integrate(tLow, top, panels);
+    } else {
+        AdaptiveKronrod<kComponents, Integrand> rule(f, tolerance, kMaxDepth);
+        return rule.Integrate(tLow, top, panels);
+    }
+}
+
+double RandomFatigueLimitModel::StartCost(const CensoredSample& sample,
+                                          const Eigen::VectorXd& p) const {
+    double value = 0.0;
+    for (const CensoredLife& r : sample) {
+        const double I =
+            Integrate<1>(p, r.log10Sa, r.lnN, r.failure, kStartTolerance, kStartPanels)[0];
+        value += r.failure ? r.lnN - std::log(I) : -std::log(1.0 - I);
+    }
+    return value;
 }
 
 SmoothCost RandomFatigueLimitModel::Cost(const CensoredSample& sample,
@@ -192,7 +260,7 @@ SmoothCost RandomFatigueLimitModel::Cost(const CensoredSample& sample,
     Eigen::VectorXd g(kSize);
     Eigen::MatrixXd h(kSize, kSize);
     for (const CensoredLife& r : sample) {
-        const Components I = Integrate(p, r.log10Sa, r.lnN, r.failure);
+        const Components I = Integrate<kComponents>(p, r.log10Sa, r.lnN, r.failure);
         for (Eigen::Index i = 0; i < kSize; ++i) {
             g[i] = I[static_cast<std::size_t>(1 + i)];
             for (Eigen::Index j = 0; j < kSize; ++j) h(i, j) = I[Upper(i, j)];
@@ -231,7 +299,7 @@ LogQuantile RandomFatigueLimitModel::LogQuantileLife(const Eigen::VectorXd& p, d
     double low = -kInfinity, high = kInfinity;
     Components F{};
     for (int step = 0; step < 200; ++step) {
-        F = Integrate(p, log10Sa, w, false);
+        F = Integrate<kComponents>(p, log10Sa, w, false);
         const double excess = F[0] - prob;
         if (excess > 0.0)
             high = w;
@@ -251,7 +319,7 @@ LogQuantile RandomFatigueLimitModel::LogQuantileLife(const Eigen::VectorXd& p, d
         }
         w = next;
     }
-    F = Integrate(p, log10Sa, w, false);
+    F = Integrate<kComponents>(p, log10Sa, w, false);
     q.value = w;
     // Implicit differentiation of F(w; p) = prob.
     const double slope = -F[1 + kRflB0];
@@ -342,7 +410,7 @@ Eigen::VectorXd RandomFatigueLimitModel::Start(const CensoredSample& sample) con
                 std::log(gamma) + (limit_ == Family::kSev ? std::numbers::egamma * sigmaG : 0.0);
             Eigen::VectorXd start(kSize);
             start << b1, b0, sigma, muG, sigmaG;
-            const double cost = Cost(sample, start).value;
+            const double cost = StartCost(sample, start);
             if (cost < bestCost) {
                 bestCost = cost;
                 best = start;

@@ -133,15 +133,22 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     std::optional<DesignAnalysis> design;
     if (o.design) design = AnalyseDesign(ToCensoredSample(table), analysis.refined, *o.design);
 
-    // The texts as the command line composes them, every one wanted and none written.
+    // The texts as the command line composes them, none written: the document and the diagram
+    // as --json and --svg give them, the summary as a run that names neither file prints it.
+    const DesignAnalysis* designOrNull = design ? &*design : nullptr;
     PipelineRequest composed = ArgumentRequest(o);
     composed.resultFile = request.output.has_value();
-    composed.jsonPath = "-";
-    composed.svgPath = "-";
+    // "-", assigned as one character: g++ 12 warns wrongly (-Wrestrict) of a literal's copy here.
+    composed.jsonPath.assign(1, '-');
+    composed.svgPath.assign(1, '-');
+    composed.quiet = true;
+    RunTexts files = ComposeRunTexts(composed, table, analysis, designOrNull);
+    composed.jsonPath.clear();
+    composed.svgPath.clear();
     composed.quiet = false;
-    RunTexts texts = ComposeRunTexts(composed, table, analysis, design ? &*design : nullptr);
-    ModuleAnalysis module{std::move(*resultText), std::move(texts.json), std::move(texts.svg),
-                          std::move(texts.summary)};
+    RunTexts summary = ComposeRunTexts(composed, table, analysis, designOrNull);
+    ModuleAnalysis module{std::move(*resultText), std::move(files.json), std::move(files.svg),
+                          std::move(summary.summary)};
     return module;
 }
 

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "model/lognormal_line.hpp"
+#include "model/random_fatigue_limit.hpp"
 #include "validation/coverage.hpp"
+#include "validation/model_coverage.hpp"
 
 namespace {
 
@@ -63,6 +66,56 @@ std::string Cell(const Hits& h) {
     return text;
 }
 
+// The other models' studies: the log-normal line on the designs' stresses, and the
+// normal/normal random fatigue limit near the laminate panels' fit, at their five levels.
+struct ModelStudy {
+    const sncurve::Model* model;
+    StudyDesign design;
+    std::vector<double> truth;
+};
+
+std::vector<ModelStudy> ModelStudies() {
+    return {
+        {&sncurve::LogNormalLine(),
+         {"log-normal line, 20 specimens, run-outs at 5e6", {120, 150, 200, 250}, 5, 5e6},
+         {-4.0, 15.0, 0.3}},
+        {&sncurve::RandomFatigueLimit(sncurve::Family::kNormal, sncurve::Family::kNormal),
+         {"rfl-normal-normal, 75 specimens, run-outs at 1e7", {270, 280, 300, 340, 380}, 15, 1e7},
+         {-5.1, 37.18, 0.289, 5.366, 0.031}},
+    };
+}
+
+// Runs the other models' studies and prints their table.
+void RunModelStudies(const sncurve::validation::StudyOptions& options) {
+    std::printf(
+        "\nOther models: %d data sets per design, %d bootstrap replicates each; one-sided lower "
+        "bounds of\nN_10 at the lowest and at the middle stress and of the fatigue limit's "
+        "median.\n\n| design | method | N_10 lowest Sa | N_10 middle Sa | limit median | "
+        "fitted | replicates left out |\n|---|---|---|---|---|---|---|\n",
+        options.dataSets, options.replicates);
+    const std::vector<ModelStudy> studies = ModelStudies();
+    for (std::size_t d = 0; d < studies.size(); ++d) {
+        const ModelStudy& study = studies[d];
+        const Eigen::VectorXd truth = Eigen::Map<const Eigen::VectorXd>(
+            study.truth.data(), static_cast<Eigen::Index>(study.truth.size()));
+        const sncurve::validation::ModelCoverageTally t = sncurve::validation::RunModelCoverage(
+            *study.model, study.design, truth, options, 100 + d);
+        for (std::size_t m = 0; m < sncurve::validation::kMethods; ++m) {
+            std::printf("| %s | %s |", m == 0 ? study.design.name.c_str() : "", kMethodNames[m]);
+            for (std::size_t target = 0; target < sncurve::validation::kModelTargets; ++target) {
+                std::printf(" %s |", Cell(t.hits[target][m]).c_str());
+            }
+            if (m == 0) {
+                std::printf(" %d of %d | %lld of %lld |\n", t.dataSets - t.unfitted, t.dataSets,
+                            t.replicatesLeftOut, t.replicates);
+            } else {
+                std::printf(" | |\n");
+            }
+        }
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +133,11 @@ int main(int argc, char** argv) {
     std::string only;
     app.add_option("--designs", only,
                    "run only the designs whose name contains this text (default: all)");
+    int modelDataSets = 0;
+    app.add_option("--model-datasets", modelDataSets,
+                   "data sets of each other model's study (log-normal line, random fatigue "
+                   "limit); 0: none")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     const sncurve::Parameters truth = {-4.0, 15.0, 3.0};
@@ -134,6 +192,11 @@ int main(int argc, char** argv) {
                     100.0 * t.estimateAboveTrueN10 / std::max(1, fitted),
                     t.sumBeta / std::max(1, fitted), t.sumCorrectedBeta / std::max(1, fitted),
                     t.replicatesLeftOut, t.replicates, t.bootstrapQuoted, fitted);
+    }
+    if (modelDataSets > 0) {
+        sncurve::validation::StudyOptions modelOptions = options;
+        modelOptions.dataSets = modelDataSets;
+        RunModelStudies(modelOptions);
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     std::printf("\nwall time %.1f s\n", wall.count());

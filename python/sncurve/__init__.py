@@ -34,6 +34,7 @@ __all__ = ["analyse", "search", "Analysis", "Search"]
 _OPTIONS = {
     "iterations": "--iterations",
     "model": "--model",
+    "fix": "--fix",
     "design": "--design",
     "at_life": "--at-life",
     "bootstrap": "--bootstrap",
@@ -41,6 +42,9 @@ _OPTIONS = {
     "threads": "--threads",
     "probabilities": "--probabilities",
     "unit": "--unit",
+    "life_unit": "--life-unit",
+    "title": "--title",
+    "details": "--details",
     "format": "--format",
     "columns": "--columns",
     "delimiter": "--delimiter",
@@ -76,10 +80,12 @@ def _option_arguments(keyword: str, value: Any) -> list[str]:
     option = _OPTIONS[keyword]
     if value is None:
         return []
-    if keyword == "decimal_comma":
+    if keyword in ("decimal_comma", "details"):
         return [option] if value else []
     if keyword == "design" and value is False:
         return [option + "=none"]
+    if isinstance(value, Mapping):
+        return [f"{option}={name}={_value_text(v)}" for name, v in value.items()]
     if isinstance(value, (str, numbers.Number)):
         return [option + "=" + _value_text(value)]
     return [option + "=" + ",".join(_value_text(item) for item in value)]
@@ -171,11 +177,14 @@ def search(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
 
 def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
             n: ArrayLike = None, failed: ArrayLike = None, model: Optional[str] = None,
+            fix: Optional[Mapping[str, float]] = None,
             design: Union[Sequence[float], str, bool, None] = None,
-            at_life: Union[float, Sequence[float], None] = None, bootstrap: Optional[int] = None,
-            seed: Optional[int] = None, threads: Optional[int] = None,
-            probabilities: Optional[Sequence[float]] = None, iterations: Optional[int] = None,
-            unit: Optional[str] = None, output: Optional[PathLike] = None,
+            at_life: Union[float, Sequence[float], None] = None,
+            bootstrap: Optional[int] = None, seed: Optional[int] = None,
+            threads: Optional[int] = None, probabilities: Optional[Sequence[float]] = None,
+            iterations: Optional[int] = None, unit: Optional[str] = None,
+            life_unit: Optional[str] = None, title: Optional[str] = None,
+            details: bool = False, output: Optional[PathLike] = None,
             format: Optional[str] = None, columns: Optional[Sequence[str]] = None,
             delimiter: Optional[str] = None, decimal_comma: bool = False) -> Analysis:
     """Search, refine and analyse, as the command line's argument mode does.
@@ -183,29 +192,35 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
     data, sa, n, failed: the data, as for search().
     model: the model of the design analysis, bounds, strength and diagram, a name of the
         command line's --model such as "weibull", or "auto" for the lowest AIC.
+    fix: parameters of the model held at given values, not estimated, such as {"a1": -4.0}
+        (the command line's --fix NAME=VALUE, once per parameter).
     design: (P, C), the design curve's failure probability and confidence, such as (0.1, 0.95);
         False or "none" for no design analysis.
-    at_life: a life, or a list of lives, in cycles at which to give the fatigue strength too.
+    at_life: a number of cycles, or a list of them, at which to give the fatigue strength too.
     bootstrap: replicates of the parametric bootstrap, 0 for none.
     seed: of the bootstrap's simulations.
     threads: of the search and the bootstrap (every core when left out); the result is the same
         for any.
     probabilities: the failure probabilities of the quantile curves, such as [0.1, 0.5, 0.9].
     iterations: of each repetition of the search (the command line's -n).
-    unit: of Sa, shown on the diagram's axis.
-    output: where to write the result file; nothing is written when left out.
+    unit, life_unit: of Sa (none when left out) and of N ("cycles"), named in the texts, the
+        document and the diagram.
+    title: of the diagram (one naming the data and the model when left out).
+    details: whether the summary (repr) ends with the full tables, as with --details.
+    output: where to write the result file; nothing is written when left out, as with the
+        command line's --no-result-file.
     format, columns, delimiter, decimal_comma: how to read a file, as for search().
 
     Every keyword left out (None) takes the command line's default. Returns an Analysis whose
-    to_dict() is the command line's JSON document for the same data and options. The
-    interpreter's lock is released while the search and the bootstrap run.
+    to_dict() is the command line's JSON document for the same data and options (and
+    --no-result-file without output). The interpreter's lock is released while the search and
+    the bootstrap run.
     """
-    options = dict(iterations=iterations, model=model, design=design, at_life=at_life,
+    options = dict(iterations=iterations, model=model, fix=fix, design=design, at_life=at_life,
                    bootstrap=bootstrap, seed=seed, threads=threads, probabilities=probabilities,
-                   unit=unit, format=format, columns=columns, delimiter=delimiter,
-                   decimal_comma=decimal_comma)
+                   unit=unit, life_unit=life_unit, title=title, details=details, format=format,
+                   columns=columns, delimiter=delimiter, decimal_comma=decimal_comma)
     request = _Request(data, sa, n, failed, output, options)
-    result_text, document, svg, summary = _sncurve.analyse(
-        request.args, request.table, request.sa, request.n, request.flag, request.output)
-    return Analysis(result_text, document, svg, summary, data_file=request.data_file,
-                    result_file=request.output)
+    texts = _sncurve.analyse(request.args, request.table, request.sa, request.n, request.flag,
+                             request.output)
+    return Analysis(*texts, data_file=request.data_file)

@@ -54,21 +54,19 @@ class Analysis:
     """
 
     def __init__(self, result_file_text: str, document: str, svg: str, summary: str,
-                 data_file: Optional[str], result_file: Optional[str]) -> None:
+                 data_file: Optional[str]) -> None:
         self._result_file_text = result_file_text
         self._document = json.loads(document)
-        # Data held in memory come from no file, and the result file was written only when
-        # asked for.
+        # Data held in memory come from no file.
         self._document["data"]["file"] = data_file
-        self._document["search"]["result_file"] = result_file
         self._svg = svg
         self._summary = summary
 
     def to_dict(self) -> dict:
         """The command line's JSON document for the same data and options, as a dict.
 
-        data.file is None for data held in memory, search.result_file None when no result file
-        was written (no output given).
+        data.file is None for data held in memory; search.result_file is empty when no result
+        file was written (no output given), as with --no-result-file.
         """
         return copy.deepcopy(self._document)
 
@@ -149,7 +147,7 @@ class Analysis:
         return self._svg
 
     def __repr__(self) -> str:
-        """The argument mode's short summary, with the design analysis."""
+        """The command line's summary: the short one, with the full tables after details=True."""
         return self._summary
 
     __str__ = __repr__

@@ -145,7 +145,8 @@ TEST(AddDesignOptions, FixParametersAndRefuseWhatTheModelsDoNotTake) {
         {{"--fix", "a1=-2", "--fix", "a1=-3", "a.txt"}, "--fix: a1 is fixed twice"},
         {{"--fix", "a1", "a.txt"},
          "--fix: expected NAME=VALUE such as a1=-8, NAME one of weibull: a1, a0, BETA; "
-         "lognormal: b1, b0, sigma, got \"a1\""},
+         "lognormal: b1, b0, sigma; rfl-normal-normal, rfl-normal-sev, rfl-sev-normal, "
+         "rfl-sev-sev: b1, b0, sigma, mu_g, sigma_g, got \"a1\""},
         {{"--model", "lognormal", "--fix", "sigma=-1", "a.txt"},
          "--fix: sigma = -1 lies outside the range of lognormal's sigma"},
         {{"--model", "auto", "--fix", "q=1", "a.txt"},

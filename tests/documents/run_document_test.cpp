@@ -327,6 +327,31 @@ TEST(RunDocument, NullsWhatIsUnknownOrNotFiniteAndSaysWhy) {
     EXPECT_EQ(notes.size(), 4u);
 }
 
+// An infinite N_p (fewer than a share p ever fail at that Sa, as a model with a fatigue limit
+// gives it) is null with its reason, and its intervals null as no method bounds it.
+TEST(RunDocument, WritesAnInfiniteQuantileAsNullWithItsReason) {
+    const DataTable table = ExampleData();
+    const RunAnalysis a = AnalyseRun(table, ShortRun(table, 20)).Value();
+    DesignOptions options;
+    options.probabilities = {0.1};
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 2;
+    DesignAnalysis design = AnalyseDesign(ToCensoredSample(table), a.refined, options);
+    QuantileBounds& lowest = design.curves[0].onGrid.front();
+    lowest = QuantileBounds{lowest.Sa, lowest.prob, kInf, {}, {}, {}};
+    const std::string text = RunDocumentText(a, {"d", "r", 20}, options.probabilities, &design);
+    const Json d = Json::parse(text);
+    // The grid lists the highest Sa first: the lowest is its last entry.
+    const Json& entry = d["quantile_grid"].back();
+    EXPECT_TRUE(entry["n"].is_null());
+    EXPECT_TRUE(entry["wald"].is_null() && entry["profile"].is_null());
+    const std::vector<std::string> notes = d["notes"];
+    const std::string where = FormatText("quantile_grid[%zu].n is null: N_p is infinite there",
+                                         d["quantile_grid"].size() - 1);
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                            [&](const std::string& note) { return note.rfind(where, 0) == 0; }));
+}
+
 TEST(RunDocumentText, WritesEveryDoubleSoThatItReadsBackExactly) {
     const std::vector<double> values = {0.1,
                                         1.0 / 3.0,

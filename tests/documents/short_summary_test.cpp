@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/text_format.hpp"
+#include "formats/data_file.hpp"
 #include "inference/curve_terms.hpp"
 #include "tests/support/report_fixtures.hpp"
 
@@ -105,6 +107,34 @@ TEST(FormatShortSummary, SaysWhatItCanOfEachLife) {
     const DesignAnalysis none = DesignOf(oneLevel, flat, {1e6});
     EXPECT_NE(FormatShortSummary(flat, &none, context).find("Fatigue strength: cannot be computed"),
               std::string::npos);
+}
+
+// A model with a random fatigue limit has no line to write as an equation; the summary gives the
+// limit's median and low quantiles instead.
+TEST(FormatShortSummary, GivesTheFatigueLimitOfAModelWithOne) {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    const LoadResult loaded =
+        LoadDataFile(std::string(root ? root : ".") + "/examples/laminate_panel.txt", {});
+    ASSERT_TRUE(loaded);
+    const RunAnalysis a = Analysed(*loaded, {0, -16.0, 46.0, 2.0});
+    DesignOptions options;
+    options.bootstrap.replicates = 0;
+    options.gridPoints = 5;
+    options.model = "rfl-normal-normal";
+    const DesignAnalysis design = AnalyseDesign(ToCensoredSample(*loaded), a.refined, options);
+    ASSERT_FALSE(design.limitQuantiles.empty());
+    SummaryContext context;
+    context.dataPath = "laminate_panel.txt";
+    context.units = {"MPa", "cycles"};
+    const std::string text = FormatShortSummary(a, &design, context);
+    EXPECT_EQ(text.find("Median curve"), std::string::npos) << text;
+    const std::size_t line = text.find("Fatigue limit (its own for each specimen");
+    ASSERT_NE(line, std::string::npos) << text;
+    const std::string limit = text.substr(line, text.find("Models by AIC") - line);
+    // The published fit's median limit is exp(5.366) = 214 MPa.
+    EXPECT_NE(limit.find("median 214.0"), std::string::npos) << limit;
+    EXPECT_NE(limit.find("10 % "), std::string::npos) << limit;
+    EXPECT_NE(limit.find(" MPa"), std::string::npos) << limit;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "documents/design_text.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/lognormal_line.hpp"
+#include "model/model_catalogue.hpp"
 #include "model/quantile.hpp"
 #include "tests/support/sample_files.hpp"
 
@@ -302,20 +304,25 @@ TEST(AnalyseDesign, AnalysesTheModelItIsAskedFor) {
     const Refinement weibull = Fit(sample);
     const LogNormalFit logNormal = FitLogNormal(sample);
     ASSERT_TRUE(weibull.converged && logNormal.converged);
-    for (const char* name : {"weibull", "lognormal", "auto"}) {
+    for (const char* name : {"weibull", "lognormal"}) {
         SCOPED_TRACE(name);
         DesignOptions options = WithoutBootstrap();
         options.model = name;
         const DesignAnalysis a = AnalyseDesign(sample, weibull, options);
-        ASSERT_EQ(a.models.size(), 2u);
-        EXPECT_LE(a.models[0].aic, a.models[1].aic);
-        for (const ModelChoice& c : a.models) {
-            EXPECT_EQ(c.parameters, 3);
-            EXPECT_DOUBLE_EQ(c.aic, 6.0 - 2.0 * c.logLikelihood);
+        // The lines are compared; the models with a fatigue limit only when asked for.
+        const auto lines = std::count_if(Models().begin(), Models().end(),
+                                         [](const Model* m) { return !m->HasFatigueLimit(); });
+        ASSERT_EQ(a.models.size(), static_cast<std::size_t>(lines));
+        for (std::size_t i = 0; i + 1 < a.models.size(); ++i) {
+            if (a.models[i + 1].converged) {
+                EXPECT_LE(a.models[i].aic, a.models[i + 1].aic);
+            }
         }
-        const Model& expected = std::string(name) == "weibull"     ? WeibullLine()
-                                : std::string(name) == "lognormal" ? LogNormalLine()
-                                                                   : *a.models[0].model;
+        for (const ModelChoice& c : a.models) {
+            EXPECT_EQ(c.parameters, c.model->Size());
+            EXPECT_DOUBLE_EQ(c.aic, 2.0 * c.parameters - 2.0 * c.logLikelihood);
+        }
+        const Model& expected = std::string(name) == "weibull" ? WeibullLine() : LogNormalLine();
         ASSERT_EQ(a.fit.model, &expected);
         const Eigen::VectorXd& estimate =
             &expected == &WeibullLine() ? weibull.estimate : logNormal.estimate;
@@ -335,6 +342,15 @@ TEST(AnalyseDesign, AnalysesTheModelItIsAskedFor) {
         EXPECT_GT(median.profile.upper, median.life);
         EXPECT_LT(median.wald.oneSidedLower, median.life);
     }
+    DesignOptions options = WithoutBootstrap();
+    options.model = "auto";
+    options.probabilities = {0.5};
+    options.gridPoints = 2;
+    const DesignAnalysis a = AnalyseDesign(sample, weibull, options);
+    ASSERT_EQ(a.models.size(), Models().size());
+    ASSERT_TRUE(a.models.front().converged);
+    EXPECT_EQ(a.fit.model, a.models.front().model);
+    EXPECT_EQ(a.fit.estimate, a.models.front().estimate);
 }
 
 // The log-normal line's bootstrap-t bounds: reproducible, and around its estimate.

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "inference/limit_quantiles.hpp"
+#include "inference/parameter_intervals.hpp"
+#include "inference/quantile_bounds.hpp"
 #include "inference/refine.hpp"
 #include "inference/uncertainty.hpp"
 #include "tests/support/sample_files.hpp"
@@ -124,6 +127,79 @@ TEST(RandomFatigueLimit, GivesThePublishedStandardErrors) {
         EXPECT_NEAR(pu.waldLower - c.shift, c.lower, tolerance(c.lower)) << c.k;
         EXPECT_NEAR(pu.waldUpper - c.shift, c.upper, tolerance(c.upper)) << c.k;
     }
+}
+
+// The normal/normal fit's likelihood-ratio intervals at 95 %: each end to 0.5 %, or to half a
+// unit of the last printed digit where that is more. sigma's lower end, printed 0.000: the
+// profile stays within reach down to the smallest sigma the model allows.
+TEST(RandomFatigueLimit, GivesThePublishedLikelihoodRatioIntervals) {
+    const CensoredSample sample = Laminate();
+    const Model& model = RandomFatigueLimit(Family::kNormal, Family::kNormal);
+    const Refinement fit = RefineEstimate(model, sample, model.Start(sample));
+    ASSERT_TRUE(fit.converged);
+    const Uncertainty u = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
+    const std::vector<ParameterInterval> intervals = BoundParameters(sample, fit, u, 0.95);
+    const struct {
+        Eigen::Index k;
+        double lower, upper, shift;
+    } cases[] = {
+        {kRflB0, 23.809, 42.691, std::log(1000.0)},
+        {kRflB1, -7.230, -3.927, 0.0},
+        {kRflSigma, 0.000, 0.435, 0.0},
+        {kRflMuG, 5.151, 5.462, 0.0},
+        {kRflSigmaG, 0.017, 0.053, 0.0},
+    };
+    const auto tolerance = [](double printed) { return std::max(5e-4, 5e-3 * std::abs(printed)); };
+    for (const auto& c : cases) {
+        const MethodBounds& b = intervals[static_cast<std::size_t>(c.k)].profile;
+        ASSERT_TRUE(b.available) << c.k;
+        if (c.lower == 0.0) {
+            EXPECT_TRUE(std::isinf(b.lower) && b.lower < 0.0) << b.lower;
+        } else {
+            EXPECT_NEAR(b.lower - c.shift, c.lower, tolerance(c.lower)) << c.k;
+        }
+        EXPECT_NEAR(b.upper - c.shift, c.upper, tolerance(c.upper)) << c.k;
+    }
+}
+
+// The median of a normal limit is exp(mu_g): its bounds are those of mu_g, the published
+// likelihood-ratio interval (5.151, 5.462) among them. The 10 % quantile lies below the median
+// with every bound. Below the 10 % quantile fewer than a tenth of the specimens ever fail: N_10
+// is infinite there and no method bounds it, while N_50 just above the median is finite.
+TEST(RandomFatigueLimit, BoundsTheFatigueLimitsQuantilesAndNoInfiniteLife) {
+    const CensoredSample sample = Laminate();
+    const Model& model = RandomFatigueLimit(Family::kNormal, Family::kNormal);
+    const Refinement fit = RefineEstimate(model, sample, model.Start(sample));
+    ASSERT_TRUE(fit.converged);
+    const Uncertainty u = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
+    const std::vector<LimitQuantileBounds> q =
+        BoundLimitQuantiles(sample, fit, u, nullptr, 0.95, {0.5, 0.1});
+    ASSERT_EQ(q.size(), 2u);
+    const LimitQuantileBounds& median = q[0];
+    EXPECT_NEAR(median.Sa, std::exp(fit.estimate[kRflMuG]), 1e-9 * median.Sa);
+    const ParameterUncertainty& muG = u.parameter[static_cast<std::size_t>(kRflMuG)];
+    EXPECT_NEAR(std::log(median.wald.lower), muG.waldLower, 1e-9);
+    EXPECT_NEAR(std::log(median.wald.upper), muG.waldUpper, 1e-9);
+    ASSERT_TRUE(median.profile.available);
+    EXPECT_NEAR(std::log(median.profile.lower), 5.151, 5e-3 * 5.151);
+    EXPECT_NEAR(std::log(median.profile.upper), 5.462, 5e-3 * 5.462);
+    EXPECT_FALSE(median.bootstrap.available);
+    const LimitQuantileBounds& tenth = q[1];
+    EXPECT_LT(tenth.Sa, median.Sa);
+    EXPECT_LT(tenth.profile.lower, median.profile.lower);
+    EXPECT_LT(tenth.profile.upper, median.profile.upper);
+    EXPECT_LT(tenth.profile.oneSidedLower, tenth.Sa);
+
+    const QuantileBounder bounder(sample, fit, u, nullptr, 0.95);
+    const double below = std::log10(0.98 * tenth.Sa);
+    ASSERT_LT(FailureProbability(fit.estimate, Family::kNormal, below), 0.1);
+    const QuantileBounds never = bounder.Bounds(below, 0.1);
+    EXPECT_TRUE(std::isinf(never.life));
+    EXPECT_FALSE(never.wald.available || never.profile.available || never.bootstrap.available);
+    const QuantileBounds finite = bounder.Bounds(std::log10(1.02 * median.Sa), 0.5);
+    EXPECT_TRUE(std::isfinite(finite.life));
+    EXPECT_TRUE(finite.wald.available);
+    EXPECT_LT(finite.wald.oneSidedLower, finite.life);
 }
 
 // Where fewer than a share p of the specimens ever fail, N_p is infinite; above, the share

@@ -17,48 +17,66 @@ QUICK = {"iterations": 100, "bootstrap": 100}
 def cli_arguments(options: dict) -> list:
     """The command line's arguments for the package's keywords used in these tests."""
     spelled = {"iterations": "-n", "bootstrap": "--bootstrap", "seed": "--seed",
-               "at_life": "--at-life", "model": "--model", "threads": "--threads"}
+               "at_life": "--at-life", "model": "--model", "threads": "--threads",
+               "design": "--design", "probabilities": "-p", "unit": "--unit"}
     args = []
     for key, value in options.items():
-        if key == "design":
-            args += ["--design", ",".join(map(str, value))]
-        elif key == "probabilities":
-            args += ["-p", ",".join(map(str, value))]
-        elif key == "at_life" and isinstance(value, list):
-            args += ["--at-life", ",".join(map(str, value))]
-        else:
-            args += [spelled[key], str(value)]
+        if key == "fix":
+            for name, fixed in value.items():
+                args += ["--fix", f"{name}={fixed}"]
+            continue
+        listed = isinstance(value, (list, tuple))
+        args += [spelled[key], ",".join(map(str, value)) if listed else str(value)]
     return args
 
 
-@pytest.mark.parametrize("data, options", [
-    ("synthetic", {}),
-    ("synthetic", {**QUICK, "model": "auto", "at_life": [2e6, 1e7], "seed": 7}),
-    ("weak", {**QUICK, "design": (0.05, 0.9), "probabilities": [0.05, 0.5], "at_life": 1e6}),
+@pytest.mark.parametrize("data, options, written", [
+    ("synthetic", {}, True),
+    ("synthetic", {**QUICK, "model": "auto", "at_life": [2e6, 1e7], "seed": 7, "unit": "MPa"},
+     True),
+    ("synthetic", {**QUICK, "fix": {"a1": -4.0}}, False),
+    ("weak", {**QUICK, "design": (0.05, 0.9), "probabilities": [0.05, 0.5], "at_life": 1e6},
+     False),
 ])
 def test_dictionary_diagram_and_result_file_are_the_programs(request, program, tmp_path, data,
-                                                              options):
+                                                              options, written):
     path = request.getfixturevalue(data)
     result_file = tmp_path / "run.txt"
-    done = program.run(path, "-o", result_file, "--json", tmp_path / "run.json",
-                       "--svg", tmp_path / "run.svg", "-q", *cli_arguments(options))
+    done = program.run(path, *(["-o", result_file] if written else ["--no-result-file"]),
+                       "--json", tmp_path / "run.json", "--svg", tmp_path / "run.svg", "-q",
+                       *cli_arguments(options))
     assert done.returncode == 0, done.stderr
     document = json.loads((tmp_path / "run.json").read_text())
-    text = result_file.read_text()
-    result_file.unlink()
+    text = result_file.read_text() if written else None
+    if written:
+        result_file.unlink()
 
-    result = sncurve.analyse(str(path), output=str(result_file), **options)
+    result = sncurve.analyse(str(path), output=str(result_file) if written else None, **options)
 
     assert result.to_dict() == document
     assert result.svg() == (tmp_path / "run.svg").read_text()
     assert result._repr_svg_() == result.svg()
-    assert result.result_file_text == text == result_file.read_text()
+    if written:
+        assert result.result_file_text == text == result_file.read_text()
+    else:
+        assert not result_file.exists()
     # The attributes are the document's figures.
     assert result.parameters == {k: document["estimate"][k] for k in ("a1", "a0", "beta")}
     assert result.log_likelihood == document["estimate"]["log_likelihood"]
-    assert list(result.design_curve["lower"]) == [d["lower"] for d in document["design"]]
+    # Null reads as NaN: where the quoted method gives no bound (an infinite N_p).
+    np.testing.assert_array_equal(
+        np.asarray(result.design_curve["lower"], dtype=float),
+        [np.nan if d["lower"] is None else d["lower"] for d in document["design"]])
     assert len(result.quantiles) == len(document["quantiles"])
-    assert f"\nData: {document['data']['records']} tests" in repr(result)
+
+
+@pytest.mark.parametrize("details", [False, True])
+def test_summary_is_the_programs(program, weak, details):
+    options = {**QUICK, "at_life": 1e6}
+    done = program.run(weak, "--no-result-file", *(["--details"] if details else []),
+                       *cli_arguments(options))
+    assert done.returncode == 0, done.stderr
+    assert repr(sncurve.analyse(weak, details=details, **options)) == done.stdout
 
 
 def test_search_text_is_the_programs_result_file(program, synthetic, tmp_path):

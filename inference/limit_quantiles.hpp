@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "inference/bootstrap.hpp"
+#include "inference/confidence_bounds.hpp"
+#include "inference/refine.hpp"
+#include "inference/uncertainty.hpp"
+#include "model/censored_sample.hpp"
+
+namespace sncurve {
+
+// The probabilities of the fatigue limit's quantiles the analysis reports.
+inline const std::vector<double> kLimitProbabilities = {0.5, 0.1, 0.05};
+
+// A quantile of the fatigue limit, the stress amplitude below which a share `prob` of the
+// specimens have their limit, with its bounds at the analysis's confidence (as amplitudes).
+struct LimitQuantileBounds {
+    double prob = 0.0;
+    double Sa = 0.0;
+    MethodBounds wald;
+    MethodBounds profile;
+    MethodBounds bootstrap;  // not available without bootstrap replicates
+};
+
+// The quantiles of the fit's fatigue limit for each probability, bounded on ln Sa like N_p:
+// Wald by the delta method, profile likelihood in coordinates where the quantile replaces the
+// limit's location, bootstrap-t over the bootstrap's fits (`bootstrap` may be null). Empty for
+// a model without a fatigue limit or a fit that did not converge.
+std::vector<LimitQuantileBounds> BoundLimitQuantiles(
+    const CensoredSample& sample, const Refinement& fit, const Uncertainty& uncertainty,
+    const BootstrapResult* bootstrap, double confidence, const std::vector<double>& probabilities);
+
+}  // namespace sncurve
