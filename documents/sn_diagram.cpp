@@ -737,25 +737,42 @@ std::string Title(const RunAnalysis& a, const DiagramOptions& options, const Tit
         "<text class=\"title\" x=\"%.2f\" y=\"%g\" text-anchor=\"middle\" font-size=\"16\" "
         "font-weight=\"bold\">%s</text>\n",
         kWidth / 2.0, rows.title, SvgText(title).c_str());
+    // The parameters of the model whose lines are drawn, one on a bound marked.
     std::string parameters;
-    for (const ParameterReport& p : a.parameters) {
-        const std::string value = FormatText("%s = %.7g", p.name, p.value);
+    const auto add = [&parameters](const char* name, double value, bool onBound, bool lower) {
+        const std::string text = FormatText("%s = %.7g", name, value);
         parameters += parameters.empty() ? "" : ", ";
-        parameters += p.onBound
-                          ? FormatText(
-                                "<tspan class=\"on-bound\" fill=\"%s\" "
-                                "font-weight=\"bold\">%s (on its %s bound)</tspan>",
-                                kCurveColour, value.c_str(), p.onLowerBound ? "lower" : "upper")
-                          : value;
+        parameters += onBound ? FormatText(
+                                    "<tspan class=\"on-bound\" fill=\"%s\" "
+                                    "font-weight=\"bold\">%s (on its %s bound)</tspan>",
+                                    kCurveColour, text.c_str(), lower ? "lower" : "upper")
+                              : text;
+    };
+    const Model* model = CurveModel(options);
+    if (model == nullptr) {
+        for (const ParameterReport& p : a.parameters) {
+            add(p.name, p.value, p.onBound, p.onLowerBound);
+        }
+    } else {
+        const Refinement& fit = options.design->fit;
+        const ParameterBox box = model->Box();
+        const std::span<const char* const> names = model->ParameterNames();
+        for (std::size_t j = 0; j < names.size(); ++j) {
+            const auto k = static_cast<Eigen::Index>(j);
+            add(names[j], fit.estimate[k], fit.onBound[j], fit.estimate[k] <= box.lower[k]);
+        }
     }
     s += FormatText(
         "<text class=\"parameters\" x=\"%.2f\" y=\"%g\" text-anchor=\"middle\" "
         "font-size=\"13\">%s; n = %d, %d failures</text>\n",
         kWidth / 2.0, rows.parameters, parameters.c_str(), a.data.n, a.data.failures);
+    const std::string lines =
+        model == nullptr ? std::string("N_p = 10^(a0 + a1 log10 Sa) (-ln(1 - p))^(1/BETA)")
+                         : "the quantiles N_p of the " + std::string(model->Name()) + " model";
     s += FormatText(
         "<text class=\"source\" x=\"%.2f\" y=\"%g\" text-anchor=\"middle\" font-size=\"12\" "
-        "fill=\"#555\">%s; lines: N_p = 10^(a0 + a1 log10 Sa) (-ln(1 - p))^(1/BETA)</text>\n",
-        kWidth / 2.0, rows.source, SvgText(options.source).c_str());
+        "fill=\"#555\">%s; lines: %s</text>\n",
+        kWidth / 2.0, rows.source, SvgText(options.source).c_str(), lines.c_str());
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_format.hpp"
 #include "documents/log_axis.hpp"
 #include "documents/svg_text.hpp"
 #include "formats/data_loader.hpp"
@@ -235,6 +236,30 @@ DesignAnalysis DesignOf(const DataTable& table, const RunAnalysis& analysis, int
     options.bootstrap.replicates = 0;
     options.gridPoints = gridPoints;
     return AnalyseDesign(ToCensoredSample(table), analysis.refined, options);
+}
+
+// The diagram of another model than the Weibull line draws that model's quantiles, and its title
+// gives that model's parameters, not the Weibull line's.
+TEST(DrawSnDiagram, TitleGivesTheParametersOfTheModelDrawn) {
+    const RunAnalysis analysis = Analysed(kTable, kStart);
+    DesignOptions designOptions;
+    designOptions.bootstrap.replicates = 0;
+    designOptions.gridPoints = 3;
+    designOptions.model = "lognormal";
+    const DesignAnalysis design =
+        AnalyseDesign(ToCensoredSample(kTable), analysis.refined, designOptions);
+    ASSERT_TRUE(design.fitConverged);
+    DiagramOptions options{{0.5}, "x", {}};
+    options.design = &design;
+    const std::string svg = DrawSnDiagram(kTable, analysis, options);
+    EXPECT_NE(svg.find("data-model=\"lognormal\""), std::string::npos);
+    const std::string parameters = Tags(svg, "<text class=\"parameters\"").at(0);
+    const std::string line = svg.substr(
+        svg.find(parameters), svg.find("</text>", svg.find(parameters)) - svg.find(parameters));
+    EXPECT_NE(line.find(FormatText("b1 = %.7g", design.fit.estimate[0])), std::string::npos)
+        << line;
+    EXPECT_EQ(line.find("BETA"), std::string::npos) << line;
+    EXPECT_NE(svg.find("lines: the quantiles N_p of the lognormal model"), std::string::npos);
 }
 
 // The design curve runs over the tested stresses through its bounds, which lie at fewer cycles
