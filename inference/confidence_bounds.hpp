@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 namespace sncurve {
@@ -21,5 +22,17 @@ struct MethodBounds {
     double upper = std::numeric_limits<double>::quiet_NaN();
     double oneSidedLower = std::numeric_limits<double>::quiet_NaN();
 };
+
+// The bounds of a positive quantity from those of its logarithm; not available where any of them
+// is missing (NaN).
+inline MethodBounds ExponentiatedBounds(double lower, double upper, double oneSidedLower) {
+    MethodBounds b;
+    b.available = !std::isnan(lower) && !std::isnan(upper) && !std::isnan(oneSidedLower);
+    if (!b.available) return b;
+    b.lower = std::exp(lower);
+    b.upper = std::exp(upper);
+    b.oneSidedLower = std::exp(oneSidedLower);
+    return b;
+}
 
 }  // namespace sncurve

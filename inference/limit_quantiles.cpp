@@ -12,19 +12,8 @@ namespace sncurve {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // How far from the estimate the profile looks, on ln Sa.
 constexpr double kLogReach = 5.0;
-
-MethodBounds AmplitudeBounds(double lower, double upper, double oneSidedLower) {
-    MethodBounds b;
-    b.available = !std::isnan(lower) && !std::isnan(upper) && !std::isnan(oneSidedLower);
-    if (!b.available) return b;
-    b.lower = std::exp(lower);
-    b.upper = std::exp(upper);
-    b.oneSidedLower = std::exp(oneSidedLower);
-    return b;
-}
 
 class LimitBounder {
   public:
@@ -48,16 +37,16 @@ class LimitBounder {
         b.Sa = std::exp(estimate_.value);
         const double se = StandardError();
         const double l = estimate_.value;
-        b.wald = AmplitudeBounds(l - zTwo * se, l + zTwo * se, l - zOne * se);
-        b.profile =
-            AmplitudeBounds(ProfileEnd(Side::kLower, zTwo, se), ProfileEnd(Side::kUpper, zTwo, se),
-                            ProfileEnd(Side::kLower, zOne, se));
+        b.wald = ExponentiatedBounds(l - zTwo * se, l + zTwo * se, l - zOne * se);
+        b.profile = ExponentiatedBounds(ProfileEnd(Side::kLower, zTwo, se),
+                                        ProfileEnd(Side::kUpper, zTwo, se),
+                                        ProfileEnd(Side::kLower, zOne, se));
         const std::vector<double> t = SortedStudentised();
         if (!t.empty()) {
             const double tail = 0.5 * (1.0 - confidence_);
-            b.bootstrap = AmplitudeBounds(l - OrderQuantile(t, 1.0 - tail) * se,
-                                          l - OrderQuantile(t, tail) * se,
-                                          l - OrderQuantile(t, confidence_) * se);
+            b.bootstrap = ExponentiatedBounds(l - OrderQuantile(t, 1.0 - tail) * se,
+                                              l - OrderQuantile(t, tail) * se,
+                                              l - OrderQuantile(t, confidence_) * se);
         }
         return b;
     }
@@ -104,15 +93,7 @@ class LimitBounder {
         problem.box.upper[location_] = estimate_.value + kLogReach;
         const double step = std::isfinite(se) && se > 0.0 ? z * se : 0.01;
         const ProfileBound bound = FindProfileBound(problem, side, z, step);
-        switch (bound.status) {
-            case ProfileBound::Status::kFound:
-                return bound.value;
-            case ProfileBound::Status::kBeyondRange:
-                return side == Side::kUpper ? kInfinity : -kInfinity;
-            case ProfileBound::Status::kFailed:
-                break;
-        }
-        return kNaN;
+        return ProfileEndValue(bound, side);
     }
 
     std::vector<double> SortedStudentised() const {

@@ -12,7 +12,6 @@
 namespace sncurve {
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A first distance for the profile search when there is no Wald standard
@@ -41,15 +40,7 @@ double ProfileEnd(const ProfileProblem& problem, Side side, double z, double se)
     const double scale = std::max(1.0, std::abs(problem.optimum[problem.target]));
     const double step = se > 0.0 && std::isfinite(se) ? z * se : kFallbackStep * scale;
     const ProfileBound bound = FindProfileBound(problem, side, z, step);
-    switch (bound.status) {
-        case ProfileBound::Status::kFound:
-            return bound.value;
-        case ProfileBound::Status::kBeyondRange:
-            return side == Side::kUpper ? kInfinity : -kInfinity;
-        case ProfileBound::Status::kFailed:
-            break;
-    }
-    return kNaN;
+    return ProfileEndValue(bound, side);
 }
 
 }  // namespace

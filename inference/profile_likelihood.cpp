@@ -160,4 +160,17 @@ ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z
     return bound;
 }
 
+double ProfileEndValue(const ProfileBound& bound, Side side) {
+    switch (bound.status) {
+        case ProfileBound::Status::kFound:
+            return bound.value;
+        case ProfileBound::Status::kBeyondRange:
+            return side == Side::kUpper ? std::numeric_limits<double>::infinity()
+                                        : -std::numeric_limits<double>::infinity();
+        case ProfileBound::Status::kFailed:
+            break;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 }  // namespace sncurve

@@ -32,6 +32,10 @@ struct ProfileBound {
     double value = 0.0;
 };
 
+// The interval end a bound on `side` gives: its value, an infinity on that side where the
+// likelihood excludes nothing up to the target's bound, NaN where the profile failed.
+double ProfileEndValue(const ProfileBound& bound, Side side);
+
 // The target's value on `side` of the optimum at which the signed root of the
 // profile, r = sqrt(2 (profile cost - minimum)), reaches z > 0: the end of the
 // interval of two-sided confidence 1 - 2 (1 - Phi(z)), and the one-sided bound

@@ -13,7 +13,6 @@ namespace sncurve {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // How far from the estimate the profile looks for a bound of ln N_p: a factor
 // e^50 in life, far beyond any confidence bound a likelihood supports.
@@ -21,16 +20,6 @@ constexpr double kLogLifeReach = 50.0;
 
 // A first distance for the profile search when there is no Wald standard error.
 constexpr double kFallbackStep = 0.1;
-
-MethodBounds LifeBounds(double lower, double upper, double oneSidedLower) {
-    MethodBounds b;
-    b.available = !std::isnan(lower) && !std::isnan(upper) && !std::isnan(oneSidedLower);
-    if (!b.available) return b;
-    b.lower = std::exp(lower);
-    b.upper = std::exp(upper);
-    b.oneSidedLower = std::exp(oneSidedLower);
-    return b;
-}
 
 }  // namespace
 
@@ -97,8 +86,8 @@ double QuantileBounder::WaldStandardError(double log10Sa, double prob) const {
 MethodBounds QuantileBounder::Wald(double log10Sa, double prob) const {
     const double estimate = LogLife(log10Sa, prob);
     const double se = WaldStandardError(log10Sa, prob);
-    return LifeBounds(estimate - zTwoSided_ * se, estimate + zTwoSided_ * se,
-                      estimate - zOneSided_ * se);
+    return ExponentiatedBounds(estimate - zTwoSided_ * se, estimate + zTwoSided_ * se,
+                               estimate - zOneSided_ * se);
 }
 
 double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, double z,
@@ -118,17 +107,8 @@ double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, doub
     const double step = firstStep > 0.0 && std::isfinite(firstStep) ? firstStep
                         : std::isfinite(se) && se > 0.0             ? z * se
                                                                     : kFallbackStep;
-    const ProfileBound bound =
-        FindProfileBound(problem, upper ? Side::kUpper : Side::kLower, z, step);
-    switch (bound.status) {
-        case ProfileBound::Status::kFound:
-            return bound.value;
-        case ProfileBound::Status::kBeyondRange:
-            return upper ? kInfinity : -kInfinity;
-        case ProfileBound::Status::kFailed:
-            break;
-    }
-    return kNaN;
+    const Side side = upper ? Side::kUpper : Side::kLower;
+    return ProfileEndValue(FindProfileBound(problem, side, z, step), side);
 }
 
 MethodBounds QuantileBounder::Profile(double log10Sa, double prob) const {
@@ -139,7 +119,7 @@ MethodBounds QuantileBounder::Profile(double log10Sa, double prob) const {
     // by the ratio of the z values, all but finds the one-sided bound.
     const double estimate = LogLife(log10Sa, prob);
     const double guess = (estimate - lower) * zOneSided_ / zTwoSided_;
-    return LifeBounds(lower, upper, ProfileEnd(log10Sa, prob, false, zOneSided_, guess));
+    return ExponentiatedBounds(lower, upper, ProfileEnd(log10Sa, prob, false, zOneSided_, guess));
 }
 
 std::vector<double> QuantileBounder::SortedStudentised(double log10Sa, double prob) const {
@@ -162,9 +142,9 @@ MethodBounds QuantileBounder::Bootstrap(double log10Sa, double prob) const {
     const double estimate = LogLife(log10Sa, prob);
     const double se = WaldStandardError(log10Sa, prob);
     const double tail = 0.5 * (1.0 - confidence_);
-    return LifeBounds(estimate - OrderQuantile(t, 1.0 - tail) * se,
-                      estimate - OrderQuantile(t, tail) * se,
-                      estimate - OrderQuantile(t, confidence_) * se);
+    return ExponentiatedBounds(estimate - OrderQuantile(t, 1.0 - tail) * se,
+                               estimate - OrderQuantile(t, tail) * se,
+                               estimate - OrderQuantile(t, confidence_) * se);
 }
 
 }  // namespace sncurve
