@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzzers of the three readers (fuzz preset, clang) and runs each for a share of the
-# time on a copy of its seed corpus: the plain loader (corpus/, loader.dict), the CSV/TSV reader
-# (corpus_table/, table.dict) and the result-file parser (corpus_result/, result.dict). Any
-# crash, sanitizer report, leak or slow input ends it with a non-zero status.
+# Builds the fuzzers of the three readers (in the sanitized dev build, clang) and runs each for a
+# share of the time on a copy of its seed corpus: the plain loader (corpus/, loader.dict), the
+# CSV/TSV reader (corpus_table/, table.dict) and the result-file parser (corpus_result/,
+# result.dict). Any crash, sanitizer report, leak or slow input ends it with a non-zero status.
 # Usage: fuzz/run.sh [seconds] [target...]
 #   seconds  the whole fuzzing time, split evenly between the targets (default 60)
 #   target   loader, table or result (default: all three)
@@ -27,14 +27,14 @@ for target in "${targets[@]}"; do corpus_of "$target" >/dev/null; done
 share=$((seconds / ${#targets[@]}))
 [ "$share" -ge 1 ] || share=1
 
-cmake --preset fuzz >/dev/null
+cmake --preset dev >/dev/null
 cmake --build --preset fuzz
 
 # The corpus grows while a fuzzer runs, so it works on a copy; inputs that show a fault are kept
 # in the build folder to become regression cases.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-artifacts="build/fuzz/artifacts"
+artifacts="build/dev/artifacts"
 rm -rf "$artifacts"
 mkdir -p "$artifacts"
 
@@ -45,7 +45,7 @@ for target in "${targets[@]}"; do
   status=0
   echo "fuzz: $target for ${share} s"
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "build/fuzz/fuzz/${target}_fuzz" "$work/$target" -max_total_time="$share" -timeout=5 \
+    "build/dev/fuzz/${target}_fuzz" "$work/$target" -max_total_time="$share" -timeout=5 \
     -rss_limit_mb=2048 -dict="fuzz/${target}.dict" -artifact_prefix="$artifacts/$target/" \
     -print_final_stats=1 || status=$?
   if [ "$status" -ne 0 ] || [ -n "$(ls -A "$artifacts/$target")" ]; then
