@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/check.hpp"
+#include "base/parallel_indices.hpp"
 #include "base/text_format.hpp"
 #include "model/model_catalogue.hpp"
 
@@ -26,14 +27,22 @@ std::vector<double> Grid(const std::vector<double>& levels, int points) {
     return grid;
 }
 
+// The bounds of N_p at every tested level, when there are few enough to bound, and on the grid.
+// The points are bounded on `threads` threads (a profile bound of a model with a random fatigue
+// limit takes tens of milliseconds); each depends on its own place alone.
 QuantileCurve Curve(const QuantileBounder& bounder, double prob, const std::vector<double>& levels,
-                    const std::vector<double>& grid) {
+                    const std::vector<double>& grid, int threads) {
+    std::vector<double> places;
+    if (levels.size() <= kMaxBoundedLevels) places = levels;
+    const auto atLevels = static_cast<std::ptrdiff_t>(places.size());
+    places.insert(places.end(), grid.begin(), grid.end());
+    std::vector<QuantileBounds> bounds(places.size());
+    ForEachIndexInParallel(places.size(), threads,
+                           [&](std::size_t i) { bounds[i] = bounder.Bounds(places[i], prob); });
     QuantileCurve c;
     c.prob = prob;
-    if (levels.size() <= kMaxBoundedLevels) {
-        for (double x : levels) c.atLevels.push_back(bounder.Bounds(x, prob));
-    }
-    for (double x : grid) c.onGrid.push_back(bounder.Bounds(x, prob));
+    c.atLevels.assign(bounds.begin(), bounds.begin() + atLevels);
+    c.onGrid.assign(bounds.begin() + atLevels, bounds.end());
     return c;
 }
 
@@ -318,14 +327,15 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     a.testedLevels = levels.size();
     a.boundsAtLevels = levels.size() <= kMaxBoundedLevels;
     const std::vector<double> grid = Grid(levels, options.gridPoints);
+    const int threads = options.bootstrap.threads;
     for (double prob : options.probabilities)
-        a.curves.push_back(Curve(bounder, prob, levels, grid));
+        a.curves.push_back(Curve(bounder, prob, levels, grid, threads));
     const auto same = std::find(options.probabilities.begin(), options.probabilities.end(),
                                 options.designProbability);
     a.designCurve =
         same != options.probabilities.end() && options.designConfidence == options.confidence
             ? a.curves[static_cast<std::size_t>(same - options.probabilities.begin())]
-            : Curve(designBounder, options.designProbability, levels, grid);
+            : Curve(designBounder, options.designProbability, levels, grid, threads);
 
     // The band rests on the bootstrap alone: only where its replicates would carry the
     // bootstrap-t.

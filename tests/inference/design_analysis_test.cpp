@@ -143,8 +143,8 @@ TEST(AnalyseDesign, StrengthAtLifeInvertsTheCurveAndItsBounds) {
 }
 
 // The curves cover the tested levels and the grid; the design curve's
-// one-sided bounds lie below its estimates; the bootstrap's bounds come out
-// the same with one thread and with two.
+// one-sided bounds lie below its estimates; every bound comes out the same
+// with one thread and with two.
 TEST(AnalyseDesign, DesignCurveIsReproducibleAndBelowTheEstimate) {
     const CensoredSample sample = testing::ExampleSample();
     const Refinement fit = Fit(sample);
@@ -165,8 +165,22 @@ TEST(AnalyseDesign, DesignCurveIsReproducibleAndBelowTheEstimate) {
             ASSERT_TRUE(m.available);
             EXPECT_LT(m.oneSidedLower, b.life);
         }
-        EXPECT_EQ(b.bootstrap.oneSidedLower, two.designCurve.atLevels[i].bootstrap.oneSidedLower);
-        EXPECT_EQ(b.bootstrap.lower, two.designCurve.atLevels[i].bootstrap.lower);
+    }
+    const auto same = [](const std::vector<QuantileBounds>& a,
+                         const std::vector<QuantileBounds>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            for (const auto method :
+                 {&QuantileBounds::wald, &QuantileBounds::profile, &QuantileBounds::bootstrap}) {
+                EXPECT_EQ((a[i].*method).oneSidedLower, (b[i].*method).oneSidedLower) << i;
+                EXPECT_EQ((a[i].*method).lower, (b[i].*method).lower) << i;
+                EXPECT_EQ((a[i].*method).upper, (b[i].*method).upper) << i;
+            }
+        }
+    };
+    for (std::size_t c = 0; c < one.curves.size(); ++c) {
+        same(one.curves[c].atLevels, two.curves[c].atLevels);
+        same(one.curves[c].onGrid, two.curves[c].onGrid);
     }
     EXPECT_EQ(one.designBasis, DesignBasis::kBootstrap);
     EXPECT_EQ(one.bootstrap.scatterBias, two.bootstrap.scatterBias);
