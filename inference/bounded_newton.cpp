@@ -18,6 +18,10 @@ constexpr double kCostChangeTolerance = 1e-12;
 // projected gradient below this; otherwise no step lowers the cost.
 constexpr double kLooseGradientTolerance = 1e-6;
 constexpr int kMaxIterations = 1000;
+// The evaluations of the cost, a bound on the effort where an iteration needs many: a fit that
+// crawls along a ridge towards a bound of its box would otherwise take up to a thousand
+// iterations of dozens of evaluations each. A converging fit takes well under two hundred.
+constexpr int kMaxEvaluations = 1000;
 
 // Line search: sufficient-decrease factor, halvings of the step per damping,
 // and the relative rounding of the cost, below which a predicted decrease is
@@ -190,7 +194,7 @@ BoundedNewtonResult Minimiser::Run(const Eigen::VectorXd& start) {
             result_.stop = NewtonStop::kProjectedGradient;
             break;
         }
-        if (result_.iterations == kMaxIterations) break;
+        if (result_.iterations == kMaxIterations || result_.evaluations >= kMaxEvaluations) break;
         ++result_.iterations;
         const Step step = TakeStep();
         if (step == Step::kTaken) continue;
@@ -226,7 +230,7 @@ const char* DescribeNewtonStop(NewtonStop stop) {
         case NewtonStop::kNoDescent:
             return "no step lowering the cost, short of a stationary point";
         case NewtonStop::kIterationLimit:
-            return "the iteration limit reached";
+            return "the limit of iterations or evaluations reached";
         case NewtonStop::kNotFinite:
             return "a cost not finite at the start";
     }

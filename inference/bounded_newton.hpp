@@ -16,7 +16,7 @@ enum class NewtonStop {
     kProjectedGradient,  // the projected gradient fell below its tolerance
     kCostChange,         // the (predicted) change of the cost fell below its tolerance
     kNoDescent,          // away from a stationary point no step lowers the cost
-    kIterationLimit,     // the iteration limit was reached
+    kIterationLimit,     // the limit of iterations or of evaluations was reached
     kNotFinite,          // the cost or its derivatives are not finite at the start
 };
 

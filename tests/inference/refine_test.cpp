@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "inference/bounded_newton.hpp"
 #include "inference/uncertainty.hpp"
 #include "model/cost.hpp"
 #include "model/parameter_box.hpp"
@@ -125,6 +126,29 @@ TEST(RefineEstimate, ReachesTheMaximumWhereAPlainNewtonStepFails) {
             EXPECT_LE(std::abs(atEnd.gradient[j]) * std::abs(r.estimate[j]), 1e-8 * atEnd.value);
         }
     }
+}
+
+// A cost whose Hessian understates its curvature 1e17 times: every Newton step overshoots and
+// the line search halves it some forty times, while the cost keeps falling towards the far
+// bound. The minimisation stops at its limit of evaluations, long before a thousand
+// iterations of such steps.
+TEST(MinimiseBoundedNewton, StopsAtItsLimitOfEvaluations) {
+    const SmoothObjective crawl = [](const Eigen::VectorXd& x) {
+        SmoothCost c;
+        c.value = -std::log(x[0]);
+        c.gradient = Eigen::VectorXd::Constant(1, -1.0 / x[0]);
+        c.hessian = Eigen::MatrixXd::Constant(1, 1, 1e-17 / x[0] / x[0]);
+        return c;
+    };
+    const ParameterBox box{Eigen::VectorXd::Constant(1, 1.0), Eigen::VectorXd::Constant(1, 1e140)};
+    const BoundedNewtonResult r =
+        MinimiseBoundedNewton(crawl, Eigen::VectorXd::Constant(1, 2.0), box);
+    EXPECT_EQ(r.stop, NewtonStop::kIterationLimit);
+    EXPECT_GE(r.evaluations, 1000);
+    EXPECT_LT(r.evaluations, 1100);
+    EXPECT_LT(r.iterations, 100);
+    EXPECT_LT(r.x[0], 1e140);
+    EXPECT_NE(std::string(DescribeNewtonStop(r.stop)).find("evaluations"), std::string::npos);
 }
 
 // z^BETA overflows at the start: there is no cost to lower, and the search
