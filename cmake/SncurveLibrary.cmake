@@ -48,13 +48,15 @@ function(sncurve_room_links name)
 endfunction()
 
 # sncurve_library(NAME SOURCES file... DEPS room... [LINK other...] [PRIVATE_LINK other...]
-#                 [PRECOMPILE header...])
+#                 [PRECOMPILE header... | PRECOMPILE_FROM room])
 # Defines the library sncurve_NAME (alias sncurve::NAME) from the sources in folder NAME, linked
 # PUBLIC to the libraries of DEPS and LINK; PRIVATE_LINK serves only the library's own sources,
 # for heavy headers that its headers do not include. The third-party headers of PRECOMPILE are
-# parsed once for all the library's sources instead of once per source.
+# parsed once for all the library's sources instead of once per source; PRECOMPILE_FROM uses
+# those of another room (one of DEPS) instead of compiling the same headers again.
 function(sncurve_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LINK;PRIVATE_LINK;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(ARG "" "PRECOMPILE_FROM" "SOURCES;DEPS;LINK;PRIVATE_LINK;PRECOMPILE"
+                        ${ARGN})
   sncurve_include_view(${name} view)
   sncurve_room_links(${name} ${ARG_DEPS})
   add_library(sncurve_${name} ${ARG_SOURCES})
@@ -64,6 +66,8 @@ function(sncurve_library name)
                         PRIVATE ${ARG_PRIVATE_LINK})
   if(ARG_PRECOMPILE)
     target_precompile_headers(sncurve_${name} PRIVATE ${ARG_PRECOMPILE})
+  elseif(ARG_PRECOMPILE_FROM)
+    target_precompile_headers(sncurve_${name} REUSE_FROM sncurve_${ARG_PRECOMPILE_FROM})
   endif()
 endfunction()
 
