@@ -116,6 +116,65 @@ void RunModelStudies(const sncurve::validation::StudyOptions& options) {
     }
 }
 
+// Runs the Weibull line's designs whose name contains `only` and prints their two tables;
+// whether every checked coverage is at least `minimumCoverage`.
+bool RunWeibullStudy(const sncurve::validation::StudyOptions& options,
+                     const sncurve::Parameters& truth, const std::string& only,
+                     double minimumCoverage) {
+    std::printf(
+        "Coverage of %.0f %% intervals and one-sided bounds; truth a1 = %g, a0 = %g, BETA = %g;\n"
+        "%d data sets per design, %d bootstrap replicates each, seed %llu.\n"
+        "Quantiles at the lowest stress, Sa = 120; the last two columns over every tested stress "
+        "at once. Each entry: coverage in %% "
+        "(Monte Carlo standard error).\n\n",
+        100.0 * options.confidence, truth[0], truth[1], truth[2], options.dataSets,
+        options.replicates, static_cast<unsigned long long>(options.seed));
+    std::printf(
+        "| design | method | N_10 one-sided lower | N_10 two-sided | N_50 two-sided | "
+        "BETA two-sided | N_10 pointwise lower, all levels at once | N_10 simultaneous band, "
+        "all levels |\n|---|---|---|---|---|---|---|---|\n");
+
+    std::vector<CoverageTally> tallies;
+    bool inRange = true;
+    std::vector<std::size_t> chosen;
+    for (std::size_t d = 0; d < kDesigns.size(); ++d) {
+        if (kDesigns[d].name.find(only) != std::string::npos) chosen.push_back(d);
+    }
+    for (const std::size_t d : chosen) {
+        const CoverageTally t = RunCoverage(kDesigns[d], truth, options, d);
+        tallies.push_back(t);
+        for (std::size_t m = 0; m < sncurve::validation::kMethods; ++m) {
+            std::printf("| %s | %s |", m == 0 ? kDesigns[d].name.c_str() : "", kMethodNames[m]);
+            for (std::size_t target = 0; target < sncurve::validation::kTargets; ++target) {
+                const Hits& h = t.hits[target][m];
+                std::printf(" %s |", Given(target, m) ? Cell(h).c_str() : "-");
+                if (Given(target, m) && Checked(kDesigns[d], target) &&
+                    !(Share(h) >= minimumCoverage)) {
+                    inRange = false;
+                }
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+
+    std::printf(
+        "\n| design | data sets fitted | estimated N_10 above the true one | mean BETA | "
+        "mean bias-corrected BETA | bootstrap replicates left out | bootstrap-t quoted |\n"
+        "|---|---|---|---|---|---|---|\n");
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const std::size_t d = chosen[i];
+        const CoverageTally& t = tallies[i];
+        const int fitted = t.dataSets - t.unfitted;
+        std::printf("| %s | %d of %d | %.1f %% | %.3f | %.3f | %lld of %lld | %d of %d |\n",
+                    kDesigns[d].name.c_str(), fitted, t.dataSets,
+                    100.0 * t.estimateAboveTrueN10 / std::max(1, fitted),
+                    t.sumBeta / std::max(1, fitted), t.sumCorrectedBeta / std::max(1, fitted),
+                    t.replicatesLeftOut, t.replicates, t.bootstrapQuoted, fitted);
+    }
+    return inRange;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,62 +201,9 @@ int main(int argc, char** argv) {
 
     const sncurve::Parameters truth = {-4.0, 15.0, 3.0};
     const auto start = std::chrono::steady_clock::now();
-    bool inRange = true;
     // --datasets 0 leaves the Weibull line's study out, for the other models' alone.
-    if (options.dataSets > 0) {
-        std::vector<CoverageTally> tallies;
-        std::printf(
-            "Coverage of %.0f %% intervals and one-sided bounds; truth a1 = %g, a0 = %g, BETA = "
-            "%g;\n"
-            "%d data sets per design, %d bootstrap replicates each, seed %llu.\n"
-            "Quantiles at the lowest stress, Sa = 120; the last two columns over every tested "
-            "stress "
-            "at once. Each entry: coverage in %% "
-            "(Monte Carlo standard error).\n\n",
-            100.0 * options.confidence, truth[0], truth[1], truth[2], options.dataSets,
-            options.replicates, static_cast<unsigned long long>(options.seed));
-        std::printf(
-            "| design | method | N_10 one-sided lower | N_10 two-sided | N_50 two-sided | "
-            "BETA two-sided | N_10 pointwise lower, all levels at once | N_10 simultaneous band, "
-            "all levels |\n|---|---|---|---|---|---|---|---|\n");
-
-        std::vector<std::size_t> chosen;
-        for (std::size_t d = 0; d < kDesigns.size(); ++d) {
-            if (kDesigns[d].name.find(only) != std::string::npos) chosen.push_back(d);
-        }
-        for (const std::size_t d : chosen) {
-            const CoverageTally t = RunCoverage(kDesigns[d], truth, options, d);
-            tallies.push_back(t);
-            for (std::size_t m = 0; m < sncurve::validation::kMethods; ++m) {
-                std::printf("| %s | %s |", m == 0 ? kDesigns[d].name.c_str() : "", kMethodNames[m]);
-                for (std::size_t target = 0; target < sncurve::validation::kTargets; ++target) {
-                    const Hits& h = t.hits[target][m];
-                    std::printf(" %s |", Given(target, m) ? Cell(h).c_str() : "-");
-                    if (Given(target, m) && Checked(kDesigns[d], target) &&
-                        !(Share(h) >= minimumCoverage)) {
-                        inRange = false;
-                    }
-                }
-                std::printf("\n");
-            }
-            std::fflush(stdout);
-        }
-
-        std::printf(
-            "\n| design | data sets fitted | estimated N_10 above the true one | mean BETA | "
-            "mean bias-corrected BETA | bootstrap replicates left out | bootstrap-t quoted |\n"
-            "|---|---|---|---|---|---|---|\n");
-        for (std::size_t i = 0; i < chosen.size(); ++i) {
-            const std::size_t d = chosen[i];
-            const CoverageTally& t = tallies[i];
-            const int fitted = t.dataSets - t.unfitted;
-            std::printf("| %s | %d of %d | %.1f %% | %.3f | %.3f | %lld of %lld | %d of %d |\n",
-                        kDesigns[d].name.c_str(), fitted, t.dataSets,
-                        100.0 * t.estimateAboveTrueN10 / std::max(1, fitted),
-                        t.sumBeta / std::max(1, fitted), t.sumCorrectedBeta / std::max(1, fitted),
-                        t.replicatesLeftOut, t.replicates, t.bootstrapQuoted, fitted);
-        }
-    }
+    const bool inRange =
+        options.dataSets <= 0 || RunWeibullStudy(options, truth, only, minimumCoverage);
     if (modelDataSets > 0) {
         sncurve::validation::StudyOptions modelOptions = options;
         modelOptions.dataSets = modelDataSets;
