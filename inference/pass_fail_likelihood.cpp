@@ -22,7 +22,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSmallestScatterOfGap = 1e-3;
 constexpr double kLargestScatterOfRange = 1e2;
 // The mean and the strengths are searched this many ranges beyond the lowest and highest level.
-constexpr double kLocationReachOfRange = 1e3;
+constexpr double kLocationReach = 1e3;
 // An estimate closer than this to a bound of the logarithm of the scatter lies on it.
 constexpr double kOnBound = 1e-6;
 
@@ -76,25 +76,25 @@ SmoothCost Cost(const std::vector<OutcomeGroup>& groups, double z, const Eigen::
 }
 
 // The distance from the optimum to the first profile point tried: z Wald standard errors of the
-// target, or a tenth of the range where the information is not positive definite.
-double FirstStep(const Eigen::MatrixXd& hessian, Eigen::Index target, double z, double range) {
+// target, or a tenth where the information is not positive definite.
+double FirstStep(const Eigen::MatrixXd& hessian, Eigen::Index target, double z) {
     const Eigen::LLT<Eigen::MatrixXd> llt(hessian);
     if (llt.info() == Eigen::Success) {
         const Eigen::MatrixXd inverse = llt.solve(Eigen::MatrixXd::Identity(2, 2));
         const double se = std::sqrt(inverse(target, target));
         if (std::isfinite(se) && se > 0.0) return z * se;
     }
-    return 0.1 * range;
+    return 0.1;
 }
 
 // The profile bounds of coordinate `target` of a problem: the two-sided interval at confidence C
 // and the one-sided lower bound at C, on the coordinate's own scale.
-MethodBounds ProfileBounds(const ProfileProblem& problem, double confidence, double range) {
+MethodBounds ProfileBounds(const ProfileProblem& problem, double confidence) {
     const double twoSided = NormalQuantile(0.5 + 0.5 * confidence);
     const double oneSided = NormalQuantile(confidence);
     const Eigen::MatrixXd hessian = problem.cost(problem.optimum).hessian;
     const auto end = [&](Side side, double z) {
-        const double step = FirstStep(hessian, problem.target, z, range);
+        const double step = FirstStep(hessian, problem.target, z);
         return ProfileEndValue(FindProfileBound(problem, side, z, step), side);
     };
     MethodBounds b;
@@ -166,66 +166,75 @@ PassFailFit FitPassFail(std::span<const PassFailOutcome> outcomes, const PassFai
     if (!fit.cautions.empty()) return fit;
     if (!mixed) fit.cautions.push_back(PassFailCaution::kNoMixedLevel);
 
+    // The likelihood is maximised over levels measured from the lowest in units of the range,
+    // so that both coordinates are of order one whatever the units of Sa.
+    const double lowest = byLevel.begin()->first;
+    const double range = byLevel.rbegin()->first - lowest;
     std::vector<OutcomeGroup> groups;
     double smallestGap = kInfinity;
     double previous = kNaN;
     double sum = 0.0;
-    for (const auto& [x, counts] : byLevel) {
+    for (const auto& [level, counts] : byLevel) {
+        const double x = (level - lowest) / range;
         if (counts.first > 0) groups.push_back({x, -1.0, static_cast<double>(counts.first)});
         if (counts.second > 0) groups.push_back({x, 1.0, static_cast<double>(counts.second)});
         if (!std::isnan(previous)) smallestGap = std::min(smallestGap, x - previous);
         previous = x;
         sum += x * (counts.first + counts.second);
     }
-    const double lowest = byLevel.begin()->first;
-    const double highest = byLevel.rbegin()->first;
-    const double range = highest - lowest;
-    const double reach = kLocationReachOfRange * range;
+    const auto toScale = [lowest, range](double x) { return lowest + range * x; };
 
     ParameterBox box;
-    box.lower = Eigen::Vector2d(lowest - reach, std::log(kSmallestScatterOfGap * smallestGap));
-    box.upper = Eigen::Vector2d(highest + reach, std::log(kLargestScatterOfRange * range));
+    box.lower = Eigen::Vector2d(-kLocationReach, std::log(kSmallestScatterOfGap * smallestGap));
+    box.upper = Eigen::Vector2d(1.0 + kLocationReach, std::log(kLargestScatterOfRange));
     const SmoothObjective meanCost = [&groups](const Eigen::VectorXd& theta) {
         return Cost(groups, 0.0, theta);
     };
-    const Eigen::Vector2d start(sum / fit.tests, std::log(0.25 * range));
-    const BoundedNewtonResult m = MinimiseBoundedNewton(meanCost, start, box);
-    if (!IsConvergence(m.stop)) {
+    const Eigen::Vector2d start(sum / fit.tests, std::log(0.25));
+    // Where the likelihood rises towards a bound of the scatter (all outcomes on their side
+    // but those of one level, or failures mostly below survivals) it rises so slowly that the
+    // minimisation crawls and stops short: a fit with the scatter held at each bound tells.
+    BoundedNewtonResult m = MinimiseBoundedNewton(meanCost, start, box);
+    bool found = IsConvergence(m.stop);
+    for (const bool lower : {true, false}) {
+        ParameterBox held = box;
+        const double bound = lower ? box.lower[1] : box.upper[1];
+        held.lower[1] = held.upper[1] = bound;
+        const BoundedNewtonResult b =
+            MinimiseBoundedNewton(meanCost, Eigen::Vector2d(m.x[0], bound), held);
+        if (IsConvergence(b.stop) && (!found || b.atX.value < m.atX.value)) {
+            m = b;
+            found = true;
+        }
+    }
+    if (!found) {
         fit.cautions.push_back(PassFailCaution::kNotConverged);
         return fit;
     }
-    // Where the likelihood keeps rising towards a bound of the scatter it grows so slowly that
-    // the minimisation stops short of it: the bound's own cost tells.
-    double tau = m.x[1];
-    const auto reaches = [&](double bound) {
-        const Eigen::Vector2d there(m.x[0], bound);
-        return std::abs(tau - bound) <= kOnBound || meanCost(there).value <= m.atX.value + 1e-9;
-    };
-    if (reaches(box.lower[1])) {
+    const double tau = m.x[1];
+    if (tau - box.lower[1] <= kOnBound) {
         fit.cautions.push_back(PassFailCaution::kScatterAtLowerBound);
-        tau = box.lower[1];
-    } else if (reaches(box.upper[1])) {
+    } else if (box.upper[1] - tau <= kOnBound) {
         fit.cautions.push_back(PassFailCaution::kScatterAtUpperBound);
-        tau = box.upper[1];
     }
-    const Eigen::Vector2d optimum(m.x[0], tau);
-    const double minimum = std::min(m.atX.value, meanCost(optimum).value);
+    const Eigen::Vector2d optimum = m.x;
+    const double minimum = m.atX.value;
     fit.estimated = true;
-    fit.mean = optimum[0];
-    fit.sd = std::exp(tau);
+    fit.mean = toScale(optimum[0]);
+    fit.sd = range * std::exp(tau);
     fit.logLikelihood = -minimum;
 
     ProfileProblem problem{meanCost, 0, optimum, minimum, box};
-    fit.meanBounds = ProfileBounds(problem, options.confidence, range);
+    fit.meanBounds = Mapped(ProfileBounds(problem, options.confidence), toScale);
     problem.target = 1;
-    fit.sdBounds = Mapped(ProfileBounds(problem, options.confidence, range),
-                          [](double t) { return std::exp(t); });
+    fit.sdBounds = Mapped(ProfileBounds(problem, options.confidence),
+                          [range](double t) { return range * std::exp(t); });
 
     fit.scatterRatio = ScatterRatio(fit.mean, fit.sd, options.scale);
 
     for (PassFailStrength& s : fit.strengths) {
         const double z = NormalQuantile(s.failureProbability);
-        const double q = fit.mean + z * fit.sd;
+        const double q = optimum[0] + z * std::exp(tau);
         ProfileProblem quantile;
         quantile.cost = [&groups, z](const Eigen::VectorXd& theta) {
             return Cost(groups, z, theta);
@@ -237,9 +246,9 @@ PassFailFit FitPassFail(std::span<const PassFailOutcome> outcomes, const PassFai
         const double spread = std::abs(z) * std::exp(box.upper[1]);
         quantile.box.lower[0] -= spread;
         quantile.box.upper[0] += spread;
-        s.estimate = FromScale(q, options.scale);
-        s.bounds = Mapped(ProfileBounds(quantile, options.confidence, range),
-                          [&](double x) { return FromScale(x, options.scale); });
+        s.estimate = FromScale(toScale(q), options.scale);
+        s.bounds = Mapped(ProfileBounds(quantile, options.confidence),
+                          [&](double x) { return FromScale(toScale(x), options.scale); });
     }
     return fit;
 }
