@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <numeric>
 
 #include "formats/table_data.hpp"
 
@@ -19,6 +20,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
 bool EndsWith(std::string_view name, std::string_view ending) {
     return name.size() >= ending.size() &&
            SameLetters(name.substr(name.size() - ending.size()), ending);
+}
+
+TableDialect DialectOf(const DataFileOptions& options, DataFileFormat format) {
+    return TableDialect{.delimiter = options.delimiter,
+                        .usualDelimiter = format == DataFileFormat::kTsv ? '\t' : ',',
+                        .decimalComma = options.decimalComma};
 }
 
 }  // namespace
@@ -70,19 +77,25 @@ DataFileFormat EffectiveFormat(const std::string& path, const DataFileOptions& o
 }
 
 LoadResult LoadDataFile(const std::string& path, const DataFileOptions& options) {
-    TableDialect dialect{.delimiter = options.delimiter,
-                         .usualDelimiter = ',',
-                         .decimalComma = options.decimalComma};
-    switch (EffectiveFormat(path, options)) {
-        case DataFileFormat::kCsv:
-            return LoadTableData(path, dialect, options.columns);
-        case DataFileFormat::kTsv:
-            dialect.usualDelimiter = '\t';
-            return LoadTableData(path, dialect, options.columns);
-        case DataFileFormat::kPlain:
-            break;
-    }
-    return LoadTestData(path);
+    const DataFileFormat format = EffectiveFormat(path, options);
+    if (format == DataFileFormat::kPlain) return LoadTestData(path);
+    return LoadTableData(path, DialectOf(options, format), options.columns);
+}
+
+LoadResult LoadDataFileInTestOrder(const std::string& path, const DataFileOptions& options) {
+    const DataFileFormat format = EffectiveFormat(path, options);
+    if (format == DataFileFormat::kPlain) return LoadTestData(path);
+    Result<OrderedTable, LoadError> read =
+        LoadOrderedTableData(path, DialectOf(options, format), options.columns);
+    if (!read) return Failure{read.Error()};
+    if (read->order.empty()) return std::move(read->table);
+    std::vector<std::size_t> places(read->table.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    std::stable_sort(places.begin(), places.end(),
+                     [&](std::size_t a, std::size_t b) { return read->order[a] < read->order[b]; });
+    DataTable inOrder;
+    for (const std::size_t i : places) inOrder.push_back(read->table[i]);
+    return inOrder;
 }
 
 }  // namespace sncurve
