@@ -67,6 +67,7 @@ StaircaseSequence ReadStaircase(std::span<const TestRecord> tests) {
     for (const TestRecord& r : tests) {
         const bool survived = !IsFailure(r);
         s.outcomes.push_back({r.Sa, survived});
+        s.lives.push_back(r.N);
         if (survived) s.limitLife = std::max(s.limitLife, r.N);
     }
     const RuleCheck linear = Check(s.outcomes, StepScale::kLinear);

@@ -20,6 +20,7 @@ inline constexpr double kStepTolerance = 0.1;
 // higher.
 struct StaircaseSequence {
     std::vector<PassFailOutcome> outcomes;  // in test order; a run-out survived
+    std::vector<double> lives;              // each test's cycles, in test order
     double limitLife = 0.0;                 // the longest life of a run-out; 0 when none
     StepScale scale = StepScale::kLinear;   // the spacing that fits the sequence best
     double step = 0.0;  // d on that scale (MPa or log10 units); 0 when the level never changes
