@@ -127,6 +127,9 @@ std::vector<Caution> StaircaseCautions(const StaircaseAnalysis& a, const std::st
         if (c == PassFailCaution::kOneOutcome && KeepsUpAndDown(s)) continue;  // said above
         Add(cautions, PassFailCautionCode(c), PassFailCautionSentence(c, s.outcomes, after));
     }
+    if (fit.estimated || a.dixonMood.medianBounds.available) {
+        Add(cautions, "bounds_short_of_confidence", text::kStaircaseBoundsShort);
+    }
     return cautions;
 }
 

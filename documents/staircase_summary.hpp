@@ -18,7 +18,8 @@ struct StaircaseContext {
 };
 
 // The cautions of a staircase evaluation, in the order of the checks: too few tests, the
-// up-and-down rule, Dixon-Mood's event, then those of the exact likelihood.
+// up-and-down rule, Dixon-Mood's event, those of the exact likelihood, and wherever a bound is
+// given the coverage its method reached in simulation.
 std::vector<Caution> StaircaseCautions(const StaircaseAnalysis& a, const std::string& unit);
 
 // One screen in lines of at most 100 characters: the title, the cautions, the tests in one line

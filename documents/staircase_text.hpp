@@ -44,6 +44,12 @@ inline constexpr char kStaircaseOneEvent[] =
 inline constexpr char kStaircaseFewForDixonMood[] =
     "Only one test of the less frequent event: Dixon-Mood's bound is not given.";
 
+// Added wherever a bound is given: the coverage measured by the staircase coverage study.
+inline constexpr char kStaircaseBoundsShort[] =
+    "In simulated staircases of 15 to 40 tests these bounds held the truth less often than their "
+    "confidence: 95 % intervals of S_D in 84 to 98 % of them, lower bounds of S_10 in 82 to 97 %, "
+    "shortest with few tests and a step below the scatter (coverage study, docs/statistics.md).";
+
 // The summary.
 inline constexpr char kStaircaseTitle[] = "Staircase evaluation of %s\n";
 // Tests, failures, run-outs, limit life, levels, lowest, highest, unit.

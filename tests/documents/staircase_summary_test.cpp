@@ -60,6 +60,9 @@ TEST(StaircaseSummary, TheS34MnVStaircaseOnOneScreenWithTheFallbackAndTheSentenc
         << summary;
     // The exact likelihood's scatter ran to its bound: the caution says so.
     EXPECT_NE(summary.find("CAUTION: The outcomes overlap at one level only"), std::string::npos);
+    // Bounds are given, so is the coverage they reached in simulation.
+    EXPECT_NE(summary.find("CAUTION: In simulated staircases of 15 to 40 tests"),
+              std::string::npos);
     EXPECT_NE(summary.find("JSON: run.json"), std::string::npos);
     ExpectFitsTheScreen(FormatStaircaseDetails(a, Context()));
 }
@@ -90,6 +93,7 @@ TEST(StaircaseSummary, CautionsNameTheProblemAndNoFigureStandsWithout) {
               std::string::npos)
         << few;
     EXPECT_EQ(few.find("To quote"), std::string::npos);
+    EXPECT_EQ(few.find("simulated"), std::string::npos);
     EXPECT_EQ(few.find("S_D"), std::string::npos);
 }
 
