@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "documents/staircase_diagram.hpp"
 #include "documents/staircase_document.hpp"
 
 namespace sncurve {
@@ -116,6 +117,25 @@ TEST(StaircaseDocument, HoldsEachMethodsFiguresAndNullWhereNoneIsDefined) {
         nlohmann::json::parse(StaircaseDocumentText(AnalyseStaircase(broken, {}), Context()));
     EXPECT_TRUE(other.at("staircase").at("dixon_mood").is_null());
     EXPECT_EQ(other.at("staircase").at("up_and_down").at("first_break").at("test"), 4);
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(StaircaseDiagram, DrawsEveryTestAsItsMarkAndSDWithItsBand) {
+    const StaircaseAnalysis a = AnalyseStaircase(S34MnV(), StaircaseOptions{});
+    const std::string svg = DrawStaircaseDiagram(a, "MPa", "S34MnV <R = -1>");
+    EXPECT_EQ(Count(svg, "<circle "), 7u);         // the survivals
+    EXPECT_EQ(Count(svg, "stroke=\"#b00\""), 5u);  // the failures' crosses
+    EXPECT_NE(svg.find("S_D = 282.0 (Dixon-Mood)"), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"#cfe0f5\""), std::string::npos);  // the interval's band
+    EXPECT_NE(svg.find("S34MnV &lt;R = -1&gt;"), std::string::npos);
+    EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
 }
 
 }  // namespace
