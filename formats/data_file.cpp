@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
-#include <numeric>
 
 #include "formats/table_data.hpp"
 
@@ -88,14 +87,7 @@ LoadResult LoadDataFileInTestOrder(const std::string& path, const DataFileOption
     Result<OrderedTable, LoadError> read =
         LoadOrderedTableData(path, DialectOf(options, format), options.columns);
     if (!read) return Failure{read.Error()};
-    if (read->order.empty()) return std::move(read->table);
-    std::vector<std::size_t> places(read->table.size());
-    std::iota(places.begin(), places.end(), std::size_t{0});
-    std::stable_sort(places.begin(), places.end(),
-                     [&](std::size_t a, std::size_t b) { return read->order[a] < read->order[b]; });
-    DataTable inOrder;
-    for (const std::size_t i : places) inOrder.push_back(read->table[i]);
-    return inOrder;
+    return InTestOrder(std::move(*read));
 }
 
 }  // namespace sncurve

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -502,6 +503,18 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
 }
 
 }  // namespace
+
+DataTable InTestOrder(OrderedTable ordered) {
+    if (ordered.order.empty()) return std::move(ordered.table);
+    std::vector<std::size_t> places(ordered.table.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+        return ordered.order[a] < ordered.order[b];
+    });
+    DataTable inOrder;
+    for (const std::size_t i : places) inOrder.push_back(ordered.table[i]);
+    return inOrder;
+}
 
 Result<OrderedTable, LoadError> ReadOrderedTableData(const std::string& text,
                                                      const std::string& path,

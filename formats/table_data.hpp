@@ -77,6 +77,10 @@ struct OrderedTable {
     std::vector<double> order;  // one per record; empty: no order column
 };
 
+// The records in the order of their order numbers, records of equal numbers in file order; in
+// file order when there is no order column.
+DataTable InTestOrder(OrderedTable ordered);
+
 // Reads a table as ReadTableData does, and its order column if it has one.
 Result<OrderedTable, LoadError> ReadOrderedTableData(const std::string& text,
                                                      const std::string& path,
