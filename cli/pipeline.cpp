@@ -34,13 +34,12 @@ struct NamedPath {
 };
 
 // The result file the run wrote or read; empty when it wrote none.
-std::string WrittenResultPath(const PipelineRequest& r) {
-    return r.search == PipelineRequest::Search::kRun && !r.resultFile ? std::string()
-                                                                      : r.resultPath;
+std::string WrittenResultPath(const RunRequest& r) {
+    return r.search == RunRequest::Search::kRun && !r.resultFile ? std::string() : r.resultPath;
 }
 
 // What the short summary says about the files, the search and the units.
-SummaryContext Context(const PipelineRequest& r, std::optional<int> iterations) {
+SummaryContext Context(const RunRequest& r, std::optional<int> iterations) {
     SummaryContext c;
     c.dataPath = r.dataPath;
     c.resultPath = WrittenResultPath(r);
@@ -48,7 +47,7 @@ SummaryContext Context(const PipelineRequest& r, std::optional<int> iterations) 
     c.units = r.units;
     if (!r.jsonPath.empty() && r.jsonPath != "-") c.outputs.push_back("JSON: " + r.jsonPath);
     // sncurve-report names its diagram on standard error.
-    if (r.search == PipelineRequest::Search::kRun && !r.svgPath.empty() && r.svgPath != "-") {
+    if (r.search == RunRequest::Search::kRun && !r.svgPath.empty() && r.svgPath != "-") {
         c.outputs.push_back("S-N diagram: " + r.svgPath);
     }
     if (!r.probabilityPlotPath.empty() && r.probabilityPlotPath != "-") {
@@ -60,10 +59,10 @@ SummaryContext Context(const PipelineRequest& r, std::optional<int> iterations) 
 
 // The full tables of today after the short summary: the search's or the report's account and
 // the design analysis.
-std::string Details(const PipelineRequest& r, const RunAnalysis& analysis,
+std::string Details(const RunRequest& r, const RunAnalysis& analysis,
                     const DesignAnalysis* design) {
     std::string s = "\n";
-    s += r.search == PipelineRequest::Search::kRun
+    s += r.search == RunRequest::Search::kRun
              ? FormatRunSummary(analysis, {r.dataPath, WrittenResultPath(r), r.jsonPath,
                                            r.iterations, r.svgPath})
              : FormatSummary(analysis, r.probabilities, r.dataPath, r.resultPath);
@@ -73,7 +72,7 @@ std::string Details(const PipelineRequest& r, const RunAnalysis& analysis,
 
 class Run {
   public:
-    explicit Run(const PipelineRequest& request) : r_(request) {}
+    explicit Run(const RunRequest& request) : r_(request) {}
 
     int Execute();
 
@@ -91,12 +90,12 @@ class Run {
     std::string CheckWritable() const;
     std::string Write(const NamedPath& output, const char* what, const std::string& text) const;
 
-    const PipelineRequest& r_;
+    const RunRequest& r_;
 };
 
 std::vector<NamedPath> Run::Inputs() const {
     std::vector<NamedPath> inputs = {{"DATA", r_.dataPath}};
-    if (r_.search == PipelineRequest::Search::kReadResultFile) {
+    if (r_.search == RunRequest::Search::kReadResultFile) {
         inputs.push_back({"RESULT", r_.resultPath});
     }
     return inputs;
@@ -104,7 +103,7 @@ std::vector<NamedPath> Run::Inputs() const {
 
 std::vector<NamedPath> Run::Outputs() const {
     std::vector<NamedPath> outputs;
-    if (r_.search == PipelineRequest::Search::kRun && r_.resultFile) {
+    if (r_.search == RunRequest::Search::kRun && r_.resultFile) {
         outputs.push_back({"the result file", r_.resultPath});
     }
     if (!r_.jsonPath.empty()) outputs.push_back({"--json", r_.jsonPath});
@@ -172,7 +171,7 @@ int Run::Execute() {
     }
 
     Result<SearchOutcome, std::string> run = Failure{std::string()};
-    if (r_.search == PipelineRequest::Search::kReadResultFile) {
+    if (r_.search == RunRequest::Search::kReadResultFile) {
         run = ReadResultFile(r_.resultPath);
         if (!run) {
             return Fail(
@@ -189,7 +188,7 @@ int Run::Execute() {
 
     const std::vector<NamedPath> outputs = Outputs();
     std::size_t next = 0;
-    if (r_.search == PipelineRequest::Search::kRun) {
+    if (r_.search == RunRequest::Search::kRun) {
         const std::string resultText = SearchResultText(table, r_.iterations, r_.threads);
         if (r_.resultFile) {
             if (const std::string fault = Write(outputs[next++], "result file", resultText);
@@ -242,7 +241,7 @@ int Run::Execute() {
         std::fputs(texts.summary.c_str(), out);
         std::fflush(out);
     }
-    if (r_.search == PipelineRequest::Search::kReadResultFile && !r_.svgPath.empty() &&
+    if (r_.search == RunRequest::Search::kReadResultFile && !r_.svgPath.empty() &&
         r_.svgPath != "-") {
         std::fprintf(stderr, "%s: %s\n", r_.program,
                      PrintableText(FormatText(text::kDiagramWritten, r_.svgPath.c_str())).c_str());
@@ -252,10 +251,10 @@ int Run::Execute() {
 
 }  // namespace
 
-RunTexts ComposeRunTexts(const PipelineRequest& r, std::span<const TestRecord> records,
+RunTexts ComposeRunTexts(const RunRequest& r, std::span<const TestRecord> records,
                          const RunAnalysis& analysis, const DesignAnalysis* design) {
     const std::optional<int> iterations =
-        r.search == PipelineRequest::Search::kRun ? std::optional<int>(r.iterations) : std::nullopt;
+        r.search == RunRequest::Search::kRun ? std::optional<int>(r.iterations) : std::nullopt;
     RunTexts texts;
     if (!r.jsonPath.empty()) {
         texts.json =
@@ -278,8 +277,22 @@ RunTexts ComposeRunTexts(const PipelineRequest& r, std::span<const TestRecord> r
     return texts;
 }
 
-int RunPipeline(const PipelineRequest& request) {
+int RunPipeline(const RunRequest& request) {
     return Run(request).Execute();
+}
+
+int RunCommandLine(const CommandLine& line) {
+    switch (line.action) {
+        case CommandLine::Action::kPrint:
+            std::fputs(line.text.c_str(), stdout);
+            return 0;
+        case CommandLine::Action::kUsageError:
+            std::fputs(line.text.c_str(), stderr);
+            return 2;
+        case CommandLine::Action::kRun:
+            break;
+    }
+    return RunPipeline(line.request);
 }
 
 }  // namespace sncurve

@@ -8,8 +8,8 @@
 #include "cli/analysis_error_message.hpp"
 #include "cli/argument_mode.hpp"
 #include "cli/argument_text.hpp"
-#include "cli/command_line.hpp"
 #include "cli/load_error_text.hpp"
+#include "cli/pipeline.hpp"
 #include "cli/pipeline_text.hpp"
 #include "cli/search_text.hpp"
 #include "formats/data_file.hpp"
@@ -34,15 +34,15 @@ Fault FileFault(std::string message) {
 
 // The options of the command line; a usage error gives its message, the program's name and the
 // usage left out.
-Result<ArgumentOptions, ModuleFault> ParseOptions(const ModuleRequest& request) {
-    const CommandLine line = ParseCommandLine(request.args);
+Result<RunRequest, ModuleFault> ParseOptions(const ModuleRequest& request) {
+    const CommandLine line = ParseArgumentMode(request.args);
     if (line.action != CommandLine::Action::kRun) {
         std::string message = line.text.substr(0, line.text.find('\n'));
         const std::string name = std::string(text::kProgramName) + ": ";
         if (message.starts_with(name)) message.erase(0, name.size());
         return ValueFault(std::move(message));
     }
-    ArgumentOptions options = line.options;
+    RunRequest options = line.request;
     if (request.output) options.resultPath = *request.output;
     return options;
 }
@@ -53,7 +53,7 @@ bool IsFileError(const LoadError& error) {
 }
 
 // The records of the request, checked as the command line checks those of a file.
-Result<DataTable, ModuleFault> LoadRecords(const ModuleRequest& request, const ArgumentOptions& o) {
+Result<DataTable, ModuleFault> LoadRecords(const ModuleRequest& request, const RunRequest& o) {
     LoadResult loaded = Failure{LoadError{}};
     if (request.records) {
         if (std::optional<LoadError> outside = CheckDomain(*request.records, o.dataPath)) {
@@ -79,7 +79,7 @@ Result<DataTable, ModuleFault> LoadRecords(const ModuleRequest& request, const A
 }
 
 // The search's result file, written to the request's output when there is one.
-Result<std::string, ModuleFault> SearchText(const ModuleRequest& request, const ArgumentOptions& o,
+Result<std::string, ModuleFault> SearchText(const ModuleRequest& request, const RunRequest& o,
                                             const DataTable& table) {
     if (request.output) {
         if (!request.records && !request.table && IsSameFile(o.resultPath, o.dataPath)) {
@@ -102,7 +102,7 @@ Result<std::string, ModuleFault> SearchText(const ModuleRequest& request, const 
 }  // namespace
 
 Result<ModuleSearch, ModuleFault> RunModuleSearch(const ModuleRequest& request) {
-    const Result<ArgumentOptions, ModuleFault> options = ParseOptions(request);
+    const Result<RunRequest, ModuleFault> options = ParseOptions(request);
     if (!options) return Fault{options.Error()};
     const Result<DataTable, ModuleFault> table = LoadRecords(request, *options);
     if (!table) return Fault{table.Error()};
@@ -115,9 +115,9 @@ Result<ModuleSearch, ModuleFault> RunModuleSearch(const ModuleRequest& request) 
 }
 
 Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& request) {
-    const Result<ArgumentOptions, ModuleFault> parsed = ParseOptions(request);
+    const Result<RunRequest, ModuleFault> parsed = ParseOptions(request);
     if (!parsed) return Fault{parsed.Error()};
-    const ArgumentOptions& o = *parsed;
+    const RunRequest& o = *parsed;
     const Result<DataTable, ModuleFault> loaded = LoadRecords(request, o);
     if (!loaded) return Fault{loaded.Error()};
     const DataTable& table = *loaded;
@@ -136,7 +136,7 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     // The texts as the command line composes them, none written: the document and the diagram
     // as --json and --svg give them, the summary as a run that names neither file prints it.
     const DesignAnalysis* designOrNull = design ? &*design : nullptr;
-    PipelineRequest composed = ArgumentRequest(o);
+    RunRequest composed = o;
     composed.resultFile = request.output.has_value();
     // "-", assigned as one character: g++ 12 warns wrongly (-Wrestrict) of a literal's copy here.
     composed.jsonPath.assign(1, '-');
