@@ -10,7 +10,6 @@
 #include "documents/lack_of_fit_text.hpp"
 #include "documents/quantity_text.hpp"
 #include "model/fixed_parameters.hpp"
-#include "model/lognormal_cost.hpp"
 #include "model/parameter_box.hpp"
 
 namespace sncurve {
@@ -347,19 +346,6 @@ std::string FatigueLimitSection(const DesignAnalysis& a) {
     return s;
 }
 
-std::string ComparisonSentence(double aicDifference) {
-    const double size = std::abs(aicDifference);
-    const char* better = aicDifference < 0.0 ? "Weibull" : "log-normal";
-    if (size < 2.0) {
-        return FormatText(
-            "  The data favour neither model clearly: their AIC differ by %.3g, "
-            "less than 2.\n",
-            size);
-    }
-    return FormatText("  The data %sfavour the %s model: its AIC is lower by %.3g.\n",
-                      size >= 10.0 ? "strongly " : "", better, size);
-}
-
 // "BETA" or "a1 and BETA": the parameters of a fit on a bound; empty when none.
 std::string HeldNames(const ModelChoice* c) {
     if (c == nullptr) return {};
@@ -367,46 +353,6 @@ std::string HeldNames(const ModelChoice* c) {
     for (std::size_t i = 0; i < c->onBound.size(); ++i) {
         s += (i == 0 ? "" : (i + 1 == c->onBound.size() ? " and " : ", "));
         s += c->onBound[i];
-    }
-    return s;
-}
-
-// The Weibull line's entry in the model table, or null.
-const ModelChoice* WeibullChoice(const DesignAnalysis& a) {
-    for (const ModelChoice& c : a.models) {
-        if (c.model->Name() == "weibull") return &c;
-    }
-    return nullptr;
-}
-
-std::string ComparisonSection(const DesignAnalysis& a) {
-    const ModelComparison& c = a.comparison;
-    const LogNormalFit& ln = c.logNormal;
-    std::string s = "\nLog-normal alternative (log10 N normal with constant sigma)\n";
-    if (!ln.converged) {
-        return s + FormatText("  the fit stopped with %s: no comparison\n",
-                              DescribeNewtonStop(ln.stop));
-    }
-    if (a.testedLevels == 1) {
-        s += FormatText(
-            "  log10 N = %.7g at the one tested stress level, sigma = %.6g; the slope cannot be "
-            "estimated from one level\n",
-            ln.estimate[kB0] + ln.estimate[kB1] * std::log10(a.designCurve.onGrid.front().Sa),
-            ln.estimate[kSigma]);
-    } else {
-        s += FormatText("  log10 N = %.7g %c %.7g log10 Sa, sigma = %.6g\n", ln.estimate[kB0],
-                        ln.estimate[kB1] < 0 ? '-' : '+', std::abs(ln.estimate[kB1]),
-                        ln.estimate[kSigma]);
-    }
-    s += FormatText("  %-16s  %16s  %16s\n", "", "Weibull", "log-normal");
-    const std::string held = HeldNames(WeibullChoice(a));
-    s += FormatText("  %-16s  %16.10g  %16.10g\n", "log-likelihood", c.weibullLogLikelihood,
-                    ln.logLikelihood);
-    s += FormatText("  %-16s  %16.10g  %16.10g\n", "AIC", c.weibullAic, ln.aic);
-    s += ComparisonSentence(c.aicDifference);
-    if (!held.empty()) {
-        s += "  The Weibull AIC is that of a constrained fit: " + held +
-             " on a bound of the search.\n";
     }
     return s;
 }
@@ -534,8 +480,7 @@ std::string FormatSimultaneousBand(const DesignAnalysis& a, const Units& units) 
 std::string FormatDesignAnalysis(const DesignAnalysis& a, const Units& units) {
     return ModelLine(a) + DesignCurveSection(a, units) + FormatSimultaneousBand(a, units) +
            QuantileSection(a, units) + StrengthSection(a, units) + ParameterSection(a) +
-           FatigueLimitSection(a) + ComparisonSection(a) + ModelTableSection(a) +
-           FormatLackOfFit(a);
+           FatigueLimitSection(a) + ModelTableSection(a) + FormatLackOfFit(a);
 }
 
 }  // namespace sncurve

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "inference/design_analysis.hpp"
 #include "inference/run_analysis.hpp"
 
 namespace sncurve {
@@ -16,8 +17,10 @@ struct RunFiles {
 };
 
 // The short account of an analysed run that the argument mode prints: where the result went,
-// the data, the best repetition, the refined estimate with its standard errors and the verdict,
-// with what to do when the search has not converged.
-std::string FormatRunSummary(const RunAnalysis& analysis, const RunFiles& files);
+// the data, the estimate of the analysed model (EstimateOf) with its standard errors, the best
+// repetition and the verdict, with what to do when the search has not converged. `design` may be
+// null.
+std::string FormatRunSummary(const RunAnalysis& analysis, const DesignAnalysis* design,
+                             const RunFiles& files);
 
 }  // namespace sncurve

@@ -7,18 +7,23 @@ namespace sncurve::text {
 inline constexpr char kSummaryData[] = "Data: %d record%s (%d failure%s, %d run-out%s) from %s\n";
 inline constexpr char kSummaryEstimateHeader[] =
     "Maximum-likelihood estimate (exact; it does not depend on -n):\n";
-// Parameter name, value, standard error.
-inline constexpr char kSummaryParameter[] = "  %-4s  %14.7g   standard error %.4g\n";
-// Parameter name, value, lower or upper.
+// The same for a model the search does not estimate: the model's name.
+inline constexpr char kSummaryModelEstimateHeader[] =
+    "Maximum-likelihood estimate of the %s model (refined from its own start):\n";
+// Width of the names' column, parameter name, value, standard error.
+inline constexpr char kSummaryParameter[] = "  %-*s  %14.7g   standard error %.4g\n";
+// Width, parameter name, value, lower or upper.
 inline constexpr char kSummaryParameterAtBound[] =
-    "  %-4s  %14.7g   on its %s bound: no standard error\n";
-// Parameter name, value.
+    "  %-*s  %14.7g   on its %s bound: no standard error\n";
+// Width, parameter name, value.
 inline constexpr char kSummaryParameterNoError[] =
-    "  %-4s  %14.7g   standard error not available (the information is not positive "
+    "  %-*s  %14.7g   standard error not available (the information is not positive "
     "definite)\n";
-// The slope's line when every test is at one stress level.
+// Width, parameter name, value of a parameter held by --fix.
+inline constexpr char kSummaryParameterFixed[] = "  %-*s  %14.7g   fixed (--fix): not estimated\n";
+// The slope's line when every test is at one stress level: width, parameter name.
 inline constexpr char kSummaryNoSlope[] =
-    "  a1    not estimated: every test is at one stress level, which fixes no slope\n";
+    "  %-*s  not estimated: every test is at one stress level, which fixes no slope\n";
 inline constexpr char kSummaryLogLikelihood[] = "  log-likelihood %.10g\n";
 // The search, in one line: repetitions, iterations, best repetition, its gap below the maximum,
 // result file.

@@ -246,9 +246,6 @@ QuantileLine LineOf(const RunAnalysis& a, const std::vector<double>& probabiliti
     return {prob, a1, a0 + std::log10(-std::log1p(-prob)) / beta, StyleOf(probabilities, prob)};
 }
 
-// The name of the model whose lines the diagram draws.
-constexpr const char* kDrawnModel = "weibull";
-
 std::string Segment(const QuantileLine& line, double fromLogSa, double toLogSa,
                     const LogAxis& xAxis, const LogAxis& yAxis, const char* cssClass,
                     bool extrapolated) {
@@ -260,11 +257,11 @@ std::string Segment(const QuantileLine& line, double fromLogSa, double toLogSa,
         extrapolated ? FormatText(" stroke-opacity=\"%s\"", kExtrapolatedOpacity).c_str() : "");
 }
 
-// The analysed model when its quantile curves, not the Weibull line's, are to be drawn: a
-// converged fit of another model.
-const Model* CurveModel(const DiagramOptions& options) {
+// The analysed model when its quantile curves, not the straight lines of the search's Weibull
+// line (`a`), are to be drawn: a converged fit of another model.
+const Model* CurveModel(const RunAnalysis& a, const DiagramOptions& options) {
     const DesignAnalysis* design = options.design;
-    if (design == nullptr || !design->fitConverged || design->fit.model == &WeibullLine()) {
+    if (design == nullptr || !design->fitConverged || design->fit.model == a.refined.model) {
         return nullptr;
     }
     return design->fit.model;
@@ -728,11 +725,13 @@ constexpr TitleRows kTitleRowsWithCaution = {24.0, 43.0, 60.0, 77.0};
 
 std::string Title(const RunAnalysis& a, const DiagramOptions& options, const TitleRows& rows) {
     const std::string title =
-        options.title.empty() ? FormatText("S-N curve of %s, %s model", options.source.c_str(),
-                                           CurveModel(options) != nullptr
-                                               ? std::string(CurveModel(options)->Name()).c_str()
-                                               : kDrawnModel)
-                              : options.title;
+        options.title.empty()
+            ? FormatText("S-N curve of %s, %s model", options.source.c_str(),
+                         std::string((CurveModel(a, options) != nullptr ? CurveModel(a, options)
+                                                                        : a.refined.model)
+                                         ->Name())
+                             .c_str())
+            : options.title;
     std::string s = FormatText(
         "<text class=\"title\" x=\"%.2f\" y=\"%g\" text-anchor=\"middle\" font-size=\"16\" "
         "font-weight=\"bold\">%s</text>\n",
@@ -748,7 +747,7 @@ std::string Title(const RunAnalysis& a, const DiagramOptions& options, const Tit
                                     kCurveColour, text.c_str(), lower ? "lower" : "upper")
                               : text;
     };
-    const Model* model = CurveModel(options);
+    const Model* model = CurveModel(a, options);
     if (model == nullptr) {
         for (const ParameterReport& p : a.parameters) {
             add(p.name, p.value, p.onBound, p.onLowerBound);
@@ -794,7 +793,7 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     // A little room on the right for the run-out arrows.
     // A model with a fatigue limit: the Sa axis reaches down below the limit's quantile of the
     // lowest probability drawn, and the N axis a decade further, so its curves show their bend.
-    const Model* curveModel = CurveModel(options);
+    const Model* curveModel = CurveModel(a, options);
     double minSa = d.minSa;
     double maxN = d.maxN;
     if (curveModel != nullptr && curveModel->HasFatigueLimit() && !options.probabilities.empty()) {

@@ -17,6 +17,7 @@
 #include "formats/result_file.hpp"
 #include "formats/result_file_parse.hpp"
 #include "inference/design_analysis.hpp"
+#include "model/lognormal_line.hpp"
 #include "model/quantile.hpp"
 #include "search/driver.hpp"
 #include "tests/support/report_fixtures.hpp"
@@ -176,9 +177,11 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
     EXPECT_EQ(d["cautions"], Json::array());
     // No life asked for: no strength, an empty array.
     EXPECT_EQ(d["strength_at_life"], Json::array());
-    EXPECT_TRUE(
-        SameBits(d["lognormal"]["log_likelihood"], design.comparison.logNormal.logLikelihood));
-    EXPECT_TRUE(SameBits(d["weibull_aic"], design.comparison.weibullAic));
+    // The log-normal line's and the Weibull line's entries of the table, as older documents gave
+    // them.
+    EXPECT_TRUE(SameBits(d["lognormal"]["log_likelihood"],
+                         FindChoice(design, LogNormalLine())->logLikelihood));
+    EXPECT_TRUE(SameBits(d["weibull_aic"], FindChoice(design, WeibullLine())->aic));
     EXPECT_EQ(d["bootstrap"]["fitted"], design.bootstrap.fits.size());
 
     // The grid, the highest Sa first: every probability at each Sa, and the design curve.
