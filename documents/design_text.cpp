@@ -26,10 +26,6 @@ constexpr std::size_t kSlope = 0;
 // Below about this many specimens the bootstrap's correction of the scatter's bias misleads.
 constexpr std::size_t kReliableBiasSpecimens = 12;
 
-std::string Percent(double share) {
-    return PercentText(share);
-}
-
 // An end of an interval; "bound" where the likelihood excludes nothing up to the search's bound,
 // "underflow" where a life's end is too small for a double.
 std::string End(double value) {
@@ -127,7 +123,7 @@ std::string InfiniteNote(const std::vector<QuantileBounds>& listed) {
 
 std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     const double P = a.options.designProbability;
-    const std::string C = Percent(a.options.designConfidence);
+    const std::string C = PercentText(a.options.designConfidence);
     const std::string label = FormatText("N_%g", 100.0 * P);
     const std::string life = UnitSuffix(units.life);
     std::string s = FormatText(
@@ -149,7 +145,7 @@ std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     }
     s += FormatText(
         "  %s of pieces survive the quoted life at each Sa, with %s confidence at that Sa.\n",
-        Percent(1.0 - P).c_str(), C.c_str());
+        PercentText(1.0 - P).c_str(), C.c_str());
     s += FormatText("  %12s  %12s  one-sided %s lower bound of %s%s\n", "", label.c_str(),
                     C.c_str(), label.c_str(), life.c_str());
     s += FormatText("  %12s  %12s  %12s  %12s  %12s  %12s\n",
@@ -169,7 +165,7 @@ std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
 }
 
 std::string QuantileSection(const DesignAnalysis& a, const Units& units) {
-    const std::string C = Percent(a.options.confidence);
+    const std::string C = PercentText(a.options.confidence);
     std::string s = FormatText(
         "\nBounds of the quantiles N_p%s at %s confidence (two-sided, pointwise: each at its own "
         "Sa)\n",
@@ -179,7 +175,7 @@ std::string QuantileSection(const DesignAnalysis& a, const Units& units) {
     }
     s += GridNote(a);
     for (const QuantileCurve& curve : a.curves) {
-        s += FormatText("  p = %s\n", Percent(curve.prob).c_str());
+        s += FormatText("  p = %s\n", PercentText(curve.prob).c_str());
         s += FormatText("  %9s  %9s  two-sided %s interval of N_p\n", "", "", C.c_str());
         s += FormatText("  %9s  %9s  %22s  %22s  %22s\n", ("Sa" + UnitSuffix(units.stress)).c_str(),
                         "estimate", "Wald", "profile", "bootstrap-t");
@@ -220,7 +216,7 @@ std::string StrengthSection(const DesignAnalysis& a, const Units& units) {
                "or more are needed.\n";
     }
     if (a.strengths.empty()) return {};
-    const std::string C = Percent(a.options.designConfidence);
+    const std::string C = PercentText(a.options.designConfidence);
     const std::string design = FormatText("N_%g", 100.0 * a.options.designProbability);
     std::string s = FormatText("\nFatigue strength Sa%s at each life N%s\n",
                                UnitSuffix(units.stress).c_str(), UnitSuffix(units.life).c_str());
@@ -253,7 +249,7 @@ std::string StrengthSection(const DesignAnalysis& a, const Units& units) {
         const double bound = DesignLower(d, a.designBasis);
         if (!Quotable(a) || d.extrapolation || !std::isfinite(bound) || !(bound > 0.0)) continue;
         s += FormatText("  With %s confidence, %s of pieces survive %s %s at Sa = %s%s (%s).\n",
-                        C.c_str(), Percent(1.0 - d.prob).c_str(), LifeText(d.life).c_str(),
+                        C.c_str(), PercentText(1.0 - d.prob).c_str(), LifeText(d.life).c_str(),
                         units.life.c_str(), StressText(bound).c_str(),
                         UnitAfter(units.stress).c_str(), BasisName(a.designBasis));
     }
@@ -262,7 +258,7 @@ std::string StrengthSection(const DesignAnalysis& a, const Units& units) {
 
 std::string ParameterSection(const DesignAnalysis& a) {
     std::string s = FormatText("\nIntervals of the parameters at %s confidence (two-sided)\n",
-                               Percent(a.options.confidence).c_str());
+                               PercentText(a.options.confidence).c_str());
     s += FormatText("  %-6s  %12s  %28s  %28s\n", "", "estimate", "two-sided Wald",
                     "two-sided profile likelihood");
     std::string logScaleNames;
@@ -329,11 +325,11 @@ std::string FatigueLimitSection(const DesignAnalysis& a) {
     std::string s = FormatText(
         "\nFatigue limit: the Sa below which a specimen never fails, random from specimen to "
         "specimen\n  quantiles with their bounds at %s confidence (two-sided)\n",
-        Percent(a.options.confidence).c_str());
+        PercentText(a.options.confidence).c_str());
     s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", "share", "Sa", "Wald", "profile",
                     "bootstrap-t");
     for (const LimitQuantileBounds& q : a.limitQuantiles) {
-        s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", Percent(q.prob).c_str(),
+        s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", PercentText(q.prob).c_str(),
                         StressText(q.Sa).c_str(), Interval(q.wald).c_str(),
                         Interval(q.profile).c_str(), Interval(q.bootstrap).c_str());
     }
@@ -453,7 +449,7 @@ const char* NoBandReason(const DesignAnalysis& a) {
 
 std::string FormatSimultaneousBand(const DesignAnalysis& a, const Units& units) {
     const std::string label = FormatText("N_%g", 100.0 * a.options.designProbability);
-    const std::string C = Percent(a.options.designConfidence);
+    const std::string C = PercentText(a.options.designConfidence);
     if (!a.band.available) {
         return FormatText("\nSimultaneous lower band of %s: not given: %s.\n", label.c_str(),
                           NoBandReason(a));

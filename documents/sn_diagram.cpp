@@ -16,6 +16,7 @@
 #include "documents/label_place.hpp"
 #include "documents/label_spread.hpp"
 #include "documents/log_axis.hpp"
+#include "documents/quantity_text.hpp"
 #include "documents/svg_text.hpp"
 
 namespace sncurve {
@@ -222,10 +223,6 @@ std::string Markers(const std::vector<MarkerGroup>& groups, const LogAxis& xAxis
         s += g.failure ? FailureMarker(x, y, "failure") : RunoutMarker(x, y, "runout");
     }
     return s + "</g>\n";
-}
-
-std::string Percent(double fraction) {
-    return FormatText("%g %%", 100.0 * fraction);
 }
 
 // The quantile line of one probability: straight in log-log space,
@@ -473,7 +470,7 @@ std::string CurveLabels(const std::vector<QuantileLine>& lines, const LogAxis& x
         const double upper = std::min(yAxis.hi, line.LogSa(xAxis.lo));
         const double lower = std::max(yAxis.lo, line.LogSa(xAxis.hi));
         if (!(upper > lower)) continue;  // the line misses the plot
-        const std::string text = Percent(line.prob);
+        const std::string text = PercentText(line.prob);
         const double width = TextWidth(text, kLabelFont);
         if (upper == yAxis.hi) {
             const double x = xAxis.Pixel(line.LogN(upper));
@@ -596,15 +593,15 @@ std::string LowerCurveLabel(const std::vector<std::pair<double, double>>& points
 // The legend's words for the design curve: what it bounds, at what confidence, on what basis.
 std::string DesignLegendText(const DesignAnalysis& design) {
     return FormatText("design, pointwise: %s of pieces survive, %s confidence at each Sa (%s)",
-                      Percent(1.0 - design.options.designProbability).c_str(),
-                      Percent(design.options.designConfidence).c_str(),
+                      PercentText(1.0 - design.options.designProbability).c_str(),
+                      PercentText(design.options.designConfidence).c_str(),
                       BasisName(design.designBasis));
 }
 
 // The legend's words for the simultaneous band.
 std::string BandLegendText(const DesignAnalysis& design) {
     return FormatText("simultaneous: %s confidence over the tested Sa at once (bootstrap)",
-                      Percent(design.options.designConfidence).c_str());
+                      PercentText(design.options.designConfidence).c_str());
 }
 
 // The legend below the axis title, in two columns.
@@ -640,7 +637,7 @@ LegendBlock Legend(const DataSummary& d, const std::vector<QuantileLine>& lines,
     for (const QuantileLine& line : lines) {
         entries.push_back({sample(line.style, ""),
                            IsMedian(line.prob) ? "median, failure probability 50 %"
-                                               : "failure probability " + Percent(line.prob)});
+                                               : "failure probability " + PercentText(line.prob)});
     }
     if (design != nullptr) {
         entries.push_back({FormatText("<path d=\"M0 0h30\" stroke=\"%s\" stroke-width=\"2\" "
