@@ -64,9 +64,7 @@ std::string Details(const PipelineRequest& r, const RunAnalysis& analysis,
                     const DesignAnalysis* design) {
     std::string s = "\n";
     s += r.search == PipelineRequest::Search::kRun
-             ? FormatRunSummary(
-                   analysis, design,
-                   {r.dataPath, WrittenResultPath(r), r.jsonPath, r.iterations, r.svgPath})
+             ? FormatRunSummary(analysis, design, r.iterations)
              : FormatSummary(analysis, r.probabilities, r.dataPath, r.resultPath);
     if (design != nullptr) s += FormatDesignAnalysis(*design, r.units);
     return s;

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <span>
 
-#include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 #include "documents/analysed_estimate.hpp"
 #include "documents/run_summary_text.hpp"
@@ -43,17 +42,11 @@ int LargerIterations(int iterations) {
 
 }  // namespace
 
-std::string FormatRunSummary(const RunAnalysis& a, const DesignAnalysis* design,
-                             const RunFiles& files) {
-    const auto ending = [](int count) { return count == 1 ? "" : "s"; };
-    // The names come from the command line: bytes a terminal should not receive show as \xHH.
-    std::string s = FormatText(text::kSummaryData, a.data.n, ending(a.data.n), a.data.failures,
-                               ending(a.data.failures), a.data.runouts, ending(a.data.runouts),
-                               PrintableText(files.dataPath).c_str());
+std::string FormatRunSummary(const RunAnalysis& a, const DesignAnalysis* design, int iterations) {
     const AnalysedEstimate e = EstimateOf(a, design);
-    s += e.fromSearch ? std::string(text::kSummaryEstimateHeader)
-                      : FormatText(text::kSummaryModelEstimateHeader,
-                                   std::string(e.fit->model->Name()).c_str());
+    std::string s = e.fromSearch ? std::string(text::kSummaryEstimateHeader)
+                                 : FormatText(text::kSummaryModelEstimateHeader,
+                                              std::string(e.fit->model->Name()).c_str());
     const int width = NameWidth(e.parameters);
     for (std::size_t j = 0; j < e.parameters.size(); ++j) {
         // Every model's slope comes first; one stress level fixes none.
@@ -64,24 +57,8 @@ std::string FormatRunSummary(const RunAnalysis& a, const DesignAnalysis* design,
         s += FormatText(text::kSummaryRefinementFailed, DescribeNewtonStop(e.fit->stop));
     }
     // The search only decides the result file's curve; the estimate above is the maximum itself.
-    if (a.verdict == Verdict::kOutsideBounds) {
-        s += FormatText(text::kSummarySearchOutside, settings::kRepetitions, files.iterations,
-                        a.run.best, PrintableText(files.resultPath).c_str());
-    } else if (files.resultPath.empty()) {
-        s += FormatText(text::kSummarySearchNoFile, settings::kRepetitions, files.iterations,
-                        a.run.best, a.gap);
-    } else {
-        s += FormatText(text::kSummarySearch, settings::kRepetitions, files.iterations, a.run.best,
-                        a.gap, PrintableText(files.resultPath).c_str());
-    }
     if (a.verdict == Verdict::kNotConverged || a.verdict == Verdict::kOutsideBounds) {
-        s += FormatText(text::kSummarySearchAdvice, LargerIterations(files.iterations));
-    }
-    if (!files.jsonPath.empty() && files.jsonPath != "-") {
-        s += FormatText(text::kSummaryJson, PrintableText(files.jsonPath).c_str());
-    }
-    if (!files.svgPath.empty()) {
-        s += FormatText(text::kSummarySvg, PrintableText(files.svgPath).c_str());
+        s += FormatText(text::kSummarySearchAdvice, LargerIterations(iterations));
     }
     return s;
 }

@@ -397,7 +397,7 @@ TEST(RunDocument, StatesTheAnalysedModelsEstimate) {
         ASSERT_EQ(design.estimate.size(), static_cast<std::size_t>(model.Size()));
         EXPECT_EQ(d["estimate"].size(), design.estimate.size() + 3);
         EXPECT_EQ(d["standard_errors"].size(), design.estimate.size());
-        const std::string details = FormatRunSummary(a, &design, {"synthetic.txt", "out.txt"});
+        const std::string details = FormatRunSummary(a, &design, 20);
         // The names stand in a column as wide as the longest, four characters at least.
         int width = 4;
         for (const char* n : model.ParameterNames()) {
