@@ -292,12 +292,12 @@ std::string FormatStaircaseDetails(const StaircaseAnalysis& a, const StaircaseCo
             ? FormatText("%.4g to %.4g", fit.sdBounds.lower, fit.sdBounds.upper).c_str()
             : "-");
     out +=
-        FormatText("  %-10s %11s  %-24s %s\n", "strength", ("estimate" + UnitSuffix(unit)).c_str(),
+        FormatText("  %-10s %14s  %-24s %s\n", "strength", ("estimate" + UnitSuffix(unit)).c_str(),
                    (PercentText(fit.confidence) + " interval").c_str(),
                    (PercentText(fit.confidence) + " lower bound").c_str());
     for (const PassFailStrength& st : fit.strengths) {
         out += FormatText(
-            "  S_%-8g %11s  %-24s %s\n", 100.0 * st.failureProbability,
+            "  S_%-8g %14s  %-24s %s\n", 100.0 * st.failureProbability,
             StressText(st.estimate).c_str(), IntervalText(st.bounds).c_str(),
             st.bounds.available ? BoundText(st.bounds.oneSidedLower, StressText).c_str() : "-");
     }

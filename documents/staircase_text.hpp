@@ -63,7 +63,7 @@ inline constexpr char kStaircaseStepBroken[] = "  up-and-down rule broken at tes
 inline constexpr char kStaircaseHeading[] =
     "Fatigue strength S_D at %s cycles (50 %% failures), by method; intervals at %s:\n";
 // Unit suffix.
-inline constexpr char kStaircaseColumns[] = "  %-30s %11s  %-22s %-16s %s\n";
+inline constexpr char kStaircaseColumns[] = "  %-30s %11s  %-22s %-18s %s\n";
 inline constexpr char kStaircaseDixonMoodName[] = "Dixon-Mood (ISO 12107)";
 inline constexpr char kStaircaseIabgName[] = "IABG variant (log Sa)";
 inline constexpr char kStaircaseExactName[] = "Exact likelihood (%s)";
