@@ -59,6 +59,11 @@ inline constexpr char kThreadsHelp[] =
 
 // Usage errors of sncurve's own options.
 inline constexpr char kBadCount[] = "expected a whole number from %d to 2147483647, got \"%s\"";
+inline constexpr char kStaircaseHelp[] =
+    "evaluate DATA as a staircase test, in test order (no search)";
+// The option that does not go with --staircase.
+inline constexpr char kStaircaseWith[] =
+    "--staircase evaluates a staircase without a search: %s does not go with it";
 inline constexpr char kOutputWithoutResultFile[] =
     "-o names a result file and --no-result-file asks for none; give one of them";
 

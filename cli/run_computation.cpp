@@ -7,6 +7,7 @@
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
 #include "cli/search_text.hpp"
+#include "cli/staircase_run.hpp"
 #include "formats/data_file.hpp"
 #include "formats/result_file_parse.hpp"
 #include "formats/table_data.hpp"
@@ -54,6 +55,7 @@ Result<DataTable, RunFault> ReadRecords(const RunRequest& r, const DataSource& s
 }  // namespace
 
 RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunSteps& steps) {
+    if (r.staircase) return ComputeStaircaseRun(r, source, steps);
     RunProducts p;
     Result<DataTable, RunFault> records = ReadRecords(r, source);
     if (!records) {

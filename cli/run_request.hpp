@@ -36,6 +36,9 @@ struct RunRequest {
     bool details = false;  // the full tables after the short summary
     std::vector<double> probabilities = kDefaultProbabilities;  // increasing, each in (0, 1)
     std::optional<DesignOptions> design;  // none: no design analysis; else for `probabilities`
+    // The data are a staircase test in test order, evaluated instead of searched: no result file,
+    // the design's P and C for its sentence to quote and its bounds.
+    bool staircase = false;
 };
 
 }  // namespace sncurve

@@ -38,6 +38,11 @@ inline constexpr std::array<std::string_view, 4> kRunoutColumnNames = {"run-out"
 // cell names nothing but an empty name.
 std::string HeaderKey(std::string_view name);
 
+// The header names of a column that numbers the tests in the order they were run, compared as
+// HeaderKey gives them.
+inline constexpr std::array<std::string_view, 6> kOrderColumnNames = {
+    "order", "test order", "run order", "sequence", "test no", "test number"};
+
 // How a table writes its fields.
 struct TableDialect {
     // ',', ';' or '\t'; empty: the one of these that stands most often in the header line
@@ -64,6 +69,24 @@ struct TableDialect {
 LoadResult ReadTableData(const std::string& text, const std::string& path,
                          const TableDialect& dialect, const std::vector<std::string>& columns);
 
+// A table's records in file order with, when its header has a column named as in
+// kOrderColumnNames, the number that column gives each record (a number, kNotANumberField
+// otherwise).
+struct OrderedTable {
+    DataTable table;
+    std::vector<double> order;  // one per record; empty: no order column
+};
+
+// The records in the order of their order numbers, records of equal numbers in file order; in
+// file order when there is no order column.
+DataTable InTestOrder(OrderedTable ordered);
+
+// Reads a table as ReadTableData does, and its order column if it has one.
+Result<OrderedTable, LoadError> ReadOrderedTableData(const std::string& text,
+                                                     const std::string& path,
+                                                     const TableDialect& dialect,
+                                                     const std::vector<std::string>& columns);
+
 // The most bytes LoadTableData reads from a table, and from one of its lines. A million test
 // results with a few columns of notes fit; a device, an endless pipe or a file named by mistake
 // is refused as soon as it passes either, before it fills the memory.
@@ -74,5 +97,10 @@ inline constexpr std::size_t kMaxTableLineBytes = 64 * 1024;
 // or a line beyond kMaxTableLineBytes.
 LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
                          const std::vector<std::string>& columns);
+
+// Reads the file at `path` as ReadOrderedTableData does, within the limits of LoadTableData.
+Result<OrderedTable, LoadError> LoadOrderedTableData(const std::string& path,
+                                                     const TableDialect& dialect,
+                                                     const std::vector<std::string>& columns);
 
 }  // namespace sncurve

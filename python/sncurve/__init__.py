@@ -25,9 +25,9 @@ from typing import Any, Mapping, Optional, Sequence, Union
 import numpy as np
 
 from . import _sncurve
-from ._results import Analysis, Search
+from ._results import Analysis, Search, Staircase
 
-__all__ = ["analyse", "search", "Analysis", "Search"]
+__all__ = ["analyse", "search", "staircase", "Analysis", "Search", "Staircase"]
 
 # The keywords that stand for options of the command line, with their options. A new option of
 # the command line is one more entry here and one more keyword below.
@@ -224,3 +224,31 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
     texts = _sncurve.analyse(request.args, request.table, request.sa, request.n, request.flag,
                              request.output)
     return Analysis(*texts, data_file=request.data_file)
+
+
+def staircase(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
+              n: ArrayLike = None, failed: ArrayLike = None,
+              design: Union[Sequence[float], str, bool, None] = None,
+              probabilities: Optional[Sequence[float]] = None, unit: Optional[str] = None,
+              life_unit: Optional[str] = None, title: Optional[str] = None,
+              details: bool = False, format: Optional[str] = None,
+              columns: Optional[Sequence[str]] = None, delimiter: Optional[str] = None,
+              decimal_comma: bool = False) -> Staircase:
+    """Evaluate a staircase (up-and-down) test, as the command line's --staircase does.
+
+    data, sa, n, failed: the tests in the order they were run, as for search(); a table's order
+        column, where it has one, gives the order.
+    design: (P, C): the sentence to quote bounds S_P at confidence C, and every bound is at C.
+    probabilities: further failure probabilities P whose strengths S_P the exact likelihood
+        bounds.
+    unit, life_unit, title, details, format, columns, delimiter, decimal_comma: as for analyse().
+
+    No search runs. Returns a Staircase whose to_dict() is the command line's JSON document.
+    """
+    options = dict(design=design, probabilities=probabilities, unit=unit, life_unit=life_unit,
+                   title=title, details=details, format=format, columns=columns,
+                   delimiter=delimiter, decimal_comma=decimal_comma)
+    request = _Request(data, sa, n, failed, None, options)
+    _, document, svg, summary = _sncurve.analyse(request.args + ["--staircase"], request.table,
+                                                 request.sa, request.n, request.flag, None)
+    return Staircase(document, svg, summary, data_file=request.data_file)

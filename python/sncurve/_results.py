@@ -204,3 +204,56 @@ class Search:
         """One line: the repetitions and the best one."""
         return (f"<sncurve.Search: {len(self._costs)} repetitions, the best is repetition "
                 f"{self._best} with cost {self._costs[self._best - 1]:.10g}>")
+
+
+class Staircase:
+    """An evaluated staircase test: the command line's JSON document, diagram and summary.
+
+    to_dict() gives the document; dixon_mood, iabg and exact_likelihood its sections (None where
+    a method was not evaluated). In a notebook the object shows the staircase's diagram; repr()
+    and print() give the summary.
+    """
+
+    def __init__(self, document: str, svg: str, summary: str, data_file: Optional[str]) -> None:
+        self._document = json.loads(document)
+        self._document["data"]["path"] = data_file
+        self._svg = svg
+        self._summary = summary
+
+    def to_dict(self) -> dict:
+        """The command line's JSON document for the same data and options, as a dict."""
+        return copy.deepcopy(self._document)
+
+    @property
+    def dixon_mood(self) -> Optional[dict]:
+        """Dixon-Mood's figures: mean, sd, fallback, median_bounds and the sums; None if none."""
+        return copy.deepcopy(self._document["staircase"]["dixon_mood"])
+
+    @property
+    def iabg(self) -> Optional[dict]:
+        """The IABG variant's figures, in log10 Sa; None where it was not evaluated."""
+        return copy.deepcopy(self._document["staircase"]["iabg"])
+
+    @property
+    def exact_likelihood(self) -> Optional[dict]:
+        """The exact likelihood's estimate, bounds and strengths; None for too few tests."""
+        return copy.deepcopy(self._document["staircase"]["exact_likelihood"])
+
+    @property
+    def cautions(self) -> list:
+        """The cautions, each a dict of code and sentence."""
+        return copy.deepcopy(self._document["cautions"])
+
+    def svg(self) -> str:
+        """The staircase's diagram: every test as its mark, S_D with its interval."""
+        return self._svg
+
+    def _repr_svg_(self) -> str:
+        """The diagram, which a notebook shows for the object."""
+        return self._svg
+
+    def __repr__(self) -> str:
+        """The command line's summary: the short one, with the full tables after details=True."""
+        return self._summary
+
+    __str__ = __repr__

@@ -561,5 +561,51 @@ TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
     }
 }
 
+TEST_F(ArgumentModeTest, StaircaseEvaluatesTheTestsInTheirOrderWithoutASearch) {
+    fs::copy_file(SourceDir() / "examples" / "s34mnv_staircase.txt", dir_ / "s34mnv.txt");
+    const CommandRun run = Sncurve(
+        {"--staircase", "s34mnv.txt", "--unit", "MPa", "--json", "s.json", "--svg", "s.svg"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Staircase evaluation of s34mnv.txt"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("10.60 MPa *"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("JSON: s.json"), std::string::npos) << run.out;
+    // No search, so no result file: the folder holds the fixture's two data files, the staircase
+    // and the two outputs.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 5);
+    const json document = json::parse(Read("s.json"));
+    EXPECT_DOUBLE_EQ(document["staircase"]["dixon_mood"]["mean"].get<double>(), 282.0);
+    EXPECT_DOUBLE_EQ(document["staircase"]["dixon_mood"]["sd"].get<double>(), 10.6);
+    EXPECT_NE(Read("s.svg").find("S_D = 282.0 (Dixon-Mood)"), std::string::npos);
+
+    // A table in another row order whose order column gives the test order: the same figures.
+    std::string table = "Sa [MPa];N;status;Test no\n";
+    std::istringstream plain(Read("s34mnv.txt"));
+    std::vector<std::string> rows;
+    int order = 0;
+    for (std::string sa, n, flag; plain >> sa >> n >> flag;) {
+        rows.push_back(sa + ";" + n + ";" + (flag == "1" ? "failed" : "run-out") + ";" +
+                       std::to_string(++order) + "\n");
+    }
+    std::reverse(rows.begin(), rows.end());
+    for (const std::string& row : rows) table += row;
+    Write("s34mnv.csv", table);
+    const CommandRun fromTable = Sncurve({"--staircase", "s34mnv.csv", "--json", "t.json"});
+    ASSERT_EQ(fromTable.exitStatus, 0) << fromTable.err;
+    EXPECT_EQ(json::parse(Read("t.json"))["staircase"], document["staircase"]);
+
+    // Options that ask for a search or its outputs are usage errors.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--staircase", "-n", "5", "s34mnv.txt"},
+          std::vector<std::string>{"--staircase", "-o", "r.txt", "s34mnv.txt"}}) {
+        const CommandRun refused = Sncurve(args);
+        EXPECT_EQ(refused.exitStatus, 2) << args[1];
+        EXPECT_NE(
+            refused.err.find("--staircase evaluates a staircase without a search: " + args[1]),
+            std::string::npos)
+            << refused.err;
+    }
+}
+
 }  // namespace
 }  // namespace sncurve

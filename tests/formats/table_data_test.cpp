@@ -38,7 +38,8 @@ using Names = std::vector<std::string>;
 
 void ExpectRecords(const LoadResult& result, const DataTable& expected) {
     ASSERT_TRUE(result) << "kind " << static_cast<int>(result.Error().kind) << " at line "
-                        << result.Error().line;
+                        << result.Error().line << " column " << result.Error().column << " ("
+                        << result.Error().excerpt << ")";
     ASSERT_EQ(result->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ((*result)[i].Sa, expected[i].Sa) << "record " << i;
@@ -390,6 +391,38 @@ TEST(LoadDataFile, TablesAndThePlainFormatGiveTheSameRecords) {
     ExpectRecords(LoadDataFile(tsvAsText, {.format = DataFileFormat::kTsv}), *plain);
     // The plain loader refuses the header of a table named .txt.
     EXPECT_FALSE(LoadDataFile(tsvAsText, {}));
+}
+
+TEST(LoadDataFileInTestOrder, AnOrderColumnGivesTheOrderOfTheTests) {
+    // Rows sorted by level, an order column naming the test sequence; a tie keeps file order.
+    const std::string table =
+        "Test No.;Sa [MPa];N;status\n"
+        "3;260;1e7;run-out\n"
+        "1;280;2e6;failed\n"
+        "2;260;1e7;run-out\n"
+        "2;300;1,5e6;failed\n";
+    const std::string path = WriteTempFile("staircase.csv", table);
+    ExpectRecords(LoadDataFileInTestOrder(path, DataFileOptions{}),
+                  {{280, 2e6, 1}, {260, 1e7, 0}, {300, 1.5e6, 1}, {260, 1e7, 0}});
+    // Without an order column, and in the plain format, the file's order is the tests' order.
+    ExpectRecords(LoadDataFileInTestOrder(WriteTempFile("plain.csv", "Sa,N,flag\n2,3,1\n1,3,0\n"),
+                                          DataFileOptions{}),
+                  {{2, 3, 1}, {1, 3, 0}});
+    ExpectRecords(
+        LoadDataFileInTestOrder(WriteTempFile("plain.txt", "2 3 1\n1 3 0\n"), DataFileOptions{}),
+        {{2, 3, 1}, {1, 3, 0}});
+
+    // An order that is no number is refused, naming the field; ReadTableData ignores the column.
+    const std::string bad = "order,Sa,N,flag\n1,200,1e7,0\nsecond,210,2e6,1\n";
+    const Result<OrderedTable, LoadError> refused =
+        ReadOrderedTableData(bad, "bad.csv", TableDialect{}, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().kind, Kind::kNotANumberField);
+    EXPECT_EQ(refused.Error().line, 3);
+    EXPECT_EQ(refused.Error().quantity, "order");
+    EXPECT_EQ(refused.Error().excerpt, "second");
+    ExpectRecords(ReadTableData(bad, "bad.csv", TableDialect{}, {}),
+                  {{200, 1e7, 0}, {210, 2e6, 1}});
 }
 
 TEST(LoadDataFile, ReportsFilesThatCannotBeRead) {

@@ -185,3 +185,26 @@ def test_the_search_and_the_bootstrap_let_other_threads_run(synthetic):
     # With the lock held throughout, this thread would stand still while the analysis ran.
     assert took > 0.2
     assert longest_pause < took / 2
+
+
+def test_staircase_is_the_programs(program, s34mnv, tmp_path):
+    done = program.run(s34mnv, "--staircase", "--unit", "MPa", "--json", tmp_path / "s.json",
+                       "--svg", tmp_path / "s.svg", "-q")
+    assert done.returncode == 0, done.stderr
+    result = sncurve.staircase(s34mnv, unit="MPa")
+    assert result.to_dict() == json.loads((tmp_path / "s.json").read_text())
+    assert result.svg() == (tmp_path / "s.svg").read_text()
+    summary = program.run(s34mnv, "--staircase", "--unit", "MPa", "--details")
+    assert repr(sncurve.staircase(s34mnv, unit="MPa", details=True)) == summary.stdout
+    dixon_mood = result.dixon_mood
+    assert dixon_mood["mean"] == pytest.approx(282.0, rel=1e-12)
+    assert dixon_mood["sd"] == pytest.approx(10.6, rel=1e-12)
+    assert dixon_mood["fallback"] is True
+
+    # A frame in another row order with an order column gives the same evaluation.
+    rows = [line.split() for line in s34mnv.read_text().splitlines()]
+    frame = pd.DataFrame({"order": range(1, len(rows) + 1),
+                          "Sa": [float(r[0]) for r in rows], "N": [float(r[1]) for r in rows],
+                          "flag": [int(r[2]) for r in rows]}).iloc[::-1]
+    shuffled = sncurve.staircase(frame, unit="MPa")
+    assert shuffled.to_dict()["staircase"] == result.to_dict()["staircase"]
