@@ -1,0 +1,19 @@
+#pragma once
+
+#include "inference/evidence_cautions.hpp"
+
+namespace sncurve {
+
+// The cautions of the finite-life and horizon evaluation, each naming the figures it leaves out.
+// Codes: no_horizons, one_horizon, horizons_one_outcome, probit_slope, sd_extrapolated,
+// few_finite_levels, finite_slope, no_life_scatter.
+Caution NoHorizonsCaution();
+Caution OneHorizonCaution(double Sa);
+Caution HorizonsOneOutcomeCaution(int tests, bool allFailed);
+Caution ProbitSlopeCaution();
+Caution SdExtrapolatedCaution(double SD, double lowestSa, double highestSa);
+Caution FewFiniteLevelsCaution(int levels);
+Caution FiniteSlopeCaution();
+Caution NoLifeScatterCaution();
+
+}  // namespace sncurve

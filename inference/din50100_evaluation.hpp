@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "inference/evidence_cautions.hpp"
+#include "inference/horizon_probit.hpp"
+#include "inference/horizons.hpp"
+#include "inference/pearl_string.hpp"
+#include "model/data_table.hpp"
+
+namespace sncurve {
+
+// The finite-life and horizon evaluation of DIN 50100 of one data set: the finite-life line and
+// its scatter from the failures above the highest run-out level (pearl-string method), the median
+// fatigue strength S_D and its scatter from the horizons (probit method), and the knee where
+// the two meet.
+struct Din50100Evaluation {
+    std::optional<double> highestRunoutSa;  // absent when no test ran out
+    PearlStringEvaluation finiteLife;
+    HorizonProbit horizons;
+    std::optional<double> ND;       // the finite line's life at S_D, when both are defined
+    std::vector<Caution> cautions;  // every figure left out, and why; in the order of the steps
+};
+
+// Whether the data have horizons: some test ran out, so the evaluation has a level to start from.
+bool HasHorizons(std::span<const TestRecord> table);
+
+// The evaluation of at least one record with positive Sa and N.
+Din50100Evaluation EvaluateDin50100(std::span<const TestRecord> table);
+
+}  // namespace sncurve
