@@ -1,0 +1,139 @@
+#include "documents/din50100_text.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "base/text_format.hpp"
+#include "documents/caution_text.hpp"
+#include "inference/probit_scatter.hpp"
+
+namespace sncurve {
+namespace {
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+// "%#.4g", or "-" for a figure the data leave undefined.
+std::string Figure(const std::optional<double>& value) {
+    return value ? FormatText("%#.4g", *value) : std::string("-");
+}
+
+std::string Stress(const std::optional<double>& Sa, const Units& units) {
+    return Sa ? StressText(*Sa) + UnitAfter(units.stress) : std::string("-");
+}
+
+std::string Life(const std::optional<double>& N) {
+    return LifeText(N ? *N : kMissing);
+}
+
+// "+1.2 %", the change from theirs to ours; "-" where either is missing.
+std::string Change(const std::optional<double>& ours, const std::optional<double>& theirs) {
+    if (!ours || !theirs) return "-";
+    return FormatText("%+.1f %%", 100.0 * RelativeDifference(*ours, *theirs));
+}
+
+}  // namespace
+
+std::string FormatDin50100Summary(const Din50100Evaluation& e, const Din50100Comparison& fit,
+                                  const Units& units) {
+    const PearlStringEvaluation& f = e.finiteLife;
+    std::optional<double> k;
+    std::optional<double> C;
+    std::optional<double> TN;
+    std::optional<double> TS;
+    if (f.line) {
+        k = f.line->k;
+        C = std::pow(10.0, f.line->log10C);
+    }
+    if (f.scatter) {
+        TN = f.scatter->TN;
+        TS = f.scatter->TS;
+    }
+    std::optional<double> SD;
+    std::optional<double> horizonTS;
+    if (e.horizons.fit) {
+        SD = e.horizons.fit->SD;
+        horizonTS = e.horizons.fit->TS;
+    }
+    std::string s = FormatText("%s evaluation: finite life by the %s, horizons by the %s\n",
+                               kDin50100Standard, kDin50100FiniteMethod, kDin50100HorizonMethod);
+    s += FormatText("  finite-life line  N = %s Sa^-%s, T_N = %s, T_S = T_N^(1/k) = %s\n",
+                    Life(C).c_str(), Figure(k).c_str(), Figure(TN).c_str(), Figure(TS).c_str());
+    s += FormatText("  knee              S_D = %s, N_D = %s; horizons' T_S = %s\n",
+                    Stress(SD, units).c_str(), Life(e.ND).c_str(), Figure(horizonTS).c_str());
+    std::optional<double> mlK;
+    std::optional<double> mlTN;
+    std::optional<double> mlTS;
+    if (fit.line) {
+        mlK = fit.line->slope;
+        mlTN = fit.line->lifeScatter;
+        mlTS = fit.line->stressScatter;
+    }
+    s +=
+        FormatText("  maximum likelihood (%s): k = %s, T_N = %s, T_S = %s, median Sa at N_D = %s\n",
+                   fit.model.c_str(), Figure(mlK).c_str(), Figure(mlTN).c_str(),
+                   Figure(mlTS).c_str(), Stress(fit.kneeStrength, units).c_str());
+    s += FormatText("  difference of %s from it: k %s, T_N %s, T_S %s, S_D %s\n", kDin50100Standard,
+                    Change(k, mlK).c_str(), Change(TN, mlTN).c_str(), Change(TS, mlTS).c_str(),
+                    Change(SD, fit.kneeStrength).c_str());
+    return s + FormatCautions(e.cautions);
+}
+
+std::string FormatDin50100Details(const Din50100Evaluation& e, const Units& units) {
+    const std::string unit = UnitAfter(units.stress);
+    std::string s = FormatText("%s evaluation\n", kDin50100Standard);
+    if (e.highestRunoutSa) {
+        s += FormatText(
+            "  Highest run-out level Sa %s%s: horizons at and below it, finite life "
+            "above it\n",
+            StressText(*e.highestRunoutSa).c_str(), unit.c_str());
+    } else {
+        s += "  No run-out: every failure is of the finite life, and there are no horizons\n";
+    }
+    const PearlStringEvaluation& f = e.finiteLife;
+    s += FormatText("  Finite life (%s): %d failures at %d levels\n", kDin50100FiniteMethod,
+                    f.failures, f.levels);
+    if (f.line) {
+        s += FormatText(
+            "    log10 N = %.6g - %.6g log10 Sa (least squares of log10 N on log10 "
+            "Sa)\n",
+            f.line->log10C, f.line->k);
+        s += FormatText(
+            "    mean load %s%s (10^ mean log10 Sa); the lives moved to it along k: "
+            "%s to %s\n",
+            StressText(f.meanSa).c_str(), unit.c_str(), LifeText(f.points.front().shiftedN).c_str(),
+            LifeText(f.points.back().shiftedN).c_str());
+    }
+    if (f.scatter) {
+        s += FormatText(
+            "    ranks i = 1..n at P = (3i - 1)/(3n + 1); probit line z = %.6g + %.6g "
+            "log10 N\n",
+            f.scatter->intercept, f.scatter->slope);
+        s += FormatText("    T_N = 10^(2 x %g / %.6g) = %#.4g, T_S = T_N^(1/k) = %#.4g\n",
+                        kRoundedQuantile90, f.scatter->slope, f.scatter->TN, f.scatter->TS);
+    }
+    s += FormatText("  Horizons (%s): %zu levels\n", kDin50100HorizonMethod,
+                    e.horizons.points.size());
+    if (!e.horizons.points.empty()) {
+        s += FormatText("    %10s %6s %9s %12s %10s\n", "Sa", "tests", "failures", "probability",
+                        "probit z");
+        for (const ProbitPoint& p : e.horizons.points) {
+            s += FormatText("    %10s %6d %9d %12.4f %10.4f\n", StressText(p.Sa).c_str(), p.tests,
+                            p.failures, p.probability, p.quantile);
+        }
+        s += "    probability (3f - 1)/(3n + 1); 0.5^(1/n) when all n failed, 1 - 0.5^(1/n) when "
+             "none did\n";
+    }
+    if (e.horizons.fit) {
+        const ProbitFit& h = *e.horizons.fit;
+        s += FormatText("    probit line z = %.6g + %.6g log10 Sa\n", h.intercept, h.slope);
+        s += FormatText("    S_D = 10^(%.6g / %.6g) = %s%s, T_S = 10^(2 x %g / %.6g) = %#.4g\n",
+                        -h.intercept, h.slope, StressText(h.SD).c_str(), unit.c_str(),
+                        kRoundedQuantile90, h.slope, h.TS);
+    }
+    if (e.ND) {
+        s += FormatText("  Knee: N_D = 10^(log10 C - k log10 S_D) = %s\n", LifeText(*e.ND).c_str());
+    }
+    return s;
+}
+
+}  // namespace sncurve
