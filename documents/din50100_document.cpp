@@ -67,6 +67,42 @@ Json HorizonPart(const HorizonProbit& h) {
     return part;
 }
 
+Json BoundsPart(const MethodBounds& b) {
+    Json part;
+    part["lower"] = b.available ? Number(b.lower) : Json(nullptr);
+    part["upper"] = b.available ? Number(b.upper) : Json(nullptr);
+    part["one_sided_lower"] = b.available ? Number(b.oneSidedLower) : Json(nullptr);
+    return part;
+}
+
+// Null without a fit; the figures null where it gives no estimate.
+Json LikelihoodPart(const std::optional<PassFailFit>& fit) {
+    if (!fit) return nullptr;
+    Json part;
+    part["scale"] = "log-normal";
+    part["confidence"] = fit->confidence;
+    part["tests"] = fit->tests;
+    part["run_outs"] = fit->survivals;
+    part["levels"] = fit->levels;
+    part["estimated"] = fit->estimated;
+    part["mean_log10_Sa"] = Number(fit->mean);
+    part["mean_bounds"] = BoundsPart(fit->meanBounds);
+    part["sd_log10_Sa"] = Number(fit->sd);
+    part["sd_bounds"] = BoundsPart(fit->sdBounds);
+    part["log_likelihood"] = Number(fit->logLikelihood);
+    part["T_S"] = Number(fit->scatterRatio);
+    Json strengths = Json::array();
+    for (const PassFailStrength& s : fit->strengths) {
+        Json strength;
+        strength["failure_probability"] = s.failureProbability;
+        strength["Sa"] = Number(s.estimate);
+        strength["bounds"] = BoundsPart(s.bounds);
+        strengths.push_back(std::move(strength));
+    }
+    part["strengths"] = std::move(strengths);
+    return part;
+}
+
 Json ComparisonPart(const Din50100Comparison& fit) {
     Json part;
     part["model"] = fit.model;
@@ -87,6 +123,7 @@ nlohmann::ordered_json Din50100Section(const Din50100Evaluation& e, const Din501
     section["highest_runout_Sa"] = Number(e.highestRunoutSa);
     section["finite_life"] = FiniteLifePart(e.finiteLife);
     section["horizons"] = HorizonPart(e.horizons);
+    section["likelihood"] = LikelihoodPart(e.likelihood);
     section["N_D"] = Number(e.ND);
     section["maximum_likelihood"] = ComparisonPart(fit);
     Json cautions = Json::array();

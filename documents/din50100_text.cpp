@@ -31,6 +31,64 @@ std::string Change(const std::optional<double>& ours, const std::optional<double
     return FormatText("%+.1f %%", 100.0 * RelativeDifference(*ours, *theirs));
 }
 
+// A bound of a strength; "-" where the likelihood does not close it.
+std::string BoundStress(double Sa) {
+    return std::isfinite(Sa) && Sa > 0.0 ? StressText(Sa) : std::string("-");
+}
+
+// "S_10" of a failure probability.
+std::string StrengthName(double failureProbability) {
+    return FormatText("S_%g", 100.0 * failureProbability);
+}
+
+// The exact likelihood's median strength with its interval, the strength 90 % of pieces survive
+// with its one-sided lower bound, and T_S; nothing without a fit.
+std::string LikelihoodSummary(const std::optional<PassFailFit>& fit) {
+    if (!fit) return {};
+    if (!fit->estimated) return "  exact likelihood  no estimate (see the caution)\n";
+    std::string s = "  exact likelihood ";
+    for (const PassFailStrength& strength : fit->strengths) {
+        const std::string name = StrengthName(strength.failureProbability);
+        if (strength.failureProbability == 0.5) {
+            s += FormatText(
+                " %s = %s (%s: %s to %s),", name.c_str(), StressText(strength.estimate).c_str(),
+                PercentText(fit->confidence).c_str(), BoundStress(strength.bounds.lower).c_str(),
+                BoundStress(strength.bounds.upper).c_str());
+        } else if (strength.failureProbability == 0.1) {
+            s += FormatText(" %s = %s (lower %s),", name.c_str(),
+                            StressText(strength.estimate).c_str(),
+                            BoundStress(strength.bounds.oneSidedLower).c_str());
+        }
+    }
+    return s + FormatText(" T_S = %#.4g\n", fit->scatterRatio);
+}
+
+// The exact likelihood's estimate on its scale with the profile bounds, and each strength.
+std::string LikelihoodDetails(const std::optional<PassFailFit>& fit) {
+    if (!fit || !fit->estimated) return {};
+    std::string s = FormatText(
+        "  Exact likelihood of the horizons' %d outcomes (%d run-outs), log-normal strength\n",
+        fit->tests, fit->survivals);
+    s += FormatText("    maximum likelihood, profile bounds at %s\n",
+                    PercentText(fit->confidence).c_str());
+    s += FormatText("    mean log10 Sa %.6g (%.6g to %.6g), sd %.4g (%.4g to %.4g)\n", fit->mean,
+                    fit->meanBounds.lower, fit->meanBounds.upper, fit->sd, fit->sdBounds.lower,
+                    fit->sdBounds.upper);
+    s += FormatText(
+        "    log-likelihood %.6g; S_P: the strength a share P of the pieces fails "
+        "below\n",
+        fit->logLikelihood);
+    s += FormatText("    %10s %10s %10s %10s %12s\n", "S_P", "Sa", "lower", "upper", "one-sided");
+    for (const PassFailStrength& strength : fit->strengths) {
+        s += FormatText(
+            "    %10s %10s %10s %10s %12s\n", StrengthName(strength.failureProbability).c_str(),
+            StressText(strength.estimate).c_str(), BoundStress(strength.bounds.lower).c_str(),
+            BoundStress(strength.bounds.upper).c_str(),
+            BoundStress(strength.bounds.oneSidedLower).c_str());
+    }
+    return s + "    -: a bound the likelihood does not close within the searched range\n";
+}
+
 }  // namespace
 
 std::string FormatDin50100Summary(const Din50100Evaluation& e, const Din50100Comparison& fit,
@@ -60,6 +118,7 @@ std::string FormatDin50100Summary(const Din50100Evaluation& e, const Din50100Com
                     Life(C).c_str(), Figure(k).c_str(), Figure(TN).c_str(), Figure(TS).c_str());
     s += FormatText("  knee              S_D = %s, N_D = %s; horizons' T_S = %s\n",
                     Stress(SD, units).c_str(), Life(e.ND).c_str(), Figure(horizonTS).c_str());
+    s += LikelihoodSummary(e.likelihood);
     std::optional<double> mlK;
     std::optional<double> mlTN;
     std::optional<double> mlTS;
@@ -130,6 +189,7 @@ std::string FormatDin50100Details(const Din50100Evaluation& e, const Units& unit
                         -h.intercept, h.slope, StressText(h.SD).c_str(), unit.c_str(),
                         kRoundedQuantile90, h.slope, h.TS);
     }
+    s += LikelihoodDetails(e.likelihood);
     if (e.ND) {
         s += FormatText("  Knee: N_D = 10^(log10 C - k log10 S_D) = %s\n", LifeText(*e.ND).c_str());
     }

@@ -78,4 +78,46 @@ Caution NoLifeScatterCaution() {
                 true);
 }
 
+Caution HorizonLikelihoodCaution(PassFailCaution caution) {
+    const bool none = LeavesNoEstimate(caution);
+    switch (caution) {
+        case PassFailCaution::kOneOutcome:
+            return Make("likelihood_one_outcome",
+                        "Every test at the horizons has one outcome: the exact likelihood of "
+                        "the outcomes gives no estimate.",
+                        none);
+        case PassFailCaution::kOneLevel:
+            return Make("likelihood_one_level",
+                        "The horizons are one level: the exact likelihood of the outcomes gives "
+                        "no estimate.",
+                        none);
+        case PassFailCaution::kNoOverlap:
+            return Make("likelihood_no_overlap",
+                        "Every failure at the horizons lies above every run-out: the exact "
+                        "likelihood puts no scatter between them and gives no estimate.",
+                        none);
+        case PassFailCaution::kNoMixedLevel:
+            return Make("likelihood_no_mixed_level",
+                        "No horizon holds both failures and run-outs: the exact likelihood's "
+                        "scatter rests on the gaps between the levels alone.",
+                        none);
+        case PassFailCaution::kScatterAtLowerBound:
+            return Make("likelihood_scatter_at_lower_bound",
+                        "The exact likelihood's scatter of the strength runs to the smallest "
+                        "value searched: the outcomes barely overlap, and its bounds are wide.",
+                        none);
+        case PassFailCaution::kScatterAtUpperBound:
+            return Make("likelihood_scatter_at_upper_bound",
+                        "The exact likelihood's scatter of the strength runs to the largest "
+                        "value searched: the outcomes hardly depend on the load.",
+                        none);
+        case PassFailCaution::kNotConverged:
+            break;
+    }
+    return Make("likelihood_not_converged",
+                "The exact likelihood of the horizons' outcomes did not converge: it gives no "
+                "estimate.",
+                none);
+}
+
 }  // namespace sncurve

@@ -7,6 +7,7 @@
 #include "inference/evidence_cautions.hpp"
 #include "inference/horizon_probit.hpp"
 #include "inference/horizons.hpp"
+#include "inference/pass_fail_likelihood.hpp"
 #include "inference/pearl_string.hpp"
 #include "model/data_table.hpp"
 
@@ -14,12 +15,15 @@ namespace sncurve {
 
 // The finite-life and horizon evaluation of DIN 50100 of one data set: the finite-life line and
 // its scatter from the failures above the highest run-out level (pearl-string method), the median
-// fatigue strength S_D and its scatter from the horizons (probit method), and the knee where
-// the two meet.
+// fatigue strength S_D and its scatter from the horizons (probit method), the knee where the two
+// meet, and the exact likelihood of the horizons' outcomes beside the probit line.
 struct Din50100Evaluation {
     std::optional<double> highestRunoutSa;  // absent when no test ran out
     PearlStringEvaluation finiteLife;
     HorizonProbit horizons;
+    // The maximum likelihood of a log-normal strength from the horizons' pass/fail outcomes, with
+    // profile bounds; absent where the probit line already lacks the horizons it needs.
+    std::optional<PassFailFit> likelihood;
     std::optional<double> ND;       // the finite line's life at S_D, when both are defined
     std::vector<Caution> cautions;  // every figure left out, and why; in the order of the steps
 };
@@ -27,7 +31,12 @@ struct Din50100Evaluation {
 // Whether the data have horizons: some test ran out, so the evaluation has a level to start from.
 bool HasHorizons(std::span<const TestRecord> table);
 
-// The evaluation of at least one record with positive Sa and N.
-Din50100Evaluation EvaluateDin50100(std::span<const TestRecord> table);
+// The failure probabilities of the strengths the exact likelihood bounds: the median and the
+// strengths that 90 % and 99 % of pieces survive.
+inline constexpr double kHorizonStrengthProbabilities[] = {0.5, 0.1, 0.01};
+
+// The evaluation of at least one record with positive Sa and N; the likelihood's bounds at
+// `confidence`, in (0, 1).
+Din50100Evaluation EvaluateDin50100(std::span<const TestRecord> table, double confidence = 0.95);
 
 }  // namespace sncurve

@@ -29,7 +29,9 @@ HorizonSplit SplitAtHorizons(std::span<const TestRecord> table) {
     std::set<double> finiteKeys;
     for (const TestRecord& r : table) {
         const double key = StressLevelKey(r.Sa);
-        if (IsFailure(r) && (!split.highestRunoutSa || key > highestKey)) {
+        if (split.highestRunoutSa && key <= highestKey) {
+            split.horizonTests.push_back(r);
+        } else if (IsFailure(r)) {
             split.finiteFailures.push_back(r);
             finiteKeys.insert(key);
         }

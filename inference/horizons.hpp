@@ -20,6 +20,7 @@ struct Horizon {
 struct HorizonSplit {
     std::optional<double> highestRunoutSa;   // absent when no test ran out
     std::vector<Horizon> horizons;           // by decreasing Sa; empty when no test ran out
+    std::vector<TestRecord> horizonTests;    // the tests at the horizons, in file order
     std::vector<TestRecord> finiteFailures;  // the failures above highestRunoutSa, in file order
     int finiteLevels = 0;                    // the distinct stress levels of finiteFailures
 };

@@ -53,7 +53,9 @@ TEST(Din50100Summary, GivesTheEngineersFiguresBesideTheFitInAFewNarrowLines) {
     ASSERT_TRUE(l.evaluation.ND && l.comparison.line && l.comparison.kneeStrength);
     const std::string text = FormatDin50100Summary(l.evaluation, l.comparison, Units{"MPa"});
     const std::vector<std::string> lines = Lines(text);
-    EXPECT_LE(lines.size(), 8U) << text;
+    // Six lines, and the cautions.
+    ASSERT_GE(lines.size(), 7U) << text;
+    EXPECT_EQ(lines[6].rfind("CAUTION: ", 0), 0U) << text;
     for (const std::string& line : lines) EXPECT_LE(line.size(), 100U) << line;
     const FiniteLifeLine& line = *l.evaluation.finiteLife.line;
     const CurveTerms& ml = *l.comparison.line;

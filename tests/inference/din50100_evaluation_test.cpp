@@ -145,7 +145,7 @@ TEST(EvaluateDin50100, LeavesOutWhatTheDataDoNotDefine) {
         {"a larger share failed at the lower horizon",
          Join(
              {finite, {{200, 1e7, 0}, {200, 1e7, 0}, {190, 1e6, 1}, {190, 2e6, 1}, {190, 1e7, 0}}}),
-         {"probit_slope"},
+         {"probit_slope", "likelihood_scatter_at_upper_bound"},
          true,
          false},
         {"failures above the run-outs at one level",
@@ -185,7 +185,7 @@ TEST(EvaluateDin50100, LeavesOutWhatTheDataDoNotDefine) {
                 {190, 1e7, 0},
                 {190, 1e7, 0},
                 {190, 1e7, 0}}}),
-         {"sd_extrapolated"},
+         {"sd_extrapolated", "likelihood_scatter_at_lower_bound"},
          true,
          true},
     };
@@ -227,6 +227,12 @@ TEST(EvaluateDin50100, EvaluatesTheShippedLaminateData) {
     ExpectRelative(e.finiteLife.scatter->TN, 2.9676947631723674, 1e-10);
     ExpectRelative(e.finiteLife.scatter->TS, 1.0807700550890185, 1e-10);
     ExpectRelative(*e.ND, 9816245.219075996, 1e-10);
+    // The exact likelihood sees the 50 tests at the horizons, 10 of them run-outs.
+    ASSERT_TRUE(e.likelihood);
+    EXPECT_TRUE(e.likelihood->estimated);
+    EXPECT_EQ(e.likelihood->tests, 50);
+    EXPECT_EQ(e.likelihood->survivals, 10);
+    EXPECT_EQ(e.likelihood->levels, 2);
 }
 
 }  // namespace
