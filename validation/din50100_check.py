@@ -12,7 +12,11 @@ their failure probabilities (3f - 1)/(3n + 1), or 0.5^(1/n) when all n failed an
 when none did, give the probit line z = a + b log10 Sa, S_D = 10^(-a/b) and T_S = 10^(2 x 1.2816
 / b); the failures above the highest run-out level give the line log10 N = log10 C - k log10 Sa,
 each is moved along it to the mean load, ranked at (3i - 1)/(3n + 1), and the probit line
-z = a + b log10 N gives T_N = 10^(2 x 1.2816 / b) and T_S = T_N^(1/k); N_D = C S_D^-k.
+z = a + b log10 N gives T_N = 10^(2 x 1.2816 / b) and T_S = T_N^(1/k); N_D = C S_D^-k. The exact
+likelihood of the horizons' outcomes (a test fails with probability Phi((log10 Sa - mean) / sd))
+is maximised with scipy.optimize.minimize (BFGS, then Nelder-Mead to polish), and the profile
+likelihood's two-sided interval of the mean is found with scipy.optimize.brentq where twice the
+drop of the profile log-likelihood reaches the chi-square quantile of the JSON's confidence.
 
 Prints every figure with its relative difference and exits 1 when one differs by more than the
 tolerance.
@@ -24,7 +28,8 @@ import math
 import sys
 
 import numpy as np
-from scipy.stats import linregress, norm
+from scipy.optimize import brentq, minimize, minimize_scalar
+from scipy.stats import chi2, linregress, norm
 
 QUANTILE_90 = 1.2816  # the standard's rounding of the normal 90 % quantile
 
@@ -47,7 +52,7 @@ def failure_probability(f, n):
     return (3.0 * f - 1.0) / (3.0 * n + 1.0)
 
 
-def evaluate(records):
+def evaluate(records, confidence, probabilities):
     runouts = [sa for sa, _, failed in records if not failed]
     highest = max(runouts)
     figures = {"highest_runout_Sa": highest}
@@ -88,7 +93,55 @@ def evaluate(records):
     figures["finite_life.T_N"] = tn
     figures["finite_life.T_S"] = tn ** (1.0 / k)
     figures["N_D"] = 10.0 ** (line.intercept - k * math.log10(sd))
+
+    outcomes = [(math.log10(sa), failed) for sa, _, failed in records if sa <= highest]
+    mean, scatter_sd, top, lower, upper = fit_likelihood(outcomes, confidence)
+    figures["likelihood.mean_log10_Sa"] = mean
+    figures["likelihood.sd_log10_Sa"] = scatter_sd
+    figures["likelihood.log_likelihood"] = top
+    figures["likelihood.mean_bounds.lower"] = lower
+    figures["likelihood.mean_bounds.upper"] = upper
+    for i, p in enumerate(probabilities):
+        figures[f"likelihood.strengths[{i}].Sa"] = 10.0 ** (mean + norm.ppf(p) * scatter_sd)
     return figures
+
+
+def log_likelihood(mean, sd, outcomes):
+    total = 0.0
+    for x, failed in outcomes:
+        z = (x - mean) / sd
+        total += norm.logcdf(z) if failed else norm.logsf(z)
+    return total
+
+
+def fit_likelihood(outcomes, confidence):
+    """The maximum likelihood of a log-normal strength and the profile interval of its mean."""
+    cost = lambda t: -log_likelihood(t[0], math.exp(t[1]), outcomes)
+    xs = [x for x, _ in outcomes]
+    start = [float(np.mean(xs)), math.log(0.25 * (max(xs) - min(xs)))]
+    best = minimize(cost, start, method="BFGS", options={"gtol": 1e-12})
+    best = minimize(cost, best.x, method="Nelder-Mead",
+                    options={"xatol": 1e-13, "fatol": 1e-15, "maxiter": 20000})
+    mean, tau = best.x
+    top = -best.fun
+
+    def profile(m):
+        inner = minimize_scalar(lambda t: -log_likelihood(m, math.exp(t), outcomes),
+                                bracket=(tau - 1.0, tau + 1.0), tol=1e-12)
+        return -inner.fun
+
+    cut = chi2.ppf(confidence, 1) / 2.0
+    drop = lambda m: top - profile(m) - cut
+    sd = math.exp(tau)
+    step = sd
+    while drop(mean - step) < 0:
+        step *= 2.0
+    lower = brentq(drop, mean - step, mean, xtol=1e-14, rtol=1e-14)
+    step = sd
+    while drop(mean + step) < 0:
+        step *= 2.0
+    upper = brentq(drop, mean, mean + step, xtol=1e-14, rtol=1e-14)
+    return mean, sd, top, lower, upper
 
 
 def lookup(section, key):
@@ -111,7 +164,10 @@ def main():
         section = json.load(f)["din50100"]
     worst = 0.0
     print(f"{'figure':34} {'SciPy':>24} {'sncurve':>24} {'rel. diff.':>10}")
-    for key, expected in evaluate(read_data(args.data)).items():
+    likelihood = section["likelihood"]
+    probabilities = [s["failure_probability"] for s in likelihood["strengths"]]
+    figures = evaluate(read_data(args.data), likelihood["confidence"], probabilities)
+    for key, expected in figures.items():
         actual = lookup(section, key)
         diff = abs(actual - expected) / abs(expected) if expected else abs(actual)
         worst = max(worst, diff)
