@@ -1,7 +1,9 @@
 #include "documents/din50100_text.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "base/text_format.hpp"
 #include "documents/caution_text.hpp"
@@ -11,6 +13,9 @@ namespace sncurve {
 namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+// The widest line of the texts.
+constexpr std::size_t kWidth = 100;
 
 // "%#.4g", or "-" for a figure the data leave undefined.
 std::string Figure(const std::optional<double>& value) {
@@ -42,25 +47,38 @@ std::string StrengthName(double failureProbability) {
 }
 
 // The exact likelihood's median strength with its interval, the strength 90 % of pieces survive
-// with its one-sided lower bound, and T_S; nothing without a fit.
+// with its one-sided lower bound, and T_S, broken into lines of at most kWidth characters;
+// nothing without a fit.
 std::string LikelihoodSummary(const std::optional<PassFailFit>& fit) {
     if (!fit) return {};
-    if (!fit->estimated) return "  exact likelihood  no estimate (see the caution)\n";
-    std::string s = "  exact likelihood ";
+    const std::string label = "  exact likelihood  ";
+    if (!fit->estimated) return label + "no estimate (see the caution)\n";
+    std::vector<std::string> parts;
     for (const PassFailStrength& strength : fit->strengths) {
         const std::string name = StrengthName(strength.failureProbability);
         if (strength.failureProbability == 0.5) {
-            s += FormatText(
-                " %s = %s (%s: %s to %s),", name.c_str(), StressText(strength.estimate).c_str(),
+            parts.push_back(FormatText(
+                "%s = %s (%s: %s to %s)", name.c_str(), StressText(strength.estimate).c_str(),
                 PercentText(fit->confidence).c_str(), BoundStress(strength.bounds.lower).c_str(),
-                BoundStress(strength.bounds.upper).c_str());
+                BoundStress(strength.bounds.upper).c_str()));
         } else if (strength.failureProbability == 0.1) {
-            s += FormatText(" %s = %s (lower %s),", name.c_str(),
-                            StressText(strength.estimate).c_str(),
-                            BoundStress(strength.bounds.oneSidedLower).c_str());
+            parts.push_back(FormatText("%s = %s (lower %s)", name.c_str(),
+                                       StressText(strength.estimate).c_str(),
+                                       BoundStress(strength.bounds.oneSidedLower).c_str()));
         }
     }
-    return s + FormatText(" T_S = %#.4g\n", fit->scatterRatio);
+    parts.push_back(FormatText("T_S = %#.4g", fit->scatterRatio));
+    std::string s;
+    std::string line = label;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string part = parts[i] + (i + 1 < parts.size() ? "," : "");
+        if (line.size() > label.size() && line.size() + 1 + part.size() > kWidth) {
+            s += line + "\n";
+            line = std::string(label.size(), ' ');
+        }
+        line += (line.size() > label.size() ? " " : "") + part;
+    }
+    return s + line + "\n";
 }
 
 // The exact likelihood's estimate on its scale with the profile bounds, and each strength.

@@ -43,8 +43,8 @@ Caution HorizonsOneOutcomeCaution(int tests, bool allFailed) {
 
 Caution ProbitSlopeCaution() {
     return Make("probit_slope",
-                "The share of failures at the horizons does not rise with the load: the probit "
-                "line gives no S_D, T_S of the horizons or N_D.",
+                "The share of failures at the horizons does not rise with the load, or too "
+                "little for a finite S_D: no S_D, T_S of the horizons or N_D.",
                 true);
 }
 

@@ -48,15 +48,19 @@ HorizonProbit EvaluateHorizonProbit(std::span<const Horizon> horizons,
         return out;
     }
     const LeastSquaresLine line = FitLine(x, z);
-    if (!(line.slope > 0.0)) {
-        cautions.push_back(ProbitSlopeCaution());
-        return out;
-    }
     ProbitFit fit;
     fit.slope = line.slope;
     fit.intercept = line.intercept;
-    fit.SD = std::pow(10.0, -line.intercept / line.slope);
-    fit.TS = ProbitScatterRatio(line.slope);
+    if (line.slope > 0.0) {
+        fit.SD = std::pow(10.0, -line.intercept / line.slope);
+        fit.TS = ProbitScatterRatio(line.slope);
+    }
+    // A line that falls, or rises so little that S_D or T_S leave the doubles, places nothing.
+    if (!(line.slope > 0.0) || !std::isfinite(fit.SD) || !(fit.SD > 0.0) ||
+        !std::isfinite(fit.TS)) {
+        cautions.push_back(ProbitSlopeCaution());
+        return out;
+    }
     const double lowest = horizons.back().Sa;
     const double highest = horizons.front().Sa;
     if (fit.SD < lowest || fit.SD > highest) {

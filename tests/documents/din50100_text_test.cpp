@@ -78,6 +78,22 @@ TEST(Din50100Summary, GivesTheEngineersFiguresBesideTheFitInAFewNarrowLines) {
     }
 }
 
+// Bounds far from the estimate, as weak horizons give them, carry the rest of the likelihood's
+// figures to a line of their own.
+TEST(Din50100Summary, WrapsTheLikelihoodsWideBounds) {
+    Laminate l = EvaluateLaminate();
+    ASSERT_TRUE(l.evaluation.likelihood && l.evaluation.likelihood->estimated);
+    for (PassFailStrength& s : l.evaluation.likelihood->strengths) {
+        s.bounds.lower = 6.409e-10;
+        s.bounds.upper = 8.499e+04;
+        s.bounds.oneSidedLower = 6.754e-27;
+    }
+    const std::string text = FormatDin50100Summary(l.evaluation, l.comparison, Units{"MPa"});
+    for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), 100U) << line;
+    EXPECT_NE(text.find("(95 %: 6.409e-10 to 8.499e+04),"), std::string::npos) << text;
+    EXPECT_NE(text.find(",\n                    T_S = "), std::string::npos) << text;
+}
+
 TEST(Din50100Summary, ShowsADashForAFigureTheDataLeaveUndefined) {
     const DataTable table = {{300, 1e5, 1}, {300, 2e5, 1}, {400, 2e4, 1}, {400, 5e4, 1}};
     const Din50100Evaluation e = EvaluateDin50100(table);

@@ -148,6 +148,12 @@ TEST(EvaluateDin50100, LeavesOutWhatTheDataDoNotDefine) {
          {"probit_slope", "likelihood_scatter_at_upper_bound"},
          true,
          false},
+        // A single test at each horizon: every probability is 0.5, and the line places nothing.
+        {"one test at each horizon",
+         Join({finite, {{200, 1e7, 0}, {190, 1e6, 1}, {180, 1e7, 0}, {170, 1e6, 1}}}),
+         {"probit_slope", "likelihood_no_mixed_level", "likelihood_scatter_at_upper_bound"},
+         true,
+         false},
         {"failures above the run-outs at one level",
          Join({{{300, 1e5, 1}, {300, 2e5, 1}}, horizons}),
          {"few_finite_levels"},
