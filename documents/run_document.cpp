@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/text_format.hpp"
+#include "documents/din50100_document.hpp"
 #include "documents/json_text.hpp"
 #include "inference/curve_terms.hpp"
 #include "model/fixed_parameters.hpp"
@@ -664,9 +665,17 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
 }  // namespace
 
 std::string RunDocumentText(const RunAnalysis& analysis, const RunSources& sources,
-                            const std::vector<double>& probabilities,
-                            const DesignAnalysis* design) {
-    return JsonText(RunDocument(analysis, sources, probabilities, design));
+                            const std::vector<double>& probabilities, const DesignAnalysis* design,
+                            const Din50100Report* din50100) {
+    Json document = RunDocument(analysis, sources, probabilities, design);
+    if (din50100 != nullptr) {
+        // Before the notes, which close the document.
+        Json notes = std::move(document["notes"]);
+        document.erase("notes");
+        document["din50100"] = Din50100Section(din50100->evaluation, din50100->fit);
+        document["notes"] = std::move(notes);
+    }
+    return JsonText(document);
 }
 
 }  // namespace sncurve

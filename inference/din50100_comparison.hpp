@@ -17,6 +17,12 @@ struct Din50100Comparison {
     std::optional<double> kneeStrength;  // the fit's median Sa at N_D, where both exist
 };
 
+// The evaluation of a run's data with the run's fit beside it.
+struct Din50100Report {
+    Din50100Evaluation evaluation;
+    Din50100Comparison fit;
+};
+
 // The fit `estimate` of `model` beside `evaluation`.
 Din50100Comparison CompareWithFit(const Din50100Evaluation& evaluation, const Model& model,
                                   const Eigen::VectorXd& estimate);

@@ -9,8 +9,9 @@
 namespace sncurve {
 
 bool HasHorizons(std::span<const TestRecord> table) {
-    return std::any_of(table.begin(), table.end(),
-                       [](const TestRecord& r) { return !IsFailure(r); });
+    const HorizonSplit split = SplitAtHorizons(table);
+    return std::count_if(split.horizons.begin(), split.horizons.end(),
+                         [](const Horizon& h) { return h.tests >= 2; }) >= 2;
 }
 
 Din50100Evaluation EvaluateDin50100(std::span<const TestRecord> table, double confidence) {

@@ -28,7 +28,9 @@ struct Din50100Evaluation {
     std::vector<Caution> cautions;  // every figure left out, and why; in the order of the steps
 };
 
-// Whether the data have horizons: some test ran out, so the evaluation has a level to start from.
+// Whether the data have horizons to evaluate, as a test programme with horizons has them: two
+// levels or more at or below the highest run-out level with two tests or more each. A run
+// reports the evaluation for such data; it is defined, with cautions, for any data.
 bool HasHorizons(std::span<const TestRecord> table);
 
 // The failure probabilities of the strengths the exact likelihood bounds: the median and the

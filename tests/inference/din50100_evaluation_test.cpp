@@ -209,6 +209,28 @@ TEST(EvaluateDin50100, LeavesOutWhatTheDataDoNotDefine) {
     }
 }
 
+TEST(HasHorizons, AsksForTwoLevelsOfSeveralTestsAtOrBelowTheHighestRunOut) {
+    struct Case {
+        const char* name;
+        DataTable table;
+        bool horizons;
+    };
+    const Case cases[] = {
+        {"two horizons of two tests",
+         {{300, 1e5, 1}, {200, 1e7, 0}, {200, 2e6, 1}, {190, 1e7, 0}, {190, 1e7, 0}},
+         true},
+        {"no run-out", {{300, 1e5, 1}, {200, 2e6, 1}, {200, 3e6, 1}}, false},
+        {"one horizon", {{300, 1e5, 1}, {200, 1e7, 0}, {200, 2e6, 1}, {250, 3e5, 1}}, false},
+        {"a horizon of one test",
+         {{300, 1e5, 1}, {200, 1e7, 0}, {200, 2e6, 1}, {190, 1e7, 0}},
+         false},
+        {"a failure above the run-outs makes no horizon",
+         {{300, 1e5, 1}, {300, 2e5, 1}, {200, 1e7, 0}, {200, 2e6, 1}},
+         false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HasHorizons(c.table), c.horizons) << c.name;
+}
+
 // The shipped laminate data: run-outs at 270 and 280 make two horizons; the failures at 300, 340
 // and 380 carry the finite-life line.
 TEST(EvaluateDin50100, EvaluatesTheShippedLaminateData) {
