@@ -31,7 +31,7 @@ struct RunProducts {
     std::optional<SearchOutcome> outcome;   // the search read back, or the result file read
     std::optional<RunAnalysis> analysis;
     std::optional<DesignAnalysis> design;
-    std::optional<Din50100Report> din50100;  // when some test ran out and a text needs it
+    std::optional<Din50100Report> din50100;  // when the data have horizons and a text needs it
     RunTexts texts;
     std::optional<RunFault> fault;  // what stopped the run
 };
