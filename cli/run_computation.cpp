@@ -12,6 +12,7 @@
 #include "formats/result_file_parse.hpp"
 #include "formats/table_data.hpp"
 #include "inference/data_summary.hpp"
+#include "inference/din50100_evaluation.hpp"
 #include "model/censored_sample.hpp"
 
 namespace sncurve {
@@ -50,6 +51,19 @@ Result<DataTable, RunFault> ReadRecords(const RunRequest& r, const DataSource& s
         return Failure{DataFault(r.dataPath + ": " + bad)};
     }
     return std::move(*loaded);
+}
+
+// The DIN 50100 evaluation beside the analysed model's fit (the Weibull line's without a design
+// analysis), its likelihood bounded at the design's confidence.
+Din50100Report ReportDin50100(std::span<const TestRecord> records, const RunAnalysis& analysis,
+                              const DesignAnalysis* design) {
+    const Refinement& fit = design != nullptr ? design->fit : analysis.refined;
+    Din50100Report report;
+    report.evaluation = design != nullptr
+                            ? EvaluateDin50100(records, design->options.designConfidence)
+                            : EvaluateDin50100(records);
+    report.fit = CompareWithFit(report.evaluation, *fit.model, fit.estimate);
+    return report;
 }
 
 }  // namespace
@@ -101,8 +115,11 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
     if (r.design && steps.texts.Any()) {
         p.design = AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design);
     }
-    p.texts =
-        ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design ? &*p.design : nullptr);
+    if (steps.texts.Any() && HasHorizons(p.records)) {
+        p.din50100 = ReportDin50100(p.records, *p.analysis, p.design ? &*p.design : nullptr);
+    }
+    p.texts = ComposeRunTexts(r, steps.texts, p.records, *p.analysis,
+                              p.design ? &*p.design : nullptr, p.din50100 ? &*p.din50100 : nullptr);
     return p;
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli/run_texts.hpp"
 #include "inference/design_analysis.hpp"
+#include "inference/din50100_comparison.hpp"
 #include "inference/run_analysis.hpp"
 #include "model/data_table.hpp"
 #include "search/search_results.hpp"
@@ -30,6 +31,7 @@ struct RunProducts {
     std::optional<SearchOutcome> outcome;   // the search read back, or the result file read
     std::optional<RunAnalysis> analysis;
     std::optional<DesignAnalysis> design;
+    std::optional<Din50100Report> din50100;  // when the data have horizons and a text needs it
     RunTexts texts;
     std::optional<RunFault> fault;  // what stopped the run
 };

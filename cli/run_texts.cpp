@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "documents/design_text.hpp"
+#include "documents/din50100_text.hpp"
 #include "documents/probability_plot.hpp"
 #include "documents/report_summary.hpp"
 #include "documents/run_document.hpp"
@@ -60,14 +61,14 @@ TextSet TextsOf(const RunRequest& r) {
 
 RunTexts ComposeRunTexts(const RunRequest& r, const TextSet& wanted,
                          std::span<const TestRecord> records, const RunAnalysis& analysis,
-                         const DesignAnalysis* design) {
+                         const DesignAnalysis* design, const Din50100Report* din50100) {
     const std::optional<int> iterations =
         r.search == RunRequest::Search::kRun ? std::optional<int>(r.iterations) : std::nullopt;
     RunTexts texts;
     if (wanted.json) {
         texts.json =
             RunDocumentText(analysis, {r.dataPath, WrittenResultPath(r), iterations, r.units},
-                            r.probabilities, design);
+                            r.probabilities, design, din50100);
     }
     if (wanted.svg) {
         const std::string source = std::filesystem::path(r.dataPath).filename().string();
@@ -79,8 +80,16 @@ RunTexts ComposeRunTexts(const RunRequest& r, const TextSet& wanted,
             DrawProbabilityPlot(*design, std::filesystem::path(r.dataPath).filename().string());
     }
     if (wanted.summary) {
-        texts.summary = FormatShortSummary(analysis, design, Context(r, iterations));
+        SummaryContext context = Context(r, iterations);
+        if (din50100 != nullptr) {
+            context.evaluations =
+                FormatDin50100Summary(din50100->evaluation, din50100->fit, r.units);
+        }
+        texts.summary = FormatShortSummary(analysis, design, context);
         if (r.details) *texts.summary += Details(r, analysis, design);
+        if (r.details && din50100 != nullptr) {
+            *texts.summary += "\n" + FormatDin50100Details(din50100->evaluation, r.units);
+        }
     }
     return texts;
 }

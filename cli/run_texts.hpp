@@ -6,6 +6,7 @@
 
 #include "cli/run_request.hpp"
 #include "inference/design_analysis.hpp"
+#include "inference/din50100_comparison.hpp"
 #include "inference/run_analysis.hpp"
 #include "model/data_table.hpp"
 
@@ -35,9 +36,10 @@ struct RunTexts {
 };
 
 // Composes the texts of `wanted` as the request describes them: the summary names the files and
-// the units of the request.
+// the units of the request. `din50100`, when given, adds its section to the summary, the details
+// and the JSON document.
 RunTexts ComposeRunTexts(const RunRequest& request, const TextSet& wanted,
                          std::span<const TestRecord> records, const RunAnalysis& analysis,
-                         const DesignAnalysis* design);
+                         const DesignAnalysis* design, const Din50100Report* din50100 = nullptr);
 
 }  // namespace sncurve

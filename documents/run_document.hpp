@@ -6,6 +6,7 @@
 
 #include "documents/quantity_text.hpp"
 #include "inference/design_analysis.hpp"
+#include "inference/din50100_comparison.hpp"
 #include "inference/run_analysis.hpp"
 
 namespace sncurve {
@@ -29,9 +30,11 @@ struct RunSources {
 // is unknown or not a finite number is null, and the array "notes" says why. With a design
 // analysis (of the same probabilities) the quantiles carry their intervals by each method, and
 // the document the design curve, the strength at the reference life, the bootstrap's account, the
-// parameters' intervals and the log-normal comparison.
+// parameters' intervals and the log-normal comparison. With `din50100` the document has the
+// section "din50100" (documents/din50100_document.hpp) before the notes.
 std::string RunDocumentText(const RunAnalysis& analysis, const RunSources& sources,
                             const std::vector<double>& probabilities,
-                            const DesignAnalysis* design = nullptr);
+                            const DesignAnalysis* design = nullptr,
+                            const Din50100Report* din50100 = nullptr);
 
 }  // namespace sncurve

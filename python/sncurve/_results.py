@@ -143,6 +143,15 @@ class Analysis:
         return copy.deepcopy(self._document.get("strength_at_life"))
 
     @property
+    def din50100(self) -> Optional[dict]:
+        """The DIN 50100 evaluation of the finite life and the horizons (the finite-life line
+        and its pearl string, the horizons' probit line and exact likelihood, the knee, the
+        fitted model beside it, the cautions), as the JSON document's "din50100" section; None
+        when the data have no horizons (two levels or more, of two tests or more each, at or
+        below the highest run-out level)."""
+        return copy.deepcopy(self._document.get("din50100"))
+
+    @property
     def notes(self) -> list:
         """Why any value of the document is null."""
         return list(self._document["notes"])

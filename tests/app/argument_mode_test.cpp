@@ -310,13 +310,14 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(keys(d),
-              (Names{"bootstrap",      "cautions",    "curve",           "data",
-                     "design",         "design_band", "design_grid",     "estimate",
-                     "intervals",      "lack_of_fit", "lognormal",       "model",
-                     "models",         "notes",       "quantile_grid",   "quantiles",
-                     "schema_version", "search",      "standard_errors", "strength_at_life",
-                     "units",          "weibull_aic"}));
+    // The data have two horizons (250 and 200, three tests each), hence "din50100".
+    EXPECT_EQ(
+        keys(d),
+        (Names{"bootstrap",        "cautions",    "curve",          "data",     "design",
+               "design_band",      "design_grid", "din50100",       "estimate", "intervals",
+               "lack_of_fit",      "lognormal",   "model",          "models",   "notes",
+               "quantile_grid",    "quantiles",   "schema_version", "search",   "standard_errors",
+               "strength_at_life", "units",       "weibull_aic"}));
     EXPECT_EQ(d["cautions"], json::array());
     EXPECT_EQ(keys(d["curve"]),
               (Names{"design_c", "design_confidence", "design_method", "median_c", "quantile_c",

@@ -101,6 +101,20 @@ def without_sources(document: dict) -> dict:
     return document
 
 
+def test_din50100_is_the_programs_section(program, synthetic, horizons, tmp_path):
+    done = program.run(horizons, "--no-result-file", "-q", "--json", tmp_path / "run.json",
+                       *cli_arguments(QUICK))
+    assert done.returncode == 0, done.stderr
+    section = json.loads((tmp_path / "run.json").read_text())["din50100"]
+
+    result = sncurve.analyse(str(horizons), **QUICK)
+
+    assert result.din50100 == section
+    assert section["horizons"]["S_D"] > 0 and section["N_D"] > 0
+    # The example's three run-outs stand at its lowest level alone: no horizons.
+    assert sncurve.analyse(synthetic, **QUICK).din50100 is None
+
+
 def test_files_arrays_and_frames_give_one_result(synthetic, tmp_path):
     records = np.loadtxt(synthetic)
     sa, n, flag = records.T
