@@ -34,7 +34,7 @@ def points(line, x_levels):
     out = []
     for x in x_levels:
         y = line["intercept"] + line["slope"] * x
-        p = {"Sa": 10.0**x, "median": 10.0**y}
+        p = {"sa": 10.0**x, "median": 10.0**y}
         if line.get("band"):
             n, xbar, sxx = line["n"], line["x_mean"], line["sxx"]
             w = line["k"] * line["s"] * math.sqrt(1.0 / n + (x - xbar) ** 2 / sxx)
@@ -154,7 +154,7 @@ def main():
                 extra = (f"linearity F = {line['linearity']['statistic']:.6g}, "
                          f"critical {line['linearity']['critical']:.6g}")
             c = line["comparison"]
-            print(f"{'':<32} program/recipe on life at Sa = {c['Sa']:.6g}: "
+            print(f"{'':<32} program/recipe on life at Sa = {c['sa']:.6g}: "
                   f"{c['factor']:.4g}  {extra}")
             if worst[0] > args.tolerance:
                 failed_any = True
