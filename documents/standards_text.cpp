@@ -35,6 +35,11 @@ std::string Wrapped(const std::string& first, const std::string& text) {
     return s + "\n";
 }
 
+// "95 %", "97.7 %": three digits at most.
+std::string Percent(double share) {
+    return FormatText("%.3g %%", 100.0 * share);
+}
+
 std::string Plural(int count, const char* word) {
     return FormatText("%d %s%s", count, word, count == 1 ? "" : "s");
 }
@@ -52,12 +57,12 @@ std::string SlopeText(const StandardResult& r) {
 std::string RecipeFigure(const StandardResult& r, const Units& units) {
     if (std::isnan(r.designIntercept)) {
         return FormatText("median %s, s = %#.4g; %s band", LineText(r.intercept, r.slope).c_str(),
-                          r.s, PercentText(r.confidence).c_str());
+                          r.s, Percent(r.confidence).c_str());
     }
     std::string s =
         FormatText("%s, design %s at %s survival", SlopeText(r).c_str(),
-                   LineText(r.designIntercept, r.slope).c_str(), PercentText(r.survival).c_str());
-    if (r.confidence > 0.5) s += FormatText(", %s confidence", PercentText(r.confidence).c_str());
+                   LineText(r.designIntercept, r.slope).c_str(), Percent(r.survival).c_str());
+    if (r.confidence > 0.5) s += FormatText(", %s confidence", Percent(r.confidence).c_str());
     if (!std::isnan(r.fat)) {
         s += FormatText("; FAT %#.4g%s, ", r.fat, UnitAfter(units.stress).c_str());
         s += r.detailCategory > 0 ? FormatText("detail category %d", r.detailCategory)
@@ -70,10 +75,11 @@ std::string RecipeFigure(const StandardResult& r, const Units& units) {
 std::string ComparisonText(const StandardResult& r, const Units& units) {
     const DesignComparison& c = r.comparison;
     if (std::isnan(c.recipeLife)) return {};
-    std::string s = FormatText("; at Sa %s%s: recipe %s", StressText(c.Sa).c_str(),
+    std::string s = FormatText("; at Sa %s%s the recipe's design life %s", StressText(c.Sa).c_str(),
                                UnitAfter(units.stress).c_str(), LifeText(c.recipeLife).c_str());
     if (std::isnan(c.programLife)) return s + ", the program quotes no bound";
-    return s + FormatText(", program %s (x%.3g)", LifeText(c.programLife).c_str(), c.factor);
+    return s + FormatText(", the program's %s: program / recipe %.3g",
+                          LifeText(c.programLife).c_str(), c.factor);
 }
 
 std::string RunOutsText(const StandardResult& r) {
@@ -84,9 +90,9 @@ std::string RunOutsText(const StandardResult& r) {
 // What the program's figure beside the recipe's is.
 std::string ProgramFigureName(const StandardResult& r) {
     const double oneSided = r.twoSided ? 0.5 * (1.0 + r.confidence) : r.confidence;
-    const std::string quantile = FormatText("N_%g", 100.0 * (1.0 - r.survival));
+    const std::string quantile = FormatText("N_%.3g", 100.0 * (1.0 - r.survival));
     if (r.confidence == 0.5) return "the estimate of " + quantile;
-    return FormatText("the one-sided %s lower bound of %s", PercentText(oneSided).c_str(),
+    return FormatText("the one-sided %s lower bound of %s", Percent(oneSided).c_str(),
                       quantile.c_str());
 }
 
@@ -123,17 +129,17 @@ std::string Details(const StandardResult& r, const Units& units) {
                          g.failures, RunOutsText(r).c_str(), g.xMean, g.sxx, SlopeText(r).c_str(),
                          r.intercept, r.slope, r.s, r.degrees, r.k));
     if (!std::isnan(r.F)) {
-        s += FormatText("  F(%s; 2, %d) = %.10g, k = sqrt(2 F)\n",
-                        PercentText(r.confidence).c_str(), r.degrees, r.F);
+        s += FormatText("  F(%s; 2, %d) = %.10g, k = sqrt(2 F)\n", Percent(r.confidence).c_str(),
+                        r.degrees, r.F);
     }
     if (!std::isnan(r.designIntercept)) {
         s += Wrapped(
-            "  ", FormatText(
-                      "design line log10 N = %.10g %+.10g log10 Sa at %s survival%s",
-                      r.designIntercept, r.slope, PercentText(r.survival).c_str(),
-                      r.confidence > 0.5
-                          ? FormatText(", %s confidence", PercentText(r.confidence).c_str()).c_str()
-                          : ", no confidence"));
+            "  ",
+            FormatText("design line log10 N = %.10g %+.10g log10 Sa at %s survival%s",
+                       r.designIntercept, r.slope, Percent(r.survival).c_str(),
+                       r.confidence > 0.5
+                           ? FormatText(", %s confidence", Percent(r.confidence).c_str()).c_str()
+                           : ", no confidence"));
     }
     if (!std::isnan(r.fat)) {
         s += FormatText("  FAT (strength at 2e6 cycles) = %.10g%s, detail category %s\n", r.fat,

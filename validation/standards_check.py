@@ -71,7 +71,7 @@ def expected_recipes(Sa, N, failed, slope_fixed, survival, confidence):
     out["astm-e739"] = e739
 
     # The characteristic curve: fixed slope, or the data's.
-    m = slope_fixed if slope_fixed is not None else 3.0
+    m = {None: 3.0, "data": -B}.get(slope_fixed, slope_fixed)
     logc = y + m * x
     k = stats.nct.ppf(confidence, n - 1, stats.norm.ppf(survival) * math.sqrt(n)) / math.sqrt(n)
     sd = float(logc.std(ddof=1))
@@ -80,10 +80,10 @@ def expected_recipes(Sa, N, failed, slope_fixed, survival, confidence):
     out["characteristic"] = dict(common, slope=-m, intercept=float(logc.mean()), s=sd, k=k,
                                  design_intercept=design, fat=fat,
                                  detail_category=max([c for c in CATEGORIES if c <= fat],
-                                                     default=0))
+                                                     default=None))
 
     # The mean minus two standard deviations: the data's slope unless one is fixed.
-    if slope_fixed is None:
+    if slope_fixed in (None, "data"):
         out["mean-2sd"] = dict(common, slope=B, intercept=A, s=s, k=2.0,
                                design_intercept=A - 2.0 * s)
     else:
@@ -112,6 +112,9 @@ def compare(expected, got, where, worst):
             raise SystemExit(f"{where}: {len(got)} entries, expected {len(expected)}")
         for i, (e, g) in enumerate(zip(expected, got)):
             compare(e, g, f"{where}[{i}]", worst)
+    elif expected is None or got is None:
+        if expected is not got:
+            worst[:] = [math.inf, where, got, expected]
     else:
         difference = relative(float(got), float(expected))
         if difference > worst[0]:
@@ -123,7 +126,8 @@ def main():
     parser.add_argument("program")
     parser.add_argument("data", nargs="+")
     parser.add_argument("--tolerance", type=float, default=1e-6)
-    parser.add_argument("--slope", type=float, default=None)
+    parser.add_argument("--slope", type=lambda t: t if t == "data" else float(t), default=None,
+                        help="a fixed slope m, or data (default: the programs' defaults)")
     args = parser.parse_args()
     failed_any = False
     for path in args.data:
@@ -134,7 +138,7 @@ def main():
             for name in RECIPES:
                 command += ["--standard", name]
             if args.slope is not None:
-                command += ["--slope", f"{args.slope!r}"]
+                command += ["--slope", str(args.slope)]
             subprocess.run(command, check=True)
             document = json.load(open(out.name))
         got = {r["name"]: r for r in document["standards"]}
