@@ -20,10 +20,6 @@ constexpr StandardRecipe kRecipes[] = {
 
 }  // namespace
 
-std::span<const StandardRecipe> StandardRecipes() {
-    return kRecipes;
-}
-
 const StandardRecipe* FindStandardRecipe(std::string_view name) {
     for (const StandardRecipe& recipe : kRecipes) {
         if (name == recipe.name) return &recipe;

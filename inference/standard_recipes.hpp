@@ -2,7 +2,6 @@
 
 #include <limits>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +23,7 @@ struct SlopeChoice {
 
 // What the recipes compute beside their standard's fixed figures.
 struct StandardOptions {
-    std::vector<std::string> names;    // of kStandardRecipes, in the order asked
+    std::vector<std::string> names;    // recipes of FindStandardRecipe, in the order asked
     std::optional<SlopeChoice> slope;  // none: each recipe's own default
     double survival = 0.95;            // of the characteristic curve, in (0.5, 1)
     double confidence = 0.75;          // of the characteristic curve, in (0.5, 1)
@@ -94,9 +93,6 @@ struct StandardRecipe {
     const char* name;
     StandardResult (*compute)(const CensoredSample& sample, const StandardOptions& options);
 };
-
-// Every recipe, in the order the documents list them.
-std::span<const StandardRecipe> StandardRecipes();
 
 // The recipe of that name; null when there is none.
 const StandardRecipe* FindStandardRecipe(std::string_view name);
