@@ -11,6 +11,7 @@
 #include "formats/result_file_parse.hpp"
 #include "formats/table_data.hpp"
 #include "inference/data_summary.hpp"
+#include "inference/standard_comparison.hpp"
 #include "model/censored_sample.hpp"
 
 namespace sncurve {
@@ -99,8 +100,13 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
     if (r.design && steps.texts.Any()) {
         p.design = AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design);
     }
-    p.texts =
-        ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design ? &*p.design : nullptr);
+    if (!r.standards.names.empty() && steps.texts.Any()) {
+        const CensoredSample sample = ToCensoredSample(p.records);
+        p.standards = ComputeStandards(sample, r.standards);
+        if (p.design) CompareWithDesign(p.standards, sample, *p.design);
+    }
+    p.texts = ComposeRunTexts(r, steps.texts, p.records, *p.analysis,
+                              p.design ? &*p.design : nullptr, p.standards);
     return p;
 }
 

@@ -7,6 +7,7 @@
 #include "documents/quantity_text.hpp"
 #include "formats/data_file.hpp"
 #include "inference/design_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
@@ -36,6 +37,7 @@ struct RunRequest {
     bool details = false;  // the full tables after the short summary
     std::vector<double> probabilities = kDefaultProbabilities;  // increasing, each in (0, 1)
     std::optional<DesignOptions> design;  // none: no design analysis; else for `probabilities`
+    StandardOptions standards;            // the standards' recipes; no names: none
 };
 
 }  // namespace sncurve

@@ -9,6 +9,7 @@
 #include "documents/run_summary.hpp"
 #include "documents/short_summary.hpp"
 #include "documents/sn_diagram.hpp"
+#include "documents/standards_text.hpp"
 
 namespace sncurve {
 namespace {
@@ -61,27 +62,32 @@ TextSet TextsOf(const RunRequest& r) {
 
 RunTexts ComposeRunTexts(const RunRequest& r, const TextSet& wanted,
                          std::span<const TestRecord> records, const RunAnalysis& analysis,
-                         const DesignAnalysis* design) {
+                         const DesignAnalysis* design,
+                         const std::vector<StandardResult>& standards) {
     const std::optional<int> iterations =
         r.search == RunRequest::Search::kRun ? std::optional<int>(r.iterations) : std::nullopt;
     RunTexts texts;
     if (wanted.json) {
-        texts.json =
-            RunDocumentText(analysis, {r.dataPath, WrittenResultPath(r), iterations, r.units},
-                            r.probabilities, design);
+        texts.json = RunDocumentText(
+            analysis, {r.dataPath, WrittenResultPath(r), iterations, r.units, &standards},
+            r.probabilities, design);
     }
     if (wanted.svg) {
         const std::string source = std::filesystem::path(r.dataPath).filename().string();
-        texts.svg =
-            DrawSnDiagram(records, analysis, {r.probabilities, source, r.units, r.title, design});
+        texts.svg = DrawSnDiagram(records, analysis,
+                                  {r.probabilities, source, r.units, r.title, design, &standards});
     }
     if (wanted.probabilityPlot && design != nullptr) {
         texts.probabilityPlot =
             DrawProbabilityPlot(*design, std::filesystem::path(r.dataPath).filename().string());
     }
     if (wanted.summary) {
-        texts.summary = FormatShortSummary(analysis, design, Context(r, iterations));
-        if (r.details) *texts.summary += Details(r, analysis, design);
+        texts.summary = FormatShortSummary(analysis, design, Context(r, iterations)) +
+                        FormatStandardsSummary(standards, r.units);
+        if (r.details) {
+            *texts.summary +=
+                Details(r, analysis, design) + FormatStandardsDetails(standards, r.units);
+        }
     }
     return texts;
 }

@@ -3,10 +3,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/run_request.hpp"
 #include "inference/design_analysis.hpp"
 #include "inference/run_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 #include "model/data_table.hpp"
 
 namespace sncurve {
@@ -35,9 +37,10 @@ struct RunTexts {
 };
 
 // Composes the texts of `wanted` as the request describes them: the summary names the files and
-// the units of the request.
+// the units of the request; each text shows the standards' recipes computed.
 RunTexts ComposeRunTexts(const RunRequest& request, const TextSet& wanted,
                          std::span<const TestRecord> records, const RunAnalysis& analysis,
-                         const DesignAnalysis* design);
+                         const DesignAnalysis* design,
+                         const std::vector<StandardResult>& standards);
 
 }  // namespace sncurve

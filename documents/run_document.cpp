@@ -6,6 +6,7 @@
 
 #include "base/text_format.hpp"
 #include "documents/json_text.hpp"
+#include "documents/standards_document.hpp"
 #include "inference/curve_terms.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
@@ -656,6 +657,9 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         if (design->fit.model->HasFatigueLimit()) {
             document["fatigue_limit"] = FatigueLimitPart(analysis, *design, notes);
         }
+    }
+    if (sources.standards != nullptr && !sources.standards->empty()) {
+        document["standards"] = StandardsJson(*sources.standards);
     }
     document["notes"] = notes.Take();
     return document;

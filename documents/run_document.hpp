@@ -7,6 +7,7 @@
 #include "documents/quantity_text.hpp"
 #include "inference/design_analysis.hpp"
 #include "inference/run_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 
 namespace sncurve {
 
@@ -19,6 +20,8 @@ struct RunSources {
     std::string resultPath;
     std::optional<int> iterations;  // empty when unknown: a result file does not record it
     Units units{};                  // of Sa (none: null) and of N
+    // The standards' recipes computed; null or empty: the document has no "standards".
+    const std::vector<StandardResult>* standards = nullptr;
 };
 
 // The machine-readable account of an analysed run that both programs write, as text: indented
