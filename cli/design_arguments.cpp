@@ -193,13 +193,7 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
         o.designProbability = p;
         o.designConfidence = c;
     }
-    for (const std::string& list : arguments.atLife) {
-        const std::vector<double> lives = *ParseLives(list);
-        o.referenceLives.insert(o.referenceLives.end(), lives.begin(), lives.end());
-    }
-    std::sort(o.referenceLives.begin(), o.referenceLives.end());
-    o.referenceLives.erase(std::unique(o.referenceLives.begin(), o.referenceLives.end()),
-                           o.referenceLives.end());
+    o.referenceLives = ReferenceLives(arguments);
     o.bootstrap.replicates = arguments.replicates.empty()
                                  ? kDefaultReplicates
                                  : *ParseDecimalCount(arguments.replicates, 0, kMaxReplicates);
@@ -208,6 +202,17 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
     o.model = NamedModel(arguments.model);
     for (const std::string& text : arguments.fixes) o.fixed.push_back(*ParseFixedParameter(text));
     return o;
+}
+
+std::vector<double> ReferenceLives(const DesignArguments& arguments) {
+    std::vector<double> all;
+    for (const std::string& list : arguments.atLife) {
+        const std::vector<double> lives = *ParseLives(list);
+        all.insert(all.end(), lives.begin(), lives.end());
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
 }
 
 int MaxThreads() {

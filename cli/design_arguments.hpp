@@ -45,6 +45,9 @@ std::string DesignArgumentsFault(const DesignArguments& arguments);
 std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
                                              const std::vector<double>& probabilities);
 
+// The lives of every --at-life, increasing, each once.
+std::vector<double> ReferenceLives(const DesignArguments& arguments);
+
 // The most threads --threads gives: kThreadsPerHardwareThread for each hardware thread of the
 // machine. The work is all computation, so more threads only wait for a core, and thousands of
 // them cost more to start and to schedule than they compute.

@@ -13,6 +13,7 @@
 #include "formats/table_data.hpp"
 #include "inference/data_summary.hpp"
 #include "inference/din50100_evaluation.hpp"
+#include "inference/standard_comparison.hpp"
 #include "model/censored_sample.hpp"
 
 namespace sncurve {
@@ -118,8 +119,14 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
     if (steps.texts.Any() && HasHorizons(p.records)) {
         p.din50100 = ReportDin50100(p.records, *p.analysis, p.design ? &*p.design : nullptr);
     }
-    p.texts = ComposeRunTexts(r, steps.texts, p.records, *p.analysis,
-                              p.design ? &*p.design : nullptr, p.din50100 ? &*p.din50100 : nullptr);
+    if (!r.standards.names.empty() && steps.texts.Any()) {
+        const CensoredSample sample = ToCensoredSample(p.records);
+        p.standards = ComputeStandards(sample, r.standards);
+        if (p.design) CompareWithDesign(p.standards, sample, *p.design);
+    }
+    p.texts =
+        ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design ? &*p.design : nullptr,
+                        p.din50100 ? &*p.din50100 : nullptr, p.standards);
     return p;
 }
 

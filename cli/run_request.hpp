@@ -7,6 +7,7 @@
 #include "documents/quantity_text.hpp"
 #include "formats/data_file.hpp"
 #include "inference/design_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
@@ -39,6 +40,7 @@ struct RunRequest {
     // The data are a staircase test in test order, evaluated instead of searched: no result file,
     // the design's P and C for its sentence to quote and its bounds.
     bool staircase = false;
+    StandardOptions standards;            // the standards' recipes; no names: none
 };
 
 }  // namespace sncurve

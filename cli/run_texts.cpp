@@ -10,6 +10,7 @@
 #include "documents/run_summary.hpp"
 #include "documents/short_summary.hpp"
 #include "documents/sn_diagram.hpp"
+#include "documents/standards_text.hpp"
 
 namespace sncurve {
 namespace {
@@ -61,19 +62,20 @@ TextSet TextsOf(const RunRequest& r) {
 
 RunTexts ComposeRunTexts(const RunRequest& r, const TextSet& wanted,
                          std::span<const TestRecord> records, const RunAnalysis& analysis,
-                         const DesignAnalysis* design, const Din50100Report* din50100) {
+                         const DesignAnalysis* design, const Din50100Report* din50100,
+                         const std::vector<StandardResult>& standards) {
     const std::optional<int> iterations =
         r.search == RunRequest::Search::kRun ? std::optional<int>(r.iterations) : std::nullopt;
     RunTexts texts;
     if (wanted.json) {
-        texts.json =
-            RunDocumentText(analysis, {r.dataPath, WrittenResultPath(r), iterations, r.units},
-                            r.probabilities, design, din50100);
+        texts.json = RunDocumentText(
+            analysis, {r.dataPath, WrittenResultPath(r), iterations, r.units, &standards},
+            r.probabilities, design, din50100);
     }
     if (wanted.svg) {
         const std::string source = std::filesystem::path(r.dataPath).filename().string();
-        texts.svg =
-            DrawSnDiagram(records, analysis, {r.probabilities, source, r.units, r.title, design});
+        texts.svg = DrawSnDiagram(records, analysis,
+                                  {r.probabilities, source, r.units, r.title, design, &standards});
     }
     if (wanted.probabilityPlot && design != nullptr) {
         texts.probabilityPlot =
@@ -85,8 +87,12 @@ RunTexts ComposeRunTexts(const RunRequest& r, const TextSet& wanted,
             context.evaluations =
                 FormatDin50100Summary(din50100->evaluation, din50100->fit, r.units);
         }
-        texts.summary = FormatShortSummary(analysis, design, context);
-        if (r.details) *texts.summary += Details(r, analysis, design);
+        texts.summary = FormatShortSummary(analysis, design, context) +
+                        FormatStandardsSummary(standards, r.units);
+        if (r.details) {
+            *texts.summary +=
+                Details(r, analysis, design) + FormatStandardsDetails(standards, r.units);
+        }
         if (r.details && din50100 != nullptr) {
             *texts.summary += "\n" + FormatDin50100Details(din50100->evaluation, r.units);
         }

@@ -3,11 +3,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/run_request.hpp"
 #include "inference/design_analysis.hpp"
 #include "inference/din50100_comparison.hpp"
 #include "inference/run_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 #include "model/data_table.hpp"
 
 namespace sncurve {
@@ -37,9 +39,10 @@ struct RunTexts {
 
 // Composes the texts of `wanted` as the request describes them: the summary names the files and
 // the units of the request. `din50100`, when given, adds its section to the summary, the details
-// and the JSON document.
+// and the JSON document; each text shows the standards' recipes computed.
 RunTexts ComposeRunTexts(const RunRequest& request, const TextSet& wanted,
                          std::span<const TestRecord> records, const RunAnalysis& analysis,
-                         const DesignAnalysis* design, const Din50100Report* din50100 = nullptr);
+                         const DesignAnalysis* design, const Din50100Report* din50100,
+                         const std::vector<StandardResult>& standards);
 
 }  // namespace sncurve

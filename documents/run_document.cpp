@@ -8,6 +8,7 @@
 #include "documents/analysed_estimate.hpp"
 #include "documents/din50100_document.hpp"
 #include "documents/json_text.hpp"
+#include "documents/standards_document.hpp"
 #include "inference/curve_terms.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
@@ -678,6 +679,9 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
     }
     if (din50100 != nullptr) {
         document["din50100"] = Din50100Section(din50100->evaluation, din50100->fit);
+    }
+    if (sources.standards != nullptr && !sources.standards->empty()) {
+        document["standards"] = StandardsJson(*sources.standards);
     }
     document["notes"] = notes.Take();
     return document;

@@ -8,6 +8,7 @@
 #include "inference/design_analysis.hpp"
 #include "inference/din50100_comparison.hpp"
 #include "inference/run_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 
 namespace sncurve {
 
@@ -20,6 +21,8 @@ struct RunSources {
     std::string resultPath;
     std::optional<int> iterations;  // empty when unknown: a result file does not record it
     Units units{};                  // of Sa (none: null) and of N
+    // The standards' recipes computed; null or empty: the document has no "standards".
+    const std::vector<StandardResult>* standards = nullptr;
 };
 
 // The machine-readable account of an analysed run that both programs write, as text: indented

@@ -11,7 +11,7 @@ The data are a file (plain, CSV or TSV, read by the program's own loaders), a pa
 whose columns are found by their names as in a CSV table, or the arrays ``sa``, ``n`` and
 ``failed`` (lists, NumPy arrays, pandas Series). The keywords stand for the command line's
 options of the same names: ``model``, ``design``, ``at_life``, ``bootstrap``, ``seed``,
-``threads``, ``probabilities``, ``iterations`` and so on. Bad data or options raise
+``threads``, ``probabilities``, ``iterations``, ``standard`` and so on. Bad data or options raise
 ``ValueError`` with the command line's message, files that cannot be read or written
 ``OSError``.
 """
@@ -49,6 +49,10 @@ _OPTIONS = {
     "columns": "--columns",
     "delimiter": "--delimiter",
     "decimal_comma": "--decimal-comma",
+    "standard": "--standard",
+    "slope": "--slope",
+    "standard_survival": "--standard-survival",
+    "standard_confidence": "--standard-confidence",
 }
 
 # The options that describe how a file is read, which data in memory do not have.
@@ -84,6 +88,9 @@ def _option_arguments(keyword: str, value: Any) -> list[str]:
         return [option] if value else []
     if keyword == "design" and value is False:
         return [option + "=none"]
+    if keyword == "standard":
+        names = [value] if isinstance(value, str) else value
+        return [f"{option}={name}" for name in names]
     if isinstance(value, Mapping):
         return [f"{option}={name}={_value_text(v)}" for name, v in value.items()]
     if isinstance(value, (str, numbers.Number)):
@@ -186,7 +193,10 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
             life_unit: Optional[str] = None, title: Optional[str] = None,
             details: bool = False, output: Optional[PathLike] = None,
             format: Optional[str] = None, columns: Optional[Sequence[str]] = None,
-            delimiter: Optional[str] = None, decimal_comma: bool = False) -> Analysis:
+            delimiter: Optional[str] = None, decimal_comma: bool = False,
+            standard: Union[str, Sequence[str], None] = None,
+            slope: Union[float, str, None] = None, standard_survival: Optional[float] = None,
+            standard_confidence: Optional[float] = None) -> Analysis:
     """Search, refine and analyse, as the command line's argument mode does.
 
     data, sa, n, failed: the data, as for search().
@@ -210,6 +220,10 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
     output: where to write the result file; nothing is written when left out, as with the
         command line's --no-result-file.
     format, columns, delimiter, decimal_comma: how to read a file, as for search().
+    standard: a standard's design-curve recipe, or a list of them, computed beside the program's
+        answer: "astm-e739", "characteristic", "mean-2sd" (the command line's --standard).
+    slope: the slope m of the characteristic and mean-2sd lines, or "data" for the data's.
+    standard_survival, standard_confidence: of the characteristic curve (0.95 and 0.75).
 
     Every keyword left out (None) takes the command line's default. Returns an Analysis whose
     to_dict() is the command line's JSON document for the same data and options (and
@@ -219,7 +233,9 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
     options = dict(iterations=iterations, model=model, fix=fix, design=design, at_life=at_life,
                    bootstrap=bootstrap, seed=seed, threads=threads, probabilities=probabilities,
                    unit=unit, life_unit=life_unit, title=title, details=details, format=format,
-                   columns=columns, delimiter=delimiter, decimal_comma=decimal_comma)
+                   columns=columns, delimiter=delimiter, decimal_comma=decimal_comma,
+                   standard=standard, slope=slope, standard_survival=standard_survival,
+                   standard_confidence=standard_confidence)
     request = _Request(data, sa, n, failed, output, options)
     texts = _sncurve.analyse(request.args, request.table, request.sa, request.n, request.flag,
                              request.output)

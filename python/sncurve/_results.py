@@ -152,6 +152,12 @@ class Analysis:
         return copy.deepcopy(self._document.get("din50100"))
 
     @property
+    def standards(self) -> list:
+        """The standards' recipes asked for with standard=, in that order: each a dict of the
+        JSON document's figures (see the manual); empty without them."""
+        return copy.deepcopy(self._document.get("standards", []))
+
+    @property
     def notes(self) -> list:
         """Why any value of the document is null."""
         return list(self._document["notes"])

@@ -18,12 +18,16 @@ def cli_arguments(options: dict) -> list:
     """The command line's arguments for the package's keywords used in these tests."""
     spelled = {"iterations": "-n", "bootstrap": "--bootstrap", "seed": "--seed",
                "at_life": "--at-life", "model": "--model", "threads": "--threads",
-               "design": "--design", "probabilities": "-p", "unit": "--unit"}
+               "design": "--design", "probabilities": "-p", "unit": "--unit", "slope": "--slope"}
     args = []
     for key, value in options.items():
         if key == "fix":
             for name, fixed in value.items():
                 args += ["--fix", f"{name}={fixed}"]
+            continue
+        if key == "standard":
+            for name in value:
+                args += ["--standard", name]
             continue
         listed = isinstance(value, (list, tuple))
         args += [spelled[key], ",".join(map(str, value)) if listed else str(value)]
@@ -36,6 +40,8 @@ def cli_arguments(options: dict) -> list:
      True),
     ("synthetic", {**QUICK, "fix": {"a1": -4.0}}, False),
     ("synthetic", {**QUICK, "model": "lognormal"}, False),
+    ("synthetic", {**QUICK, "standard": ["mean-2sd", "astm-e739", "characteristic"],
+                   "slope": "data", "at_life": 1e6}, False),
     ("weak", {**QUICK, "design": (0.05, 0.9), "probabilities": [0.05, 0.5], "at_life": 1e6},
      False),
 ])
@@ -72,6 +78,8 @@ def test_dictionary_diagram_and_result_file_are_the_programs(request, program, t
         np.asarray(result.design_curve["lower"], dtype=float),
         [np.nan if d["lower"] is None else d["lower"] for d in document["design"]])
     assert len(result.quantiles) == len(document["quantiles"])
+    assert result.standards == document.get("standards", [])
+    assert [r["name"] for r in result.standards] == options.get("standard", [])
 
 
 @pytest.mark.parametrize("details", [False, True])
