@@ -1,6 +1,7 @@
 """The Python package gives what the command line gives for the same data and options."""
 
 import json
+import os
 import threading
 import time
 
@@ -90,6 +91,29 @@ def test_search_text_is_the_programs_result_file(program, synthetic, tmp_path):
     assert (tmp_path / "again.txt").read_text() == expected
     best = found.repetitions.iloc[found.best - 1]
     assert best["cost"] == found.costs.min()
+
+
+@pytest.mark.parametrize("link", ["to a file", "to a new name", "to an open file"])
+def test_output_through_a_link_writes_its_target_and_keeps_the_link(synthetic, tmp_path, link):
+    """A regular target or a new name is replaced; a file the process has open is written
+    through its descriptor's link, as the shell's redirection would be."""
+    target = tmp_path / "real.txt"
+    held = None
+    if link == "to a file":
+        target.write_text("old\n")
+    if link == "to an open file":
+        held = open(target, "w", encoding="ascii")
+        os.symlink(f"/proc/self/fd/{held.fileno()}", tmp_path / "out.txt")
+    else:
+        os.symlink("real.txt", tmp_path / "out.txt")
+    try:
+        found = sncurve.search(synthetic, iterations=0, output=tmp_path / "out.txt")
+    finally:
+        if held is not None:
+            held.close()
+    assert (tmp_path / "out.txt").is_symlink()
+    assert target.read_text() == found.result_file_text
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["out.txt", "real.txt", "synthetic.txt"]
 
 
 def without_sources(document: dict) -> dict:
