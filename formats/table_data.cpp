@@ -17,7 +17,9 @@
 #include <string_view>
 #include <utility>
 
+#include "base/number_text.hpp"
 #include "base/text_format.hpp"
+#include "formats/utf16_text.hpp"
 #include "model/data_table.hpp"
 
 namespace sncurve {
@@ -183,7 +185,7 @@ std::string Excerpt(std::string_view field) {
     return excerpt;
 }
 
-// The whole field as a number, converted as the plain format's "%lf" converts it; with
+// The whole field as a decimal number, converted as the plain format converts it; with
 // `decimalComma` one comma may stand for the decimal point, in a field without a point.
 std::optional<double> WholeNumber(const std::string& field, bool decimalComma) {
     if (field.empty()) return std::nullopt;
@@ -198,10 +200,8 @@ std::optional<double> WholeNumber(const std::string& field, bool decimalComma) {
             text[comma] = '.';
         }
     }
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
-    return value;
+    if (!IsDecimalNumber(text)) return std::nullopt;
+    return std::strtod(text.c_str(), nullptr);
 }
 
 enum class StatusWord { kFailure, kRunout, kYes, kNo };
@@ -351,6 +351,7 @@ std::string HeaderKey(std::string_view name) {
 
 LoadResult ReadTableData(const std::string& text, const std::string& path,
                          const TableDialect& dialect, const std::vector<std::string>& columns) {
+    if (StartsAsUtf16(text)) return Failure{MakeError(LoadError::Kind::kUtf16, path, 0)};
     std::string_view body = text;
     if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         body.remove_prefix(kByteOrderMark.size());

@@ -114,7 +114,8 @@ TEST_F(TortureTest, BadInputFilesEndWithAMessageAndNoResult) {
         {"a folder as the input file", "data.txt", "", "data.txt\n3\n", 1,
          FormatText(text::kReadFailure, "data.txt", "Is a directory"), "", true},
         {"binary garbage", "data.txt", bytes, "data.txt\n3\n", 1,
-         "record 1, number 1 of 3: expected a number, found \"\\x7FELF\\x02\\x01\\x01\\x00"},
+         "record 1, number 1 of 3: expected a decimal number, found "
+         "\"\\x7FELF\\x02\\x01\\x01\\x00"},
         {"10 MB line of letters", "data.txt", std::string(10'000'000, 'x'), "data.txt\n3\n", 1,
          FormatText(text::kNotANumber, "data.txt", 1, 1, std::string(20, 'x').c_str())},
         {"10 MB line of digits", "data.txt", std::string(10'000'000, '7'), "data.txt\n3\n", 1,
