@@ -351,11 +351,11 @@ std::string HeaderKey(std::string_view name) {
 
 LoadResult ReadTableData(const std::string& text, const std::string& path,
                          const TableDialect& dialect, const std::vector<std::string>& columns) {
-    if (StartsAsUtf16(text)) return Failure{MakeError(LoadError::Kind::kUtf16, path, 0)};
     std::string_view body = text;
     if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         body.remove_prefix(kByteOrderMark.size());
     }
+    if (StartsAsUtf16(body)) return Failure{MakeError(LoadError::Kind::kUtf16, path, 0)};
     LineReader lines(body);
     const std::optional<std::string_view> headerLine = lines.NextContentLine();
     if (!headerLine) return Failure{MakeError(LoadError::Kind::kNoHeader, path, 0)};

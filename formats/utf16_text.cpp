@@ -7,8 +7,10 @@ bool StartsAsUtf16(std::string_view start) {
     const auto first = static_cast<unsigned char>(start[0]);
     const auto second = static_cast<unsigned char>(start[1]);
     if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) return true;
-    const auto ascii = [](unsigned char c) { return c > 0 && c < 0x80; };
-    return (first == 0 && ascii(second)) || (ascii(first) && second == 0);
+    // A visible character: blanks and line ends are left out, so that a text reads the same
+    // whichever line ends it has.
+    const auto visible = [](unsigned char c) { return c > 0x20 && c < 0x7F; };
+    return (first == 0 && visible(second)) || (visible(first) && second == 0);
 }
 
 }  // namespace sncurve

@@ -30,7 +30,7 @@ TEST(ParseDesignPair, TakesTwoFractionsAndNothingElse) {
 TEST(ParseLife, TakesAPositiveFiniteCount) {
     EXPECT_EQ(ParseLife("2e6"), 2e6);
     EXPECT_EQ(ParseLife(" 10000000 "), 1e7);
-    for (const char* bad : {"", "0", "-1e6", "inf", "nan", "1e400", "2e6 cycles"}) {
+    for (const char* bad : {"", "0", "-1e6", "inf", "nan", "1e400", "2e6 cycles", "0x1p20"}) {
         EXPECT_FALSE(ParseLife(bad)) << bad;
     }
 }
@@ -116,7 +116,8 @@ TEST(AddDesignOptions, FixParametersAndRefuseWhatTheModelsDoNotTake) {
     EXPECT_EQ(ParseFixedParameter("a1=-8")->name, "a1");
     EXPECT_EQ(ParseFixedParameter("a1=-8")->value, -8.0);
     EXPECT_EQ(ParseFixedParameter("BETA= 2.5")->value, 2.5);
-    for (const char* bad : {"", "a1", "=3", "a1=", "a1=x", "a1=inf", "a1=nan", "a1=-8,", "a1 -8"}) {
+    for (const char* bad :
+         {"", "a1", "=3", "a1=", "a1=x", "a1=inf", "a1=nan", "a1=-8,", "a1 -8", "a1=-0x8p0"}) {
         EXPECT_FALSE(ParseFixedParameter(bad)) << bad;
     }
 

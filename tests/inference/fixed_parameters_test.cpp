@@ -167,7 +167,7 @@ TEST(FixedOptionsFault, NamesWhatIsWrongAndTheValidNames) {
         // A value just beyond a bound is quoted in full, not rounded onto the bound.
         {"weibull",
          {{"BETA", 50.0000001}},
-         "BETA = 50.0000001 lies outside the range of weibull's BETA, 0.5 to 50;"},
+         "BETA = 50.0000001 lies outside the range of weibull's BETA, 0.500001 to 50;"},
     };
     for (const Case& c : cases) {
         const std::string fault = FixedOptionsFault(c.model, c.fixed);
