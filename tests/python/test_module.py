@@ -164,10 +164,82 @@ def test_errors_raise_the_programs_messages(program, tmp_path):
     ]
     bad.with_name("ok.txt").write_text("200 1e5 1\n150 2e5 1\n")
     for error, args, call in cases:
-        expected = program.message(*args)
+        # The options the message names are written as the keywords the caller used.
+        expected = program.message(*args).replace("--design", "design").replace("--model", "model")
         with pytest.raises(error) as raised:
             sncurve.analyse(**call)
         assert str(raised.value) == expected, args
+
+
+def test_the_package_has_a_version_and_only_its_own_names(program):
+    assert sncurve.__version__ == program.run("--version").stdout.split()[1]
+    public = {name for name in dir(sncurve) if not name.startswith("_")}
+    assert public == set(sncurve.__all__) - {"__version__"} == {"analyse", "search", "Analysis",
+                                                                  "Search"}
+
+
+def test_a_path_is_data_whatever_it_starts_with(synthetic, monkeypatch):
+    monkeypatch.chdir(synthetic.parent)
+    (synthetic.parent / "-x.txt").write_bytes(synthetic.read_bytes())
+    assert (sncurve.search("-x.txt", iterations=0).result_file_text
+            == sncurve.search(synthetic, iterations=0).result_file_text)
+    for name in ("--help", "-n"):
+        with pytest.raises(OSError, match="cannot open the data file " + name):
+            sncurve.analyse(name)
+
+
+# Each keyword and its value reach the parser as two items: an empty value is a value and never
+# takes the next option, and an empty list is refused rather than read as something else.
+@pytest.mark.parametrize("call, error, message", [
+    (dict(unit="", life_unit="kc"), None, None),
+    (dict(title="", details=True), None, None),
+    (dict(title="-starts with a dash"), None, None),
+    (dict(at_life=[]), ValueError, "^at_life is empty; give at least one value or leave it out$"),
+    (dict(fix={}), ValueError, "^fix is empty; give at least one item or leave it out$"),
+    (dict(output=""), ValueError, "^output: the file name is empty$"),
+    (dict(title="a\udc80b"), ValueError, "^title: the text holds a character"),
+    (dict(model="gauss"), ValueError, "^model: "),
+    (dict(probabilities=[0.5, 2]), ValueError, "^probabilities: "),
+])
+def test_keywords_reach_the_parser_as_given(synthetic, call, error, message):
+    options = {"iterations": 0, "bootstrap": 0, **call}
+    if error is not None:
+        with pytest.raises(error, match=message):
+            sncurve.analyse(synthetic, **options)
+        return
+    result = sncurve.analyse(synthetic, **options)
+    if "life_unit" in call:
+        assert result.to_dict()["units"] == {"stress": None, "life": "kc"}
+    if call.get("title") == "":
+        # The default title, and the details asked for after it.
+        plain = sncurve.analyse(synthetic, iterations=0, bootstrap=0, details=True)
+        assert result.svg() == plain.svg() and repr(result) == repr(plain)
+    if call.get("title"):
+        assert f'font-weight="bold">{call["title"]}</text>' in result.svg()
+
+
+@pytest.mark.parametrize("values, kind", [
+    (np.array([200 + 1j, 150 + 0j]), "complex numbers"),
+    (np.array(["2026-01-01", "2026-01-02"], dtype="datetime64[D]"), "dates or times"),
+    (pd.Series(pd.to_datetime(["2026-01-01", "2026-01-02"])), "dates or times"),
+])
+def test_complex_numbers_and_dates_are_no_data(values, kind):
+    with pytest.raises(TypeError, match=f"^sa holds {kind}"):
+        sncurve.analyse(sa=values, n=[1e5, 2e5])
+
+
+def test_every_table_is_a_data_frame(synthetic):
+    result = sncurve.analyse(synthetic, iterations=0, bootstrap=0, at_life=[1e6, 1e7])
+    strength = result.strength_at_life
+    assert isinstance(strength, pd.DataFrame)
+    assert list(strength["life"]) == [1e6, 1e6, 1e7, 1e7]
+    assert list(strength["curve"]) == ["median", "design"] * 2
+    for row, life in zip(result.to_dict()["strength_at_life"], (1e6, 1e7)):
+        assert strength[(strength["life"] == life) & (strength["curve"] == "median")]["sa"].item() \
+            == row["median"]["sa"]
+    for table in (result.models, result.quantiles, result.design_curve):
+        assert isinstance(table, pd.DataFrame)
+    assert sncurve.analyse(synthetic, iterations=0, bootstrap=0).strength_at_life.empty
 
 
 def test_data_in_memory_are_checked_as_a_file_is(program, tmp_path):
