@@ -44,6 +44,8 @@ inline constexpr char kHelpFooter[] =
     "profile likelihood and the parametric bootstrap-t, which is recommended), gives the design\n"
     "curve of --design, and compares the Weibull model with the log-normal one. --bootstrap 0\n"
     "leaves the bootstrap out; the same --seed gives the same bounds whatever --threads.\n"
+    "--design none leaves the analysis out; --model, --fix, --at-life and --probability-plot,\n"
+    "which serve it, are refused then.\n"
     "-p lists the failure probabilities of the quantiles, each between 0 and 1. With --json -\n"
     "the document goes to standard output and the summary to standard error.\n"
     "\n"

@@ -211,5 +211,31 @@ TEST(ThreadCount, BothProgramsLowerTooManyThreadsWithANote) {
     }
 }
 
+// --model, --fix and --at-life serve the design analysis alone: with --design none each is a
+// usage fault naming it, not an option dropped unseen.
+TEST(DesignArgumentsFault, OptionsOfTheDesignAnalysisNeedIt) {
+    DesignArguments model;
+    model.model = "lognormal";
+    DesignArguments fix;
+    fix.fixes = {"a1=-6"};
+    DesignArguments atLife;
+    atLife.atLife = {"1e6"};
+    DesignArguments plot;
+    plot.probabilityPlot = "p.svg";
+    for (const auto& [arguments, option] :
+         {std::pair{model, "--model"}, std::pair{fix, "--fix"}, std::pair{atLife, "--at-life"},
+          std::pair{plot, "--probability-plot"}}) {
+        EXPECT_EQ(DesignArgumentsFault(arguments), "") << option;
+        DesignArguments none = arguments;
+        none.design = "none";
+        const std::string fault = DesignArgumentsFault(none);
+        EXPECT_EQ(fault.rfind(std::string(option) + ": ", 0), 0u) << fault;
+        EXPECT_NE(fault.find("--design none"), std::string::npos) << fault;
+    }
+    DesignArguments none;
+    none.design = "none";
+    EXPECT_EQ(DesignArgumentsFault(none), "");
+}
+
 }  // namespace
 }  // namespace sncurve
