@@ -11,6 +11,7 @@
 #include "base/text_format.hpp"
 #include "cli/argument_text.hpp"
 #include "cli/design_arguments.hpp"
+#include "cli/option_values.hpp"
 #include "formats/result_file.hpp"
 
 namespace sncurve {
@@ -116,8 +117,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             ""));
     AddDesignOptions(cli, line.design, text::kThreadsHelp);
 
+    const PreparedArguments prepared = PrepareArguments(cli, args);
+    if (!prepared.fault.empty()) return UsageError(prepared.fault);
     // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    std::vector<std::string> reversed(prepared.args.rbegin(), prepared.args.rend());
     try {
         cli.parse(reversed);
     } catch (const CLI::CallForHelp&) {

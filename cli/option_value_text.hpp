@@ -12,4 +12,7 @@ inline constexpr char kValueIsAnOption[] =
     "%s needs a value, but %s, an option, follows it; for a value that starts with a dash, "
     "write %s=VALUE";
 
+// An option that names a file given an empty name: the option.
+inline constexpr char kEmptyFileName[] = "%s: the file name is empty";
+
 }  // namespace sncurve::text

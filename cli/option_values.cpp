@@ -32,6 +32,11 @@ bool TakesOneValue(const CLI::Option& option) {
            option.get_multi_option_policy() == CLI::MultiOptionPolicy::Throw;
 }
 
+// Whether the option's value names a file (its type FILE, FILE.svg), which an empty name cannot.
+bool NamesAFile(const CLI::Option& option) {
+    return option.get_type_name().starts_with("FILE");
+}
+
 }  // namespace
 
 PreparedArguments PrepareArguments(const CLI::App& cli, std::vector<std::string> args) {
@@ -58,23 +63,25 @@ PreparedArguments PrepareArguments(const CLI::App& cli, std::vector<std::string>
             prepared.fault = FormatText(text::kOptionRepeated, firstName.c_str());
             return prepared;
         }
-        if (equals != std::string::npos) {
-            // "--name=value", the value empty or not, as two arguments the parser cannot misread.
-            prepared.args.push_back(name);
-            prepared.args.push_back(arg.substr(equals + 1));
+        // "--name=value", the value empty or not, goes on as two arguments the parser cannot
+        // misread; "--name value" as it is, unless the value is an option.
+        const bool joined = equals != std::string::npos;
+        if (!joined && i + 1 < args.size() && LooksLikeOption(args[i + 1])) {
+            prepared.fault =
+                FormatText(text::kValueIsAnOption, name.c_str(), args[i + 1].c_str(), name.c_str());
+            return prepared;
+        }
+        if (!joined && i + 1 >= args.size()) {
+            prepared.args.push_back(arg);  // the parser says that the value is missing
             continue;
         }
-        prepared.args.push_back(arg);
-        if (i + 1 < args.size()) {
-            const std::string& value = args[i + 1];
-            if (LooksLikeOption(value)) {
-                prepared.fault =
-                    FormatText(text::kValueIsAnOption, name.c_str(), value.c_str(), name.c_str());
-                return prepared;
-            }
-            prepared.args.push_back(value);
-            ++i;
+        const std::string value = joined ? arg.substr(equals + 1) : args[++i];
+        if (value.empty() && NamesAFile(*option)) {
+            prepared.fault = FormatText(text::kEmptyFileName, name.c_str());
+            return prepared;
         }
+        prepared.args.push_back(name);
+        prepared.args.push_back(value);
     }
     return prepared;
 }

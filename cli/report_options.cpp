@@ -9,6 +9,7 @@
 #include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 #include "cli/design_arguments.hpp"
+#include "cli/option_values.hpp"
 #include "cli/probability_list.hpp"
 
 namespace sncurve {
@@ -121,8 +122,10 @@ ReportOptions ParseReportOptions(const std::vector<std::string>& args) {
     cli.add_flag("--details", o.details, "add the full tables to the short summary");
     AddDesignOptions(cli, design, "threads of the bootstrap (default: all cores)");
 
+    const PreparedArguments prepared = PrepareArguments(cli, args);
+    if (!prepared.fault.empty()) return ReportUsageError(prepared.fault);
     // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    std::vector<std::string> reversed(prepared.args.rbegin(), prepared.args.rend());
     try {
         cli.parse(reversed);
     } catch (const CLI::CallForHelp&) {

@@ -20,12 +20,14 @@ struct Parser {
         cli.add_option("--life-unit", lifeUnit);
         cli.add_option("--title", title);
         cli.add_option("--model", model);
-        cli.add_option("-o,--output", output);
+        cli.add_option("-o,--output", output)->type_name("FILE");
         cli.add_option("--fix", fixes)->allow_extra_args(false);
+        cli.add_option("--json", json)->type_name("FILE");
+        cli.add_option("--svg", json)->type_name("FILE.svg");
         cli.add_flag("-q,--quiet", quiet);
     }
     CLI::App cli{"test"};
-    std::string data, unit = "unset", lifeUnit = "unset", title = "unset", model, output;
+    std::string data, unit = "unset", lifeUnit = "unset", title = "unset", model, output, json;
     std::vector<std::string> fixes;
     bool quiet = false;
 };
@@ -81,6 +83,11 @@ TEST(PrepareArguments, AnOptionWhereAValueShouldStandOrARepeatIsAFault) {
          FormatText(text::kOptionRepeated, "--model")},
         {{"-o", "a", "d", "--output=b"}, FormatText(text::kOptionRepeated, "-o")},
         {{"--unit=", "--unit=", "d"}, FormatText(text::kOptionRepeated, "--unit")},
+        // An empty name for a file is no name: never the default, never nothing written.
+        {{"d", "--json", ""}, FormatText(text::kEmptyFileName, "--json")},
+        {{"d", "--svg="}, FormatText(text::kEmptyFileName, "--svg")},
+        {{"-o", "", "d"}, FormatText(text::kEmptyFileName, "-o")},
+        {{"d", "--output="}, FormatText(text::kEmptyFileName, "--output")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

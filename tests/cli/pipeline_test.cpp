@@ -205,6 +205,57 @@ TEST_F(PipelineTest, AnOutputThroughALinkWritesItsTargetAndKeepsTheLink) {
     }
 }
 
+// An empty value is a value and never takes the option after it; an empty file name, an option
+// where a value should stand and a repeated option are usage errors of both programs, naming the
+// option, with nothing written.
+TEST_F(PipelineTest, EveryValueIsAValueAndEveryFaultOfOneIsNamed) {
+    ASSERT_EQ(Sncurve({"data.txt", "-o", "r.txt"}).exitStatus, 0);
+    const ProgramRun units =
+        Run(testing::SncurveExecutable(), {"-n", "0", "--bootstrap", "0", "data.txt",
+                                           "--no-result-file", "--unit=", "--life-unit=kc"});
+    EXPECT_EQ(units.exitStatus, 0) << units.errors;
+    EXPECT_NE(units.output.find("(Sa without a unit, N in kc)"), std::string::npos)
+        << units.output.substr(0, 200);
+
+    struct Case {
+        bool report;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {false, {"data.txt", "--json", ""}, "--json: the file name is empty"},
+        {false, {"data.txt", "--svg="}, "--svg: the file name is empty"},
+        {false,
+         {"data.txt", "--probability-plot", ""},
+         "--probability-plot: the file name is empty"},
+        {false, {"data.txt", "-o", ""}, "-o: the file name is empty"},
+        {true, {"data.txt", "r.txt", "-o", ""}, "-o: the file name is empty"},
+        {true, {"data.txt", "r.txt", "--json="}, "--json: the file name is empty"},
+        {true,
+         {"data.txt", "r.txt", "--probability-plot="},
+         "--probability-plot: the file name is empty"},
+        {false,
+         {"data.txt", "--unit", "--life-unit=kc"},
+         "--unit needs a value, but --life-unit=kc"},
+        {true,
+         {"data.txt", "r.txt", "--title", "--details"},
+         "--title needs a value, but --details"},
+        {false,
+         {"data.txt", "--model", "weibull", "--model", "lognormal"},
+         "--model is given more than once"},
+        {true, {"data.txt", "r.txt", "--seed=1", "--seed", "2"}, "--seed is given more than once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ProgramRun run =
+            c.report ? Run(testing::ReportExecutable(), c.args) : Sncurve(c.args);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+    EXPECT_EQ(testing::Entries(dir_),
+              (std::vector<std::string>{"alias.txt", "data.txt", "here", "r.txt"}));
+}
+
 TEST_F(PipelineTest, AFailedWriteToStandardOutputIsReported) {
     ASSERT_EQ(Sncurve({"data.txt", "-o", "r.txt"}).exitStatus, 0);
     const std::string sncurve = testing::SncurveExecutable().string();
