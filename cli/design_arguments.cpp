@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "base/number_text.hpp"
 #include "base/text_format.hpp"
@@ -176,6 +177,19 @@ std::string DesignArgumentsFault(const DesignArguments& arguments) {
     if (arguments.design == kNoDesign && !arguments.probabilityPlot.empty()) {
         return "--probability-plot: the plot shows the design analysis's model, which --design "
                "none leaves out";
+    }
+    // Each of these serves the design analysis alone: with none it would be dropped unseen.
+    if (arguments.design == kNoDesign) {
+        for (const auto& [given, option] : {std::pair{!arguments.model.empty(), "--model"},
+                                            std::pair{!arguments.fixes.empty(), "--fix"},
+                                            std::pair{!arguments.atLife.empty(), "--at-life"}}) {
+            if (given) {
+                return FormatText(
+                    "%s: it applies to the design analysis, which --design none "
+                    "leaves out; give one or the other",
+                    option);
+            }
+        }
     }
     std::vector<FixedParameter> fixed;
     for (const std::string& text : arguments.fixes) fixed.push_back(*ParseFixedParameter(text));

@@ -18,7 +18,9 @@
 #include <string_view>
 #include <utility>
 
+#include "base/number_text.hpp"
 #include "base/text_format.hpp"
+#include "formats/utf16_text.hpp"
 #include "model/data_table.hpp"
 
 namespace sncurve {
@@ -184,7 +186,7 @@ std::string Excerpt(std::string_view field) {
     return excerpt;
 }
 
-// The whole field as a number, converted as the plain format's "%lf" converts it; with
+// The whole field as a decimal number, converted as the plain format converts it; with
 // `decimalComma` one comma may stand for the decimal point, in a field without a point.
 std::optional<double> WholeNumber(const std::string& field, bool decimalComma) {
     if (field.empty()) return std::nullopt;
@@ -199,10 +201,8 @@ std::optional<double> WholeNumber(const std::string& field, bool decimalComma) {
             text[comma] = '.';
         }
     }
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
-    return value;
+    if (!IsDecimalNumber(text)) return std::nullopt;
+    return std::strtod(text.c_str(), nullptr);
 }
 
 enum class StatusWord { kFailure, kRunout, kYes, kNo };
@@ -415,6 +415,7 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
     if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         body.remove_prefix(kByteOrderMark.size());
     }
+    if (StartsAsUtf16(body)) return Failure{MakeError(LoadError::Kind::kUtf16, path, 0)};
     LineReader lines(body);
     const std::optional<std::string_view> headerLine = lines.NextContentLine();
     if (!headerLine) return Failure{MakeError(LoadError::Kind::kNoHeader, path, 0)};

@@ -60,8 +60,9 @@ struct TableDialect {
 // ("" for a quote inside it); blanks around fields are dropped; a UTF-8 byte-order mark before the
 // header is ignored. `columns` holds the header names of the Sa, N and flag columns, or is empty
 // for kDefaultColumnNames; names match by HeaderKey, other columns are ignored. Every record must
-// hold a number in the Sa and N columns, finite and above 0. The flag column holds a number,
-// kept as it is (IsFailure gives its meaning), or a status word in any case: failure, failed,
+// hold a decimal number (IsDecimalNumber) in the Sa and N columns, finite and above 0; UTF-16
+// text is refused. The flag column holds a decimal number, kept as it is (IsFailure gives its
+// meaning), or a status word in any case: failure, failed,
 // fail, broken, fracture, fractured; run-out, survived, censored, suspended; yes, y, true (= 1)
 // and no, n, false (= 0). A column named as in kRunoutColumnNames is read the other way round: a
 // number that IsFailure calls a failure, yes and true mean a run-out; any other number, no and

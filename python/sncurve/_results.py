@@ -137,10 +137,17 @@ class Analysis:
         return _table(self._document.get("design", []), columns)
 
     @property
-    def strength_at_life(self) -> Optional[list]:
-        """The fatigue strength at each life of at_life, by increasing life; empty without
-        at_life, None where the data fix no slope."""
-        return copy.deepcopy(self._document.get("strength_at_life"))
+    def strength_at_life(self) -> Any:
+        """The fatigue strength at each life of at_life, by increasing life, a row for the
+        median curve and one for the design curve: life, confidence, curve ("median" or
+        "design"), p, sa, extrapolation, method, lower and each method's bound. No rows without
+        at_life, nor where the data fix no slope (every test at one stress level)."""
+        rows = [{"life": s["life"], "confidence": s["confidence"], "curve": curve, **s[curve]}
+                for s in self._document.get("strength_at_life") or []
+                for curve in ("median", "design")]
+        columns = ("life", "confidence", "curve", "p", "sa", "extrapolation", "method",
+                   "lower") + _METHODS
+        return _table(rows, columns)
 
     @property
     def din50100(self) -> Optional[dict]:

@@ -462,10 +462,12 @@ TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
          "suspended, survived; the columns found are: \"Sa\", \"N\". Choose the columns with "
          "--columns.\n"},
         {{"words.csv"},
-         "sncurve: Error: file words.csv, line 3, column 3 (\"Status\"): expected a number or a "
+         "sncurve: Error: file words.csv, line 3, column 3 (\"Status\"): expected a decimal number "
+         "or a "
          "status such as failure or run-out, found \"cracked?\".\n"},
         {{"text.csv"},
-         "sncurve: Error: file text.csv, line 4, column 2 (\"N\"): expected a number, found "
+         "sncurve: Error: file text.csv, line 4, column 2 (\"N\"): expected a decimal number, "
+         "found "
          "\"about 2e6\".\n"},
         {{"short.tsv"},
          "sncurve: Error: file short.tsv, line 2 ends before column 3 (\"flag\", the flag "
@@ -544,7 +546,7 @@ TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
         {{"-n", "5", "--bootstrap", "0", "--json", "r\x1B.json", name},
          {"result file d\\x1B[2J\\x07_MinCompare_itMax5.txt", "S-N curve of d\\x1B[2J\\x07.txt,",
           "JSON: r\\x1B.json\n"}},
-        {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a number"}},
+        {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a decimal number"}},
         {{"no\x1B[2J.txt"}, {"cannot open the data file no\\x1B[2J.txt"}},
         {{"-n", "\x1B[2J", "data.txt"}, {"got \"\\x1B[2J\""}},
     };

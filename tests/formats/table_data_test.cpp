@@ -188,7 +188,20 @@ TEST(ReadTableData, RefusesMalformedTablesNamingLineAndColumn) {
         {"unterminated quote", "Sa,N,flag\n\"200,1e5,1\n", {}, Kind::kBadQuote, 2, 1, ""},
         {"text after a quote", "Sa,N,flag\n200,\"1e5\"x,1\n", {}, Kind::kBadQuote, 2, 2, ""},
         {"negative N", "Sa,N,flag\n# c\n200,1e5,1\n150,-2e6,0\n", {}, Kind::kOutOfDomain, 4, 0, ""},
-        {"infinite flag", "Sa,N,flag\n200,1e5,inf\n", {}, Kind::kOutOfDomain, 2, 0, ""},
+        {"N beyond the largest double",
+         "Sa,N,flag\n200,1e999,1\n",
+         {},
+         Kind::kOutOfDomain,
+         2,
+         0,
+         ""},
+        // Decimal numbers only: the other forms the C library reads are refused as they stand.
+        {"hexadecimal Sa", "Sa,N,flag\n0x1p3,1e5,1\n", {}, Kind::kNotANumberField, 2, 1, "0x1p3"},
+        {"infinite N", "Sa;N;flag\n200;-Inf;1\n", {}, Kind::kNotANumberField, 2, 2, "-Inf"},
+        {"NaN Sa", "Sa,N,flag\nnan,1e5,1\n", {}, Kind::kNotANumberField, 2, 1, "nan"},
+        {"infinite flag", "Sa,N,flag\n200,1e5,inf\n", {}, Kind::kNotAStatusField, 2, 3, "inf"},
+        {"UTF-16 with mark", std::string("\xFF\xFES\0a\0", 6), {}, Kind::kUtf16, 0, 0, ""},
+        {"UTF-16 without mark", std::string("\0S\0a", 4), {}, Kind::kUtf16, 0, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +284,7 @@ TEST(ReadTableData, ReadsFlagsAsNumbersOrWordsAndTurnsRunoutColumnsRound) {
         ExpectRecords(ReadTableData(text, "f.csv", {}, {}), {{200, 1e5, c.flag}});
     }
     // Not finite in a run-out column is refused as in a flag column.
-    const LoadResult infinite = ReadTableData("Sa,N,runout\n200,1e5,inf\n", "f.csv", {}, {});
+    const LoadResult infinite = ReadTableData("Sa,N,runout\n200,1e5,-1e999\n", "f.csv", {}, {});
     ASSERT_FALSE(infinite);
     EXPECT_EQ(infinite.Error().kind, Kind::kOutOfDomain);
     // A column chosen by a run-out name reads as one.
