@@ -173,6 +173,31 @@ Result<ColumnChoice, LoadError> FindColumns(const std::vector<std::string>& head
     return choice;
 }
 
+// The column named `name` (compared by HeaderKey) among the header's, for the records' labels.
+Result<std::size_t, LoadError> FindLabelColumn(const std::vector<std::string>& header, int line,
+                                               const std::string& name, const std::string& path) {
+    std::optional<std::size_t> found;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        if (HeaderKey(header[c]) != HeaderKey(name)) continue;
+        if (found) {
+            LoadError error = MakeError(LoadError::Kind::kAmbiguousColumn, path, line);
+            error.column = static_cast<int>(*found) + 1;
+            error.otherColumn = static_cast<int>(c) + 1;
+            error.quantity = kLabelQuantity;
+            return Failure{std::move(error)};
+        }
+        found = c;
+    }
+    if (!found) {
+        LoadError error = MakeError(LoadError::Kind::kMissingColumn, path, line);
+        error.quantity = kLabelQuantity;
+        error.accepted = std::string(Trimmed(name));
+        error.found = QuotedNames(header);
+        return Failure{std::move(error)};
+    }
+    return *found;
+}
+
 // Up to kExcerptLength bytes of a field, non-printable ones as \xHH.
 std::string Excerpt(std::string_view field) {
     std::string excerpt;
@@ -349,8 +374,10 @@ std::string HeaderKey(std::string_view name) {
     return key;
 }
 
-LoadResult ReadTableData(const std::string& text, const std::string& path,
-                         const TableDialect& dialect, const std::vector<std::string>& columns) {
+LabelledResult ReadLabelledTableData(const std::string& text, const std::string& path,
+                                     const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn) {
     std::string_view body = text;
     if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         body.remove_prefix(kByteOrderMark.size());
@@ -370,8 +397,16 @@ LoadResult ReadTableData(const std::string& text, const std::string& path,
     const Result<ColumnChoice, LoadError> choice =
         FindColumns(header.fields, headerNumber, columns, path);
     if (!choice) return Failure{choice.Error()};
+    std::optional<std::size_t> labelIndex;
+    if (!labelColumn.empty()) {
+        const Result<std::size_t, LoadError> found =
+            FindLabelColumn(header.fields, headerNumber, labelColumn, path);
+        if (!found) return Failure{found.Error()};
+        labelIndex = *found;
+    }
 
-    DataTable table;
+    LabelledTable labelled;
+    DataTable& table = labelled.records;
     while (const std::optional<std::string_view> line = lines.NextContentLine()) {
         const SplitLine split = SplitFields(*line, delimiter);
         if (split.badQuoteColumn > 0) {
@@ -414,14 +449,35 @@ LoadResult ReadTableData(const std::string& text, const std::string& path,
             error.flag = record.flag;
             return Failure{std::move(error)};
         }
+        if (labelIndex) {
+            if (*labelIndex >= split.fields.size()) {
+                LoadError error = MakeError(LoadError::Kind::kMissingField, path, lines.Number());
+                error.record = static_cast<int>(table.size()) + 1;
+                error.column = static_cast<int>(*labelIndex) + 1;
+                error.columnName = header.fields[*labelIndex];
+                error.quantity = kLabelQuantity;
+                return Failure{std::move(error)};
+            }
+            labelled.labels.push_back(split.fields[*labelIndex]);
+        }
         table.push_back(record);
     }
     if (table.empty()) return Failure{MakeError(LoadError::Kind::kNoNumbers, path, 0)};
-    return table;
+    return labelled;
 }
 
-LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
-                         const std::vector<std::string>& columns) {
+LoadResult ReadTableData(const std::string& text, const std::string& path,
+                         const TableDialect& dialect, const std::vector<std::string>& columns) {
+    LabelledResult read = ReadLabelledTableData(text, path, dialect, columns, {});
+    if (!read) return Failure{read.Error()};
+    return std::move(read->records);
+}
+
+namespace {
+
+// The text of the table at `path`, refused when it grows beyond kMaxTableBytes or a line beyond
+// kMaxTableLineBytes.
+Result<std::string, LoadError> LoadTableText(const std::string& path) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         LoadError error = MakeError(LoadError::Kind::kOpenFailure, path, 0);
@@ -460,7 +516,24 @@ LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
         error.reason = std::strerror(errno);
         return Failure{std::move(error)};
     }
-    return ReadTableData(text, path, dialect, columns);
+    return text;
+}
+
+}  // namespace
+
+LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
+                         const std::vector<std::string>& columns) {
+    const Result<std::string, LoadError> text = LoadTableText(path);
+    if (!text) return Failure{text.Error()};
+    return ReadTableData(*text, path, dialect, columns);
+}
+
+LabelledResult LoadLabelledTableData(const std::string& path, const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn) {
+    const Result<std::string, LoadError> text = LoadTableText(path);
+    if (!text) return Failure{text.Error()};
+    return ReadLabelledTableData(*text, path, dialect, columns, labelColumn);
 }
 
 }  // namespace sncurve

@@ -64,6 +64,23 @@ struct TableDialect {
 LoadResult ReadTableData(const std::string& text, const std::string& path,
                          const TableDialect& dialect, const std::vector<std::string>& columns);
 
+// A table's records with the text of one more column, record by record.
+struct LabelledTable {
+    DataTable records;
+    std::vector<std::string> labels;  // empty when no label column was asked for
+};
+using LabelledResult = Result<LabelledTable, LoadError>;
+
+// What the errors about the label column name as its quantity.
+inline constexpr char kLabelQuantity[] = "group";
+
+// Reads the table as ReadTableData does, and the field of column `labelColumn` (a header name,
+// matched by HeaderKey; none when empty) of every record as its label.
+LabelledResult ReadLabelledTableData(const std::string& text, const std::string& path,
+                                     const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn);
+
 // The most bytes LoadTableData reads from a table, and from one of its lines. A million test
 // results with a few columns of notes fit; a device, an endless pipe or a file named by mistake
 // is refused as soon as it passes either, before it fills the memory.
@@ -74,5 +91,10 @@ inline constexpr std::size_t kMaxTableLineBytes = 64 * 1024;
 // or a line beyond kMaxTableLineBytes.
 LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
                          const std::vector<std::string>& columns);
+
+// Reads the file at `path` as ReadLabelledTableData does, within the limits of LoadTableData.
+LabelledResult LoadLabelledTableData(const std::string& path, const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn);
 
 }  // namespace sncurve
