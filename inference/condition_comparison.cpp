@@ -132,7 +132,10 @@ ConditionComparison CompareConditions(const std::vector<TestGroup>& groups, int 
                                       std::span<const Model* const> models) {
     ConditionComparison comparison;
     comparison.reference = reference;
-    for (const TestGroup& group : groups) comparison.checks.push_back(CheckGroup(group.sample));
+    for (const TestGroup& group : groups) {
+        comparison.names.push_back(group.name);
+        comparison.checks.push_back(CheckGroup(group.sample));
+    }
     for (const Model* model : models) {
         if (!IsComparableLine(*model)) continue;
         ModelComparison c;

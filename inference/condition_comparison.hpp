@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "inference/nested_fits.hpp"
@@ -73,6 +74,7 @@ struct ModelComparison {
 
 // The comparison of several groups.
 struct ConditionComparison {
+    std::vector<std::string> names;  // of the groups, in group order
     int reference = 0;               // the group the factors are measured from
     std::vector<GroupCheck> checks;  // in group order
     std::vector<ModelComparison> models;
