@@ -4,6 +4,7 @@
 
 #include "cli/argument_text.hpp"
 #include "cli/command_line.hpp"
+#include "cli/comparison_run.hpp"
 #include "cli/pipeline.hpp"
 
 namespace sncurve {
@@ -30,6 +31,21 @@ PipelineRequest ArgumentRequest(const ArgumentOptions& o) {
     return request;
 }
 
+ComparisonRequest ComparisonArguments(const CommandLine& line) {
+    const ArgumentOptions& o = line.options;
+    ComparisonRequest request;
+    request.program = text::kProgramName;
+    request.dataPaths = o.dataPaths;
+    request.groupColumn = o.groupColumn;
+    request.data = o.data;
+    request.reference = o.reference;
+    request.model = line.design.model;
+    request.jsonPath = o.jsonPath;
+    request.details = o.details;
+    request.quiet = o.quiet;
+    return request;
+}
+
 int ArgumentMain(const std::vector<std::string>& args) {
     const CommandLine line = ParseCommandLine(args);
     switch (line.action) {
@@ -42,6 +58,7 @@ int ArgumentMain(const std::vector<std::string>& args) {
         case CommandLine::Action::kRun:
             break;
     }
+    if (IsComparison(line.options)) return RunComparison(ComparisonArguments(line));
     return RunPipeline(ArgumentRequest(line.options));
 }
 

@@ -45,10 +45,16 @@ inline constexpr char kHelpFooter[] =
     "-p lists the failure probabilities of the quantiles, each between 0 and 1. With --json -\n"
     "the document goes to standard output and the summary to standard error.\n"
     "\n"
+    "\n"
+    "Several DATA files, or one table with --group COLUMN, compare conditions instead: the\n"
+    "Weibull and log-normal lines (or --model) fitted four ways, from each group its own curve\n"
+    "to one curve for all, run-outs censored; likelihood-ratio tests of same scatter, slope and\n"
+    "position, and each group's life and strength factor against the first (or --reference).\n"
+    "\n"
     "Exit status: 0 success, 1 a data or run error, 2 a usage error.\n";
 
 // The usage line after a usage error.
-inline constexpr char kUsage[] = "Usage: sncurve [OPTIONS] DATA\n";
+inline constexpr char kUsage[] = "Usage: sncurve [OPTIONS] DATA [DATA...]\n";
 
 // After a usage error: the program's name, what is wrong.
 inline constexpr char kUsageError[] = "%s: %s\n";
@@ -72,7 +78,10 @@ inline constexpr char kDelimiterHelp[] =
     "the delimiter of a table's fields (default: from its header)";
 inline constexpr char kDecimalCommaHelp[] = "a table's numbers have decimal commas (always with ;)";
 inline constexpr char kProbabilitiesHelp[] = "failure probabilities of the quantiles";
-inline constexpr char kDataHelp[] = "the test results";
+inline constexpr char kDataHelp[] = "the test results; several files: one group each";
+inline constexpr char kGroupHelp[] = "compare the groups of DATA's column COLUMN (a table)";
+inline constexpr char kReferenceHelp[] =
+    "the group the factors are measured from (default: the first)";
 inline constexpr char kHelpHelp[] = "print this help and exit";
 inline constexpr char kVersionHelp[] = "print the version and exit";
 
@@ -90,6 +99,15 @@ inline constexpr char kPlainHasNoDelimiter[] = "has no delimiter";
 inline constexpr char kPlainHasNoDecimalComma[] = "takes decimal points only";
 inline constexpr char kOutputWithoutResultFile[] =
     "-o names a result file and --no-result-file asks for none; give one of them";
+inline constexpr char kGroupWithSeveralFiles[] =
+    "--group reads the groups from one table; several DATA files are one group each";
+inline constexpr char kReferenceWithoutGroups[] =
+    "--reference names a group, and needs several DATA files or --group";
+// A model that is not a line, in a comparison: its name.
+inline constexpr char kComparisonNeedsLine[] =
+    "--model %s: a comparison fits the lines alone: weibull, lognormal or auto";
+// An option that the comparison does not write: the option.
+inline constexpr char kNotInComparison[] = "%s is not written by a comparison of groups";
 inline constexpr char kBadColumns[] =
     "--columns: expected three different names separated by commas (Sa,N,flag), got \"%s\"";
 

@@ -53,7 +53,29 @@ std::string CrossCheck(const ArgumentOptions& o) {
     return {};
 }
 
+// The faults of a comparison's options; empty when there is none.
+std::string ComparisonFault(const ArgumentOptions& o, const DesignArguments& design) {
+    if (!IsComparison(o)) {
+        return o.reference.empty() ? std::string() : text::kReferenceWithoutGroups;
+    }
+    if (!o.groupColumn.empty() && o.dataPaths.size() > 1) return text::kGroupWithSeveralFiles;
+    if (!design.model.empty() && design.model != "auto" && design.model != "weibull" &&
+        design.model != "lognormal") {
+        return FormatText(text::kComparisonNeedsLine, design.model.c_str());
+    }
+    for (const auto& [set, option] :
+         {std::pair{!o.resultPath.empty(), "-o"}, std::pair{!o.svgPath.empty(), "--svg"},
+          std::pair{!design.probabilityPlot.empty(), "--probability-plot"}}) {
+        if (set) return FormatText(text::kNotInComparison, option);
+    }
+    return {};
+}
+
 }  // namespace
+
+bool IsComparison(const ArgumentOptions& options) {
+    return options.dataPaths.size() > 1 || !options.groupColumn.empty();
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
@@ -69,7 +91,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cli.set_help_flag("-h,--help", text::kHelpHelp);
     cli.set_version_flag("--version", std::string(text::kProgramName) + " " SNCURVE_VERSION,
                          text::kVersionHelp);
-    cli.add_option("DATA", o.dataPath, text::kDataHelp)->required()->type_name("FILE");
+    cli.add_option("DATA", o.dataPaths, text::kDataHelp)->required()->type_name("FILE");
+    cli.add_option("--group", o.groupColumn, text::kGroupHelp)->type_name("COLUMN");
+    cli.add_option("--reference", o.reference, text::kReferenceHelp)->type_name("GROUP");
     cli.add_option("-n,--iterations", iterations, text::kIterationsHelp)
         ->type_name("N")
         ->default_str(iterations)
@@ -132,6 +156,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return UsageError(error.what());
     }
 
+    o.dataPath = o.dataPaths.front();
+    if (const std::string fault = ComparisonFault(o, line.design); !fault.empty()) {
+        return UsageError(fault);
+    }
     o.iterations = *ParseDecimalCount(iterations, 0, INT_MAX);
     o.threads = ThreadCount(line.design);
     if (!format.empty()) o.data.format = ParseDataFileFormat(format);

@@ -15,7 +15,10 @@ namespace sncurve {
 
 // What the argument mode is asked to do.
 struct ArgumentOptions {
-    std::string dataPath;
+    std::string dataPath;                // the first of dataPaths
+    std::vector<std::string> dataPaths;  // several: a comparison, one group each
+    std::string groupColumn;             // a comparison of the groups of dataPath's column
+    std::string reference;               // of a comparison: the group of the factors' base
     DataFileOptions data;
     int iterations = kDefaultIterations;
     std::string resultPath;           // the result file, never empty once parsed
@@ -31,6 +34,9 @@ struct ArgumentOptions {
     std::vector<double> probabilities = kDefaultProbabilities;
     std::optional<DesignOptions> design;  // none: --design none; else for `probabilities`
 };
+
+// Whether the options ask for a comparison of groups rather than one data set.
+bool IsComparison(const ArgumentOptions& options);
 
 // The outcome of parsing the arguments.
 struct CommandLine {

@@ -52,7 +52,7 @@ inline constexpr char kGroupTooSmall[] =
     "and scatter, so the tests of same scatter and same slope are not to be trusted.\n";
 
 // Details: heading of the fits' table.
-inline constexpr char kFitsHeading[] = "  %-16s %16s %10s  %s\n";
+inline constexpr char kFitsHeading[] = "\n  %-16s %16s %10s  %s\n";
 inline constexpr char kFitsHeadingFit[] = "Fit";
 inline constexpr char kFitsHeadingLogLikelihood[] = "log-likelihood";
 inline constexpr char kFitsHeadingParameters[] = "parameters";
