@@ -122,7 +122,8 @@ int RunComparison(const ComparisonRequest& r) {
             summary += FormatText(text::kComparisonJsonWritten, r.jsonPath.c_str());
         }
         if (!r.details) summary += text::kComparisonDetailsHint;
-        std::fputs(summary.c_str(), stdout);
+        // Standard output holds the document alone when it goes there.
+        std::fputs(summary.c_str(), r.jsonPath == "-" ? stderr : stdout);
     }
     return 0;
 }

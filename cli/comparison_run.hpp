@@ -40,7 +40,8 @@ struct ComparisonFault {
 Result<ComparisonTexts, ComparisonFault> ComposeComparison(const ComparisonRequest& request);
 
 // Runs the comparison and writes its outputs: the JSON document where asked, the summary on
-// standard output. Messages go to standard error; returns the exit status (0, 1 or 2).
+// standard output (on standard error when the document goes there). Messages go to standard error;
+// returns the exit status (0, 1 or 2).
 int RunComparison(const ComparisonRequest& request);
 
 }  // namespace sncurve
