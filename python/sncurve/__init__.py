@@ -25,9 +25,10 @@ from typing import Any, Mapping, Optional, Sequence, Union
 import numpy as np
 
 from . import _sncurve
+from ._comparison import Comparison, compare
 from ._results import Analysis, Search
 
-__all__ = ["analyse", "search", "Analysis", "Search"]
+__all__ = ["analyse", "compare", "search", "Analysis", "Comparison", "Search"]
 
 # The keywords that stand for options of the command line, with their options. A new option of
 # the command line is one more entry here and one more keyword below.
