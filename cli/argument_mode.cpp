@@ -41,6 +41,8 @@ ComparisonRequest ComparisonArguments(const CommandLine& line) {
     request.reference = o.reference;
     request.model = line.design.model;
     request.jsonPath = o.jsonPath;
+    request.svgPath = o.svgPath;
+    request.units = o.units;
     request.details = o.details;
     request.quiet = o.quiet;
     return request;

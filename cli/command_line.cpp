@@ -64,7 +64,7 @@ std::string ComparisonFault(const ArgumentOptions& o, const DesignArguments& des
         return FormatText(text::kComparisonNeedsLine, design.model.c_str());
     }
     for (const auto& [set, option] :
-         {std::pair{!o.resultPath.empty(), "-o"}, std::pair{!o.svgPath.empty(), "--svg"},
+         {std::pair{!o.resultPath.empty(), "-o"},
           std::pair{!design.probabilityPlot.empty(), "--probability-plot"}}) {
         if (set) return FormatText(text::kNotInComparison, option);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "base/output_file.hpp"
 #include "base/printable_text.hpp"
@@ -10,6 +11,7 @@
 #include "cli/comparison_text.hpp"
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
+#include "documents/comparison_diagram.hpp"
 #include "documents/comparison_document.hpp"
 #include "documents/comparison_summary.hpp"
 #include "formats/data_groups.hpp"
@@ -84,6 +86,7 @@ Result<ComparisonTexts, ComparisonFault> ComposeComparison(const ComparisonReque
     const ConditionComparison comparison = CompareConditions(groups, reference, models);
     ComparisonTexts texts;
     if (!r.jsonPath.empty()) texts.json = ComparisonDocumentText(comparison);
+    if (!r.svgPath.empty()) texts.svg = DrawComparisonDiagram(comparison, groups, r.units);
     if (!r.quiet) texts.summary = ComparisonSummaryText(comparison, r.details);
     return texts;
 }
@@ -93,27 +96,50 @@ int RunComparison(const ComparisonRequest& r) {
         std::fprintf(stderr, "%s: %s\n", r.program, PrintableText(message).c_str());
         return status;
     };
-    if (!r.jsonPath.empty() && r.jsonPath != "-") {
+    struct Output {
+        const char* option;
+        const char* what;
+        const std::string& path;
+        std::string ComparisonTexts::*text;
+    };
+    std::vector<Output> outputs;
+    if (!r.jsonPath.empty()) {
+        outputs.push_back({"--json", "JSON document", r.jsonPath, &ComparisonTexts::json});
+    }
+    if (!r.svgPath.empty()) {
+        outputs.push_back({"--svg", "diagram", r.svgPath, &ComparisonTexts::svg});
+    }
+    // Checked before the work: outputs that collide are a fault of the command line.
+    if (outputs.size() == 2 &&
+        (r.jsonPath == "-" ? r.svgPath == "-"
+                           : r.svgPath != "-" && !IsSpecialFile(r.jsonPath) &&
+                                 IsSameFile(r.jsonPath, r.svgPath))) {
+        return fail(r.jsonPath == "-"
+                        ? FormatText(text::kTwoOnStandardOutput, "--json", "--svg")
+                        : FormatText(text::kOutputsCoincide, "--json", "--svg", r.svgPath.c_str()),
+                    2);
+    }
+    for (const Output& out : outputs) {
+        if (out.path == "-") continue;
         for (const std::string& in : r.dataPaths) {
-            if (IsSameFile(r.jsonPath, in)) {
-                return fail(FormatText(text::kOutputReplacesInput, "--json", r.jsonPath.c_str(),
+            if (IsSameFile(out.path, in)) {
+                return fail(FormatText(text::kOutputReplacesInput, out.option, out.path.c_str(),
                                        in.c_str()),
                             2);
             }
         }
-        if (const std::string reason = CheckOutput(r.jsonPath); !reason.empty()) {
-            return fail(FormatText(text::kCannotCreate, r.jsonPath.c_str(), reason.c_str()), 1);
+        if (const std::string reason = CheckOutput(out.path); !reason.empty()) {
+            return fail(FormatText(text::kCannotCreate, out.path.c_str(), reason.c_str()), 1);
         }
     }
     const Result<ComparisonTexts, ComparisonFault> texts = ComposeComparison(r);
     if (!texts) return fail(texts.Error().message, texts.Error().status);
-    if (!r.jsonPath.empty()) {
-        if (const std::string reason = WriteOutput(r.jsonPath, texts->json); !reason.empty()) {
-            return fail(
-                r.jsonPath == "-"
-                    ? FormatText(text::kCannotWriteStandardOutput, "JSON document", reason.c_str())
-                    : FormatText(text::kCannotWrite, r.jsonPath.c_str(), reason.c_str()),
-                1);
+    for (const Output& out : outputs) {
+        if (const std::string reason = WriteOutput(out.path, (*texts).*out.text); !reason.empty()) {
+            return fail(out.path == "-"
+                            ? FormatText(text::kCannotWriteStandardOutput, out.what, reason.c_str())
+                            : FormatText(text::kCannotWrite, out.path.c_str(), reason.c_str()),
+                        1);
         }
     }
     if (!r.quiet) {
@@ -121,9 +147,13 @@ int RunComparison(const ComparisonRequest& r) {
         if (!r.jsonPath.empty() && r.jsonPath != "-") {
             summary += FormatText(text::kComparisonJsonWritten, r.jsonPath.c_str());
         }
+        if (!r.svgPath.empty() && r.svgPath != "-") {
+            summary += FormatText(text::kComparisonDiagramWritten, r.svgPath.c_str());
+        }
         if (!r.details) summary += text::kComparisonDetailsHint;
-        // Standard output holds the document alone when it goes there.
-        std::fputs(summary.c_str(), r.jsonPath == "-" ? stderr : stdout);
+        // Standard output holds an output alone when one goes there.
+        const bool taken = r.jsonPath == "-" || r.svgPath == "-";
+        std::fputs(summary.c_str(), taken ? stderr : stdout);
     }
     return 0;
 }

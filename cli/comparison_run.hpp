@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "documents/quantity_text.hpp"
 #include "formats/data_file.hpp"
 
 namespace sncurve {
@@ -18,14 +19,17 @@ struct ComparisonRequest {
     std::string reference;  // the group the factors are measured from; empty: the first
     std::string model;      // the line compared; empty or "auto": the Weibull and log-normal lines
     std::string jsonPath;   // empty: no document; "-": standard output
+    std::string svgPath;    // empty: no diagram; "-": standard output
+    Units units;            // of Sa and N, on the diagram's axes
     bool details = false;   // the four fits after the tests
     bool quiet = false;     // no summary
 };
 
-// The texts of a comparison: the JSON document (when the request asks for one) and the summary
-// (unless quiet).
+// The texts of a comparison: the JSON document and the diagram (when the request asks for them)
+// and the summary (unless quiet).
 struct ComparisonTexts {
     std::string json;
+    std::string svg;
     std::string summary;
 };
 
@@ -39,9 +43,9 @@ struct ComparisonFault {
 // Loads the groups, checks them, compares them and renders the texts; writes nothing.
 Result<ComparisonTexts, ComparisonFault> ComposeComparison(const ComparisonRequest& request);
 
-// Runs the comparison and writes its outputs: the JSON document where asked, the summary on
-// standard output (on standard error when the document goes there). Messages go to standard error;
-// returns the exit status (0, 1 or 2).
+// Runs the comparison and writes its outputs: the JSON document and the diagram where asked, the
+// summary on standard output (on standard error when an output goes there). Messages go to standard
+// error; returns the exit status (0, 1 or 2).
 int RunComparison(const ComparisonRequest& request);
 
 }  // namespace sncurve

@@ -30,6 +30,8 @@ inline constexpr char kUnknownReference[] =
     "Error: --reference %s names no group; the groups are: %s.";
 // The comparison named its JSON document: path.
 inline constexpr char kComparisonJsonWritten[] = "\nJSON: %s\n";
+// The comparison drew its diagram: path.
+inline constexpr char kComparisonDiagramWritten[] = "S-N diagram: %s\n";
 inline constexpr char kComparisonDetailsHint[] = "--details adds the four fits of each line.\n";
 
 }  // namespace sncurve::text

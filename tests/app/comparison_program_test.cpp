@@ -54,7 +54,8 @@ class ComparisonProgramTest : public testing::TempDirTest {
 };
 
 TEST_F(ComparisonProgramTest, TwoFilesAndTheTableWithAGroupColumnGiveTheSameDocument) {
-    const CommandRun files = Sncurve({"base.txt", "peened.txt", "--json", "files.json"});
+    const CommandRun files =
+        Sncurve({"base.txt", "peened.txt", "--json", "files.json", "--svg", "groups.svg"});
     ASSERT_EQ(files.exitStatus, 0) << files.err;
     const CommandRun table = Sncurve({"both.csv", "--group", "Treatment", "--json", "table.json"});
     ASSERT_EQ(table.exitStatus, 0) << table.err;
@@ -67,8 +68,14 @@ TEST_F(ComparisonProgramTest, TwoFilesAndTheTableWithAGroupColumnGiveTheSameDocu
     EXPECT_NE(files.out.find("Same slope:"), std::string::npos);
     EXPECT_NE(files.out.find("Life factor peened / base:"), std::string::npos);
     EXPECT_EQ(testing::Entries(dir_),
-              (std::vector<std::string>{"base.txt", "both.csv", "files.json", "peened.txt",
-                                        "table.json"}));
+              (std::vector<std::string>{"base.txt", "both.csv", "files.json", "groups.svg",
+                                        "peened.txt", "table.json"}));
+    // The diagram names both groups and draws a median line in each group's colour.
+    const std::string svg = ReadFile(dir_ / "groups.svg");
+    EXPECT_NE(svg.find(">base</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">peened</text>"), std::string::npos);
+    EXPECT_NE(svg.find("<path d=\"M"), std::string::npos);
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
 TEST_F(ComparisonProgramTest, BadGroupsStopTheRunBeforeItWritesAnything) {
@@ -90,7 +97,11 @@ TEST_F(ComparisonProgramTest, BadGroupsStopTheRunBeforeItWritesAnything) {
         {"unknown reference", {"base.txt", "peened.txt", "--reference", "x"}, 2, "names no group"},
         {"--group with two files", {"base.txt", "peened.txt", "--group", "x"}, 2, "--group"},
         {"not a line", {"base.txt", "peened.txt", "--model", "rfl-normal-normal"}, 2, "lines"},
-        {"a diagram", {"base.txt", "peened.txt", "--svg", "d.svg"}, 2, "--svg"},
+        {"a result file", {"base.txt", "peened.txt", "-o", "r.txt"}, 2, "-o"},
+        {"the diagram replaces the data",
+         {"base.txt", "peened.txt", "--svg", "base.txt"},
+         2,
+         "would replace the input"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
