@@ -54,7 +54,7 @@ inline constexpr char kHelpFooter[] =
     "Exit status: 0 success, 1 a data or run error, 2 a usage error.\n";
 
 // The usage line after a usage error.
-inline constexpr char kUsage[] = "Usage: sncurve [OPTIONS] DATA [DATA...]\n";
+inline constexpr char kUsage[] = "Usage: sncurve [OPTIONS] DATA\n";
 
 // After a usage error: the program's name, what is wrong.
 inline constexpr char kUsageError[] = "%s: %s\n";

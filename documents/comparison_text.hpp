@@ -6,7 +6,7 @@ namespace sncurve::text {
 // Group count, then the groups as kComparisonGroup each, joined by "; ".
 inline constexpr char kComparisonHeading[] = "Comparison of %d groups: %s.\n";
 // Name, tests, failures.
-inline constexpr char kComparisonGroup[] = "%s (%d tests, %d failures)";
+inline constexpr char kComparisonGroup[] = "%s (%d tests, %d failed)";
 // The reference group's name.
 inline constexpr char kComparisonReference[] =
     "Life and strength factors are those of each group against %s, at common slope and "
@@ -48,8 +48,9 @@ inline constexpr char kUseSeparateCurves[] =
 
 // The group's name, its failures, its levels with a failure.
 inline constexpr char kGroupTooSmall[] =
-    "\nCaution: group %s has %d failures at %d stress levels: too few to estimate its own slope "
-    "and scatter, so the tests of same scatter and same slope are not to be trusted.\n";
+    "\nCaution: group %s is too small to test (failed tests: %d, stress levels with a failure: "
+    "%d): its own slope and scatter cannot be estimated, so the tests of same scatter and same "
+    "slope, and the curve to use, are not to be trusted.\n";
 
 // Details: heading of the fits' table.
 inline constexpr char kFitsHeading[] = "\n  %-16s %16s %10s  %s\n";

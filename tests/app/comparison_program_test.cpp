@@ -64,7 +64,7 @@ TEST_F(ComparisonProgramTest, TwoFilesAndTheTableWithAGroupColumnGiveTheSameDocu
     EXPECT_EQ(json, ReadFile(dir_ / "table.json"));
     EXPECT_NE(json.find("\"comparison\""), std::string::npos);
     // The summary names the groups and the tests; no result file is written.
-    EXPECT_NE(files.out.find("Comparison of 2 groups: base (8 tests"), std::string::npos);
+    EXPECT_NE(files.out.find("Comparison of 2 groups: base (8 tests, 7 failed)"), std::string::npos);
     EXPECT_NE(files.out.find("Same slope:"), std::string::npos);
     EXPECT_NE(files.out.find("Life factor peened / base:"), std::string::npos);
     EXPECT_EQ(testing::Entries(dir_),

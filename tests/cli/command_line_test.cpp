@@ -101,10 +101,25 @@ TEST(ParseCommandLine, HelpAndVersionArePrinted) {
     EXPECT_EQ(version.text, "sncurve " SNCURVE_VERSION "\n");
 }
 
+TEST(ParseCommandLine, SeveralDataFilesOrAGroupColumnAskForAComparison) {
+    const CommandLine files = ParseCommandLine({"a.txt", "b.txt", "--reference", "b"});
+    ASSERT_EQ(files.action, Action::kRun) << files.text;
+    EXPECT_TRUE(IsComparison(files.options));
+    EXPECT_EQ(files.options.dataPaths, (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(files.options.reference, "b");
+    const CommandLine column =
+        ParseCommandLine({"t.csv", "--group", "batch", "--model", "weibull"});
+    ASSERT_EQ(column.action, Action::kRun) << column.text;
+    EXPECT_TRUE(IsComparison(column.options));
+    EXPECT_EQ(column.options.groupColumn, "batch");
+    EXPECT_FALSE(IsComparison(ParseCommandLine({"a.txt"}).options));
+}
+
 TEST(ParseCommandLine, UsageErrorsNameTheFaultAndShowTheUsage) {
     const std::vector<Args> bad = {
         {"-n", "500"},                                 // no DATA
-        {"a.txt", "b.txt"},                            // two
+        {"a.txt", "b.txt", "--group", "g"},            // groups of files and of a column
+        {"--reference", "g", "a.txt"},                 // a reference without groups
         {"--bogus", "a.txt"},                          // unknown option
         {"a.txt", "-n"},                               // missing value
         {"-n", "-5", "a.txt"},                         // negative
