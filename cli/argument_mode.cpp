@@ -1,67 +1,100 @@
 #include "cli/argument_mode.hpp"
 
-#include <cstdio>
+#include <CLI/CLI.hpp>
+#include <climits>
+#include <utility>
 
+#include "base/text_format.hpp"
 #include "cli/argument_text.hpp"
-#include "cli/command_line.hpp"
 #include "cli/comparison_run.hpp"
+#include "cli/comparison_text.hpp"
+#include "cli/design_arguments.hpp"
 #include "cli/pipeline.hpp"
+#include "formats/result_file.hpp"
 
 namespace sncurve {
+namespace {
 
-PipelineRequest ArgumentRequest(const ArgumentOptions& o) {
-    PipelineRequest request;
-    request.program = text::kProgramName;
-    request.search = PipelineRequest::Search::kRun;
-    request.dataPath = o.dataPath;
-    request.data = o.data;
-    request.resultPath = o.resultPath;
-    request.resultFile = o.resultFile;
-    request.iterations = o.iterations;
-    request.threads = o.threads;
-    request.jsonPath = o.jsonPath;
-    request.svgPath = o.svgPath;
-    request.probabilityPlotPath = o.probabilityPlotPath;
-    request.title = o.title;
-    request.units = o.units;
-    request.details = o.details;
-    request.quiet = o.quiet;
-    request.probabilities = o.probabilities;
-    request.design = o.design;
-    return request;
+// The faults of a comparison's options; empty when there is none.
+std::string ComparisonFault(const RunRequest& r) {
+    const RunRequest::Groups& g = r.groups;
+    if (!IsComparison(r))
+        return g.reference.empty() ? std::string() : text::kReferenceWithoutGroups;
+    if (!g.groupColumn.empty() && !g.moreDataPaths.empty()) return text::kGroupWithSeveralFiles;
+    if (!g.model.empty() && g.model != "auto" && g.model != "weibull" && g.model != "lognormal") {
+        return FormatText(text::kComparisonNeedsLine, g.model.c_str());
+    }
+    for (const auto& [set, option] :
+         {std::pair{!r.resultPath.empty(), "-o"},
+          std::pair{!r.probabilityPlotPath.empty(), "--probability-plot"}}) {
+        if (set) return FormatText(text::kNotInComparison, option);
+    }
+    return {};
 }
 
-ComparisonRequest ComparisonArguments(const CommandLine& line) {
-    const ArgumentOptions& o = line.options;
-    ComparisonRequest request;
-    request.program = text::kProgramName;
-    request.dataPaths = o.dataPaths;
-    request.groupColumn = o.groupColumn;
-    request.data = o.data;
-    request.reference = o.reference;
-    request.model = line.design.model;
-    request.jsonPath = o.jsonPath;
-    request.svgPath = o.svgPath;
-    request.units = o.units;
-    request.details = o.details;
-    request.quiet = o.quiet;
-    return request;
+}  // namespace
+
+CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
+    std::string iterations = std::to_string(kDefaultIterations);
+    bool noResultFile = false;
+    ProgramCommandLine program{
+        .name = text::kProgramName,
+        .description = text::kHelpDescription,
+        .footer = text::kHelpFooter,
+        .usage = text::kUsage,
+        .threadsHelp = text::kThreadsHelp,
+        .addOwn =
+            [&](CLI::App& cli, RunRequest& request) {
+                cli.add_option("MORE", request.groups.moreDataPaths, text::kMoreDataHelp)
+                    ->type_name("FILE");
+                cli.add_option("--group", request.groups.groupColumn, text::kGroupHelp)
+                    ->type_name("COLUMN");
+                cli.add_option("--reference", request.groups.reference, text::kReferenceHelp)
+                    ->type_name("GROUP");
+                cli.add_option("-n,--iterations", iterations, text::kIterationsHelp)
+                    ->type_name("N")
+                    ->default_str(iterations)
+                    ->check(CLI::Validator(
+                        [](std::string& value) {
+                            // Parsed here because CLI11 reads "010" as octal, and the count goes
+                            // into the result file's name.
+                            return ParseDecimalCount(value, 0, INT_MAX)
+                                       ? std::string()
+                                       : FormatText(text::kBadCount, 0, value.c_str());
+                        },
+                        ""));
+                cli.add_option("-o,--output", request.resultPath, text::kOutputHelp)
+                    ->type_name("FILE");
+                cli.add_option("--svg", request.svgPath, text::kSvgHelp)->type_name("FILE");
+                cli.add_flag("--no-result-file", noResultFile, text::kNoResultFileHelp);
+            },
+        .finish =
+            [&](RunRequest& request) {
+                if (const std::string fault = ComparisonFault(request); !fault.empty()) {
+                    return fault;
+                }
+                request.search = RunRequest::Search::kRun;
+                request.iterations = *ParseDecimalCount(iterations, 0, INT_MAX);
+                if (noResultFile && !request.resultPath.empty()) {
+                    return std::string(text::kOutputWithoutResultFile);
+                }
+                // A comparison runs no search and writes no result file.
+                request.resultFile = !noResultFile && !IsComparison(request);
+                if (request.resultPath.empty()) {
+                    request.resultPath = ResultFileName(request.dataPath, request.iterations);
+                }
+                return std::string();
+            },
+    };
+    return ParseProgramCommandLine(args, program);
 }
 
 int ArgumentMain(const std::vector<std::string>& args) {
-    const CommandLine line = ParseCommandLine(args);
-    switch (line.action) {
-        case CommandLine::Action::kPrint:
-            std::fputs(line.text.c_str(), stdout);
-            return 0;
-        case CommandLine::Action::kUsageError:
-            std::fputs(line.text.c_str(), stderr);
-            return 2;
-        case CommandLine::Action::kRun:
-            break;
+    const CommandLine line = ParseArgumentMode(args);
+    if (line.action == CommandLine::Action::kRun && IsComparison(line.request)) {
+        return RunComparison(line.request);
     }
-    if (IsComparison(line.options)) return RunComparison(ComparisonArguments(line));
-    return RunPipeline(ArgumentRequest(line.options));
+    return RunCommandLine(line);
 }
 
 }  // namespace sncurve

@@ -4,48 +4,24 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "documents/quantity_text.hpp"
-#include "formats/data_file.hpp"
+#include "cli/run_products.hpp"
+#include "cli/run_request.hpp"
 
 namespace sncurve {
 
-// A comparison of groups of tests: several data files, one group each, or one table whose
-// column `groupColumn` names each record's group.
-struct ComparisonRequest {
-    const char* program = "";  // names the program in its messages
-    std::vector<std::string> dataPaths;
-    std::string groupColumn;  // empty: one group per data file
-    DataFileOptions data;
-    std::string reference;  // the group the factors are measured from; empty: the first
-    std::string model;      // the line compared; empty or "auto": the Weibull and log-normal lines
-    std::string jsonPath;   // empty: no document; "-": standard output
-    std::string svgPath;    // empty: no diagram; "-": standard output
-    Units units;            // of Sa and N, on the diagram's axes
-    bool details = false;   // the four fits after the tests
-    bool quiet = false;     // no summary
-};
+// The data files of a comparison's request: dataPath, then the further ones.
+std::vector<std::string> ComparisonDataPaths(const RunRequest& request);
 
-// The texts of a comparison: the JSON document and the diagram (when the request asks for them)
-// and the summary (unless quiet).
-struct ComparisonTexts {
-    std::string json;
-    std::string svg;
-    std::string summary;
-};
+// Loads the groups of a comparison's request (IsComparison), checks them, compares them and
+// composes the texts it asks for: the JSON document (jsonPath), the diagram (svgPath) and the
+// summary (unless quiet). Writes nothing. The fault's kind kUsage is a --reference that names
+// no group; kData and kFile are the data's.
+Result<RunTexts, RunFault> ComposeComparison(const RunRequest& request);
 
-// Why a comparison could not be made: the message and the exit status (1: the data, 2: the
-// command line).
-struct ComparisonFault {
-    int status = 1;
-    std::string message;
-};
-
-// Loads the groups, checks them, compares them and renders the texts; writes nothing.
-Result<ComparisonTexts, ComparisonFault> ComposeComparison(const ComparisonRequest& request);
-
-// Runs the comparison and writes its outputs: the JSON document and the diagram where asked, the
-// summary on standard output (on standard error when an output goes there). Messages go to standard
-// error; returns the exit status (0, 1 or 2).
-int RunComparison(const ComparisonRequest& request);
+// Runs a comparison's request: checks its outputs against its data files and each other, composes
+// the texts and writes them through the run's writer, the summary on standard output (on
+// standard error when an output goes there). Messages go to standard error; returns the exit
+// status: 0, 1 for the data or a file, 2 for outputs that collide or an unknown --reference.
+int RunComparison(const RunRequest& request);
 
 }  // namespace sncurve

@@ -28,7 +28,22 @@ inline constexpr char kGroupRecords[] = "group %s: %s";
 // --reference names no group: the name given, the groups' names.
 inline constexpr char kUnknownReference[] =
     "Error: --reference %s names no group; the groups are: %s.";
-// The comparison named its JSON document: path.
+// The comparison's options on sncurve's command line.
+inline constexpr char kMoreDataHelp[] = "further data files: compare the groups, one per file";
+inline constexpr char kGroupHelp[] = "compare the groups of DATA's column COLUMN (a table)";
+inline constexpr char kReferenceHelp[] =
+    "the group the factors are measured from (default: the first)";
+inline constexpr char kGroupWithSeveralFiles[] =
+    "--group reads the groups from one table; several DATA files are one group each";
+inline constexpr char kReferenceWithoutGroups[] =
+    "--reference names a group, and needs several DATA files or --group";
+// A model that is not a line, in a comparison: its name.
+inline constexpr char kComparisonNeedsLine[] =
+    "--model %s: a comparison fits the lines alone: weibull, lognormal or auto";
+// An option that the comparison does not write: the option.
+inline constexpr char kNotInComparison[] = "%s is not written by a comparison of groups";
+
+// The outputs the summary names: path.
 inline constexpr char kComparisonJsonWritten[] = "\nJSON: %s\n";
 // The comparison drew its diagram: path.
 inline constexpr char kComparisonDiagramWritten[] = "S-N diagram: %s\n";

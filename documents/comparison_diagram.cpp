@@ -117,7 +117,7 @@ std::string DrawComparisonDiagram(const ConditionComparison& comparison,
         "fill=\"white\"/>\n",
         kWidth, kHeight, kWidth, kHeight);
     std::string title = "Comparison of " + std::to_string(groups.size()) + " groups";
-    const ModelComparison* first = comparison.models.empty() ? nullptr : &comparison.models[0];
+    const LineComparison* first = comparison.models.empty() ? nullptr : &comparison.models[0];
     if (first != nullptr) title += ", median lines of the " + std::string(first->model->Name());
     s += FormatText("<text x=\"%.2f\" y=\"28\" text-anchor=\"middle\" font-size=\"16\">%s</text>\n",
                     0.5 * (kLeft + kRight), SvgText(title).c_str());

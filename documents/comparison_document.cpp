@@ -68,7 +68,7 @@ Json TestPart(const char* key, const LikelihoodRatioTest& t, const std::string& 
     return test;
 }
 
-Json ModelPart(const ConditionComparison& c, const ModelComparison& m, std::size_t index,
+Json ModelPart(const ConditionComparison& c, const LineComparison& m, std::size_t index,
                Notes& notes) {
     const std::string where = "comparison.models[" + std::to_string(index) + "]";
     const auto names = m.model->ParameterNames();

@@ -27,7 +27,7 @@ bool Shown(const LikelihoodRatioTest& test) {
     return test.pValue < kComparisonLevel;
 }
 
-std::string PositionSentence(const ConditionComparison& c, const ModelComparison& m) {
+std::string PositionSentence(const ConditionComparison& c, const LineComparison& m) {
     if (!Shown(m.samePosition)) return text::kNoPositionDifference;
     if (m.factors.size() != 1) return text::kPositionsDiffer;
     const GroupFactor& f = m.factors.front();
@@ -49,7 +49,7 @@ const char* FitName(NestedFit fit) {
     return text::kOneCurveFitName;
 }
 
-std::string FitsText(const ConditionComparison& c, const ModelComparison& m) {
+std::string FitsText(const ConditionComparison& c, const LineComparison& m) {
     std::string out =
         FormatText(text::kFitsHeading, text::kFitsHeadingFit, text::kFitsHeadingLogLikelihood,
                    text::kFitsHeadingParameters, text::kFitsHeadingGroups);
@@ -77,7 +77,7 @@ std::string FitsText(const ConditionComparison& c, const ModelComparison& m) {
     return out;
 }
 
-std::string ModelText(const ConditionComparison& c, const ModelComparison& m, bool details) {
+std::string ModelText(const ConditionComparison& c, const LineComparison& m, bool details) {
     std::string out =
         FormatText(text::kComparisonModel, std::string(m.model->Description()).c_str());
     out += TestLine(text::kSameScatterName, m.sameScatter,
@@ -125,7 +125,7 @@ std::string ComparisonSummaryText(const ConditionComparison& c, bool details) {
         FormatText(text::kComparisonHeading, static_cast<int>(c.names.size()), groups.c_str());
     out += FormatText(text::kComparisonReference,
                       c.names[static_cast<std::size_t>(c.reference)].c_str());
-    for (const ModelComparison& m : c.models) out += ModelText(c, m, details);
+    for (const LineComparison& m : c.models) out += ModelText(c, m, details);
     for (std::size_t g = 0; g < c.names.size(); ++g) {
         const GroupCheck& check = c.checks[g];
         if (!check.tooSmall) continue;

@@ -97,7 +97,7 @@ std::vector<GroupFactor> Factors(const Model& model, const std::vector<TestGroup
     return factors;
 }
 
-CurveChoice Choose(const ModelComparison& c) {
+CurveChoice Choose(const LineComparison& c) {
     if (c.sameScatter.pValue < kComparisonLevel || c.sameSlope.pValue < kComparisonLevel) {
         return CurveChoice::kSeparateCurves;
     }
@@ -138,7 +138,7 @@ ConditionComparison CompareConditions(const std::vector<TestGroup>& groups, int 
     }
     for (const Model* model : models) {
         if (!IsComparableLine(*model)) continue;
-        ModelComparison c;
+        LineComparison c;
         c.model = model;
         c.fits = FitNested(*model, groups, reference);
         c.sameScatter = TestNested(c.fits[0], c.fits[1]);

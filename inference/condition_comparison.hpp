@@ -60,7 +60,7 @@ enum class CurveChoice {
 };
 
 // The comparison under one model.
-struct ModelComparison {
+struct LineComparison {
     const Model* model = nullptr;
     std::array<GroupedFit, 4> fits;    // in the order of kNestedFits
     LikelihoodRatioTest sameScatter;   // separate against common scatter
@@ -77,7 +77,7 @@ struct ConditionComparison {
     std::vector<std::string> names;  // of the groups, in group order
     int reference = 0;               // the group the factors are measured from
     std::vector<GroupCheck> checks;  // in group order
-    std::vector<ModelComparison> models;
+    std::vector<LineComparison> models;
 };
 
 // What a group holds.

@@ -111,19 +111,25 @@ py::tuple Analyse(std::vector<std::string> args, std::optional<std::string> tabl
 // The comparison of `sncurve ARGS --json -`: its JSON document and summary, nothing written.
 py::tuple Compare(std::vector<std::string> args) {
     args.insert(args.end(), {"--json", "-"});
-    const CommandLine line = ParseCommandLine(args);
+    const CommandLine line = ParseArgumentMode(args);
     if (line.action != CommandLine::Action::kRun) {
         throw py::value_error(line.text.substr(0, line.text.find('\n')));
     }
-    if (!IsComparison(line.options)) throw py::value_error(text::kNoGroup);
-    std::optional<Result<ComparisonTexts, ComparisonFault>> made;
+    if (!IsComparison(line.request)) throw py::value_error(text::kNoGroup);
+    std::optional<Result<RunTexts, RunFault>> made;
     {
         const py::gil_scoped_release unlocked;
-        made.emplace(ComposeComparison(ComparisonArguments(line)));
+        made.emplace(ComposeComparison(line.request));
     }
-    if (!*made) throw py::value_error((*made).Error().message);
-    const auto text = [](const std::string& bytes) {
-        return py::bytes(bytes).attr("decode")("utf-8", "replace");
+    if (!*made) {
+        if ((*made).Error().kind == RunFault::Kind::kFile) {
+            PyErr_SetString(PyExc_OSError, (*made).Error().message.c_str());
+            throw py::error_already_set();
+        }
+        throw py::value_error((*made).Error().message);
+    }
+    const auto text = [](const std::optional<std::string>& bytes) {
+        return py::bytes(bytes.value_or("")).attr("decode")("utf-8", "replace");
     };
     return py::make_tuple(text((*made)->json), text((*made)->summary));
 }

@@ -57,7 +57,7 @@ Outcome Study(const Model& model, const Eigen::VectorXd& truth, double factor, i
     const std::vector<TestGroup> groups = DrawPair(model, truth, factor, perLevel, seed, index);
     const std::array<const Model*, 1> models = {&model};
     const ConditionComparison c = CompareConditions(groups, 0, models);
-    const ModelComparison& m = c.models.front();
+    const LineComparison& m = c.models.front();
     Outcome o;
     o.fitted = true;
     for (const GroupedFit& fit : m.fits) o.fitted = o.fitted && fit.converged;

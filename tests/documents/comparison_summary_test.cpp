@@ -19,7 +19,7 @@ ConditionComparison TwoGroups(double positionP, double life, CurveChoice choice)
     ConditionComparison c;
     c.names = {"base", "peened"};
     c.checks = {GroupCheck{8, 7, 4, false}, GroupCheck{8, 6, 3, false}};
-    ModelComparison m;
+    LineComparison m;
     m.model = &LogNormalLine();
     for (GroupedFit& fit : m.fits) {
         fit.converged = true;

@@ -110,7 +110,7 @@ TEST(CompareConditions, UncensoredLogNormalGroupsGiveTheLeastSquaresFits) {
     const std::array<const Model*, 1> models = {&LogNormalLine()};
     const ConditionComparison c = CompareConditions(groups, reference, models);
     ASSERT_EQ(c.models.size(), 1u);
-    const ModelComparison& m = c.models[0];
+    const LineComparison& m = c.models[0];
     const std::array<double, 4> expected = {separate, scatter, slope, pooled};
     const std::array<int, 4> parameters = {9, 7, 5, 3};
     for (std::size_t f = 0; f < 4; ++f) {
@@ -150,7 +150,7 @@ TEST(CompareConditions, WeibullGroupsWithRunOutsFindTheKnownLifeFactor) {
     const std::vector<TestGroup> groups = WeibullPair(2.0, 11);
     const std::array<const Model*, 1> models = {&WeibullLine()};
     const ConditionComparison c = CompareConditions(groups, 0, models);
-    const ModelComparison& m = c.models.at(0);
+    const LineComparison& m = c.models.at(0);
     for (const GroupedFit& fit : m.fits) EXPECT_TRUE(fit.converged);
 
     // The separate fit is each group refined alone, the one curve the pooled sample refined.
