@@ -2,14 +2,37 @@
 
 #include <CLI/CLI.hpp>
 #include <climits>
+#include <utility>
 
 #include "base/text_format.hpp"
 #include "cli/argument_text.hpp"
+#include "cli/comparison_run.hpp"
+#include "cli/comparison_text.hpp"
 #include "cli/design_arguments.hpp"
 #include "cli/pipeline.hpp"
 #include "formats/result_file.hpp"
 
 namespace sncurve {
+namespace {
+
+// The faults of a comparison's options; empty when there is none.
+std::string ComparisonFault(const RunRequest& r) {
+    const RunRequest::Groups& g = r.groups;
+    if (!IsComparison(r))
+        return g.reference.empty() ? std::string() : text::kReferenceWithoutGroups;
+    if (!g.groupColumn.empty() && !g.moreDataPaths.empty()) return text::kGroupWithSeveralFiles;
+    if (!g.model.empty() && g.model != "auto" && g.model != "weibull" && g.model != "lognormal") {
+        return FormatText(text::kComparisonNeedsLine, g.model.c_str());
+    }
+    for (const auto& [set, option] :
+         {std::pair{!r.resultPath.empty(), "-o"},
+          std::pair{!r.probabilityPlotPath.empty(), "--probability-plot"}}) {
+        if (set) return FormatText(text::kNotInComparison, option);
+    }
+    return {};
+}
+
+}  // namespace
 
 CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
     std::string iterations = std::to_string(kDefaultIterations);
@@ -24,6 +47,12 @@ CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
         .threadsHelp = text::kThreadsHelp,
         .addOwn =
             [&](CLI::App& cli, RunRequest& request) {
+                cli.add_option("MORE", request.groups.moreDataPaths, text::kMoreDataHelp)
+                    ->type_name("FILE");
+                cli.add_option("--group", request.groups.groupColumn, text::kGroupHelp)
+                    ->type_name("COLUMN");
+                cli.add_option("--reference", request.groups.reference, text::kReferenceHelp)
+                    ->type_name("GROUP");
                 iterationsOption =
                     cli.add_option("-n,--iterations", iterations, text::kIterationsHelp)
                         ->type_name("N")
@@ -45,6 +74,9 @@ CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
             },
         .finish =
             [&](RunRequest& request) {
+                if (const std::string fault = ComparisonFault(request); !fault.empty()) {
+                    return fault;
+                }
                 request.search = RunRequest::Search::kRun;
                 request.iterations = *ParseDecimalCount(iterations, 0, INT_MAX);
                 if (noResultFile && !request.resultPath.empty()) {
@@ -62,7 +94,8 @@ CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
                     request.staircase = true;
                     noResultFile = true;
                 }
-                request.resultFile = !noResultFile;
+                // A comparison runs no search and writes no result file.
+                request.resultFile = !noResultFile && !IsComparison(request);
                 if (request.resultPath.empty()) {
                     request.resultPath = ResultFileName(request.dataPath, request.iterations);
                 }
@@ -73,7 +106,11 @@ CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
 }
 
 int ArgumentMain(const std::vector<std::string>& args) {
-    return RunCommandLine(ParseArgumentMode(args));
+    const CommandLine line = ParseArgumentMode(args);
+    if (line.action == CommandLine::Action::kRun && IsComparison(line.request)) {
+        return RunComparison(line.request);
+    }
+    return RunCommandLine(line);
 }
 
 }  // namespace sncurve

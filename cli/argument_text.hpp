@@ -49,6 +49,11 @@ inline constexpr char kHelpFooter[] =
     "-p lists the failure probabilities of the quantiles, each between 0 and 1. With --json -\n"
     "the document goes to standard output and the summary to standard error.\n"
     "\n"
+    "Several DATA files, or one table with --group COLUMN, compare conditions instead: the\n"
+    "Weibull and log-normal lines (or --model) fitted four ways, from each group its own curve\n"
+    "to one curve for all, run-outs censored; likelihood-ratio tests of same scatter, slope and\n"
+    "position, and each group's life and strength factor against the first (or --reference).\n"
+    "\n"
     "Exit status: 0 success, 1 a data or run error, 2 a usage error.\n";
 
 // The usage line after a usage error.

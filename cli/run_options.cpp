@@ -109,6 +109,7 @@ std::string ApplyRunArguments(const RunArguments& typed, RunRequest& request) {
     }
     if (std::string fault = DesignArgumentsFault(typed.design); !fault.empty()) return fault;
     request.design = ToDesignOptions(typed.design, request.probabilities);
+    request.groups.model = typed.design.model;
     request.probabilityPlotPath = typed.design.probabilityPlot;
     request.standards = ToStandardOptions(typed.standards, ReferenceLives(typed.design));
     return PlainFileFault(request);

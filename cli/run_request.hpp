@@ -41,6 +41,19 @@ struct RunRequest {
     // the design's P and C for its sentence to quote and its bounds.
     bool staircase = false;
     StandardOptions standards;            // the standards' recipes; no names: none
+
+    // A comparison of groups instead of one data set (sncurve): several data files, one group
+    // each, or one table whose column `groupColumn` names each record's group.
+    struct Groups {
+        std::vector<std::string> moreDataPaths;  // the data files after dataPath
+        std::string groupColumn;                 // empty: one group per data file
+        std::string reference;  // the group the factors are measured from; empty: the first
+        std::string model;      // --model as given; empty or "auto": every comparable line
+    };
+    Groups groups;
 };
+
+// Whether the request asks for a comparison of groups rather than one data set.
+bool IsComparison(const RunRequest& request);
 
 }  // namespace sncurve

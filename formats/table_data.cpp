@@ -407,10 +407,37 @@ std::string HeaderKey(std::string_view name) {
 
 namespace {
 
-// The records of a table, and its order column when `withOrder` asks for it.
+// The column named `name` (compared by HeaderKey) among the header's, for the records' labels.
+Result<std::size_t, LoadError> FindLabelColumn(const std::vector<std::string>& header, int line,
+                                               const std::string& name, const std::string& path) {
+    std::optional<std::size_t> found;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        if (HeaderKey(header[c]) != HeaderKey(name)) continue;
+        if (found) {
+            LoadError error = MakeError(LoadError::Kind::kAmbiguousColumn, path, line);
+            error.column = static_cast<int>(*found) + 1;
+            error.otherColumn = static_cast<int>(c) + 1;
+            error.quantity = kLabelQuantity;
+            return Failure{std::move(error)};
+        }
+        found = c;
+    }
+    if (!found) {
+        LoadError error = MakeError(LoadError::Kind::kMissingColumn, path, line);
+        error.quantity = kLabelQuantity;
+        error.accepted = std::string(Trimmed(name));
+        error.found = QuotedNames(header);
+        return Failure{std::move(error)};
+    }
+    return *found;
+}
+
+// The records of a table, its order column when `withOrder` asks for it, and the field of column
+// `labelColumn` of every record when it is not empty.
 Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::string& path,
                                           const TableDialect& dialect,
-                                          const std::vector<std::string>& columns, bool withOrder) {
+                                          const std::vector<std::string>& columns, bool withOrder,
+                                          const std::string& labelColumn) {
     std::string_view body = text;
     if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         body.remove_prefix(kByteOrderMark.size());
@@ -433,6 +460,13 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
     if (!choice) return Failure{choice.Error()};
     const std::optional<std::size_t> orderColumn =
         withOrder ? FindOrderColumn(header.fields) : std::nullopt;
+    std::optional<std::size_t> labelIndex;
+    if (!labelColumn.empty()) {
+        const Result<std::size_t, LoadError> found =
+            FindLabelColumn(header.fields, headerNumber, labelColumn, path);
+        if (!found) return Failure{found.Error()};
+        labelIndex = *found;
+    }
 
     OrderedTable ordered;
     DataTable& table = ordered.table;
@@ -488,6 +522,17 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
             }
             ordered.order.push_back(*order);
         }
+        if (labelIndex) {
+            if (*labelIndex >= split.fields.size()) {
+                LoadError error = MakeError(LoadError::Kind::kMissingField, path, lines.Number());
+                error.record = static_cast<int>(table.size()) + 1;
+                error.column = static_cast<int>(*labelIndex) + 1;
+                error.columnName = header.fields[*labelIndex];
+                error.quantity = kLabelQuantity;
+                return Failure{std::move(error)};
+            }
+            ordered.labels.push_back(split.fields[*labelIndex]);
+        }
         const TestRecord record{values[0], values[1], values[2]};
         if (!FitsModel(record)) {
             LoadError error = MakeError(LoadError::Kind::kOutOfDomain, path, lines.Number());
@@ -521,12 +566,12 @@ Result<OrderedTable, LoadError> ReadOrderedTableData(const std::string& text,
                                                      const std::string& path,
                                                      const TableDialect& dialect,
                                                      const std::vector<std::string>& columns) {
-    return ReadTable(text, path, dialect, columns, true);
+    return ReadTable(text, path, dialect, columns, true, {});
 }
 
 LoadResult ReadTableData(const std::string& text, const std::string& path,
                          const TableDialect& dialect, const std::vector<std::string>& columns) {
-    Result<OrderedTable, LoadError> read = ReadTable(text, path, dialect, columns, false);
+    Result<OrderedTable, LoadError> read = ReadTable(text, path, dialect, columns, false, {});
     if (!read) return Failure{read.Error()};
     return std::move(read->table);
 }
@@ -544,6 +589,24 @@ Result<OrderedTable, LoadError> LoadOrderedTableData(const std::string& path,
     const Result<std::string, LoadError> text = ReadLimitedText(path);
     if (!text) return Failure{text.Error()};
     return ReadOrderedTableData(*text, path, dialect, columns);
+}
+
+LabelledResult ReadLabelledTableData(const std::string& text, const std::string& path,
+                                     const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn) {
+    Result<OrderedTable, LoadError> read =
+        ReadTable(text, path, dialect, columns, false, labelColumn);
+    if (!read) return Failure{read.Error()};
+    return LabelledTable{std::move(read->table), std::move(read->labels)};
+}
+
+LabelledResult LoadLabelledTableData(const std::string& path, const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn) {
+    const Result<std::string, LoadError> text = ReadLimitedText(path);
+    if (!text) return Failure{text.Error()};
+    return ReadLabelledTableData(*text, path, dialect, columns, labelColumn);
 }
 
 }  // namespace sncurve

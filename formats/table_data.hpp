@@ -75,7 +75,8 @@ LoadResult ReadTableData(const std::string& text, const std::string& path,
 // otherwise).
 struct OrderedTable {
     DataTable table;
-    std::vector<double> order;  // one per record; empty: no order column
+    std::vector<double> order;        // one per record; empty: no order column
+    std::vector<std::string> labels;  // one per record when a label column was asked for
 };
 
 // The records in the order of their order numbers, records of equal numbers in file order; in
@@ -87,6 +88,23 @@ Result<OrderedTable, LoadError> ReadOrderedTableData(const std::string& text,
                                                      const std::string& path,
                                                      const TableDialect& dialect,
                                                      const std::vector<std::string>& columns);
+
+// A table's records with the text of one more column, record by record.
+struct LabelledTable {
+    DataTable records;
+    std::vector<std::string> labels;  // empty when no label column was asked for
+};
+using LabelledResult = Result<LabelledTable, LoadError>;
+
+// What the errors about the label column name as its quantity.
+inline constexpr char kLabelQuantity[] = "group";
+
+// Reads the table as ReadTableData does, and the field of column `labelColumn` (a header name,
+// matched by HeaderKey; none when empty) of every record as its label.
+LabelledResult ReadLabelledTableData(const std::string& text, const std::string& path,
+                                     const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn);
 
 // The most bytes LoadTableData reads from a table, and from one of its lines. A million test
 // results with a few columns of notes fit; a device, an endless pipe or a file named by mistake
@@ -103,5 +121,10 @@ LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
 Result<OrderedTable, LoadError> LoadOrderedTableData(const std::string& path,
                                                      const TableDialect& dialect,
                                                      const std::vector<std::string>& columns);
+
+// Reads the file at `path` as ReadLabelledTableData does, within the limits of LoadTableData.
+LabelledResult LoadLabelledTableData(const std::string& path, const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn);
 
 }  // namespace sncurve

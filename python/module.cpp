@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "cli/argument_mode.hpp"
+#include "cli/comparison_run.hpp"
+#include "cli/comparison_text.hpp"
 #include "python/module_request.hpp"
 #include "search/search_settings.hpp"
 
@@ -105,6 +108,32 @@ py::tuple Analyse(std::vector<std::string> args, std::optional<std::string> tabl
     return py::make_tuple(text(a.resultText), text(a.json), text(a.svg), text(a.summary));
 }
 
+// The comparison of `sncurve ARGS --json -`: its JSON document and summary, nothing written.
+py::tuple Compare(std::vector<std::string> args) {
+    args.insert(args.end(), {"--json", "-"});
+    const CommandLine line = ParseArgumentMode(args);
+    if (line.action != CommandLine::Action::kRun) {
+        throw py::value_error(line.text.substr(0, line.text.find('\n')));
+    }
+    if (!IsComparison(line.request)) throw py::value_error(text::kNoGroup);
+    std::optional<Result<RunTexts, RunFault>> made;
+    {
+        const py::gil_scoped_release unlocked;
+        made.emplace(ComposeComparison(line.request));
+    }
+    if (!*made) {
+        if ((*made).Error().kind == RunFault::Kind::kFile) {
+            PyErr_SetString(PyExc_OSError, (*made).Error().message.c_str());
+            throw py::error_already_set();
+        }
+        throw py::value_error((*made).Error().message);
+    }
+    const auto text = [](const std::optional<std::string>& bytes) {
+        return py::bytes(bytes.value_or("")).attr("decode")("utf-8", "replace");
+    };
+    return py::make_tuple(text((*made)->json), text((*made)->summary));
+}
+
 }  // namespace
 }  // namespace sncurve
 
@@ -123,4 +152,7 @@ PYBIND11_MODULE(_sncurve, m) {
           "Runs the search and the analysis as `sncurve ARGS --json - --svg -` does, on the "
           "same data as search(). Returns (result file text, JSON document, SVG diagram, "
           "summary).");
+    m.def("compare", &sncurve::Compare, py::arg("args"),
+          "Compares the groups of several data files, or of one table's group column, as "
+          "`sncurve ARGS --json -` does. Returns (JSON document, summary).");
 }

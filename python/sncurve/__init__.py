@@ -17,7 +17,9 @@ options of the same names: ``model``, ``design``, ``at_life``, ``bootstrap``, ``
 """
 
 from ._api import analyse, search, staircase
+from ._comparison import Comparison, compare
 from ._results import Analysis, Search, Staircase
 from ._version import __version__
 
-__all__ = ["analyse", "search", "staircase", "Analysis", "Search", "Staircase", "__version__"]
+__all__ = ["analyse", "compare", "search", "staircase", "Analysis", "Comparison", "Search",
+           "Staircase", "__version__"]

@@ -405,7 +405,7 @@ TEST_F(ArgumentModeTest, UsageErrorsEndWithTwoBeforeAnyWork) {
         {"-n", "60"},
         {"-n", "sixty", "data.txt"},
         {"--unknown", "data.txt"},
-        {"data.txt", "other.txt"},
+        {"data.txt", "other.txt", "--group", "batch"},
         {"--columns", "Sa,N,flag", "data.txt"},
         {"--design", "0.1", "data.txt"},
         {"--design", "0.1,0.2", "data.txt"},
