@@ -15,7 +15,9 @@ using Json = nlohmann::ordered_json;
 
 // The escapes of an SVG text serve HTML as well: bytes a document should not hold shown as \xHH,
 // and & < > " ' as entities.
-std::string Escaped(std::string_view text) { return SvgText(text); }
+std::string Escaped(std::string_view text) {
+    return SvgText(text);
+}
 
 // A text of several lines, each escaped, the line feeds kept.
 std::string EscapedLines(std::string_view text) {
@@ -128,8 +130,8 @@ std::string DataSection(const HtmlReportParts& p, const Json& doc) {
     }
     if (!levels.empty()) rows.push_back({"Stress levels", FormatText("%zu", levels.size())});
     const Json& units = At(doc, "units");
-    rows.push_back({"Unit of Sa", At(units, "stress").is_string() ? Figure(At(units, "stress"))
-                                                                  : "none given"});
+    rows.push_back({"Unit of Sa",
+                    At(units, "stress").is_string() ? Figure(At(units, "stress")) : "none given"});
     rows.push_back({"Unit of N", Figure(At(units, "life"))});
     rows.push_back({"Model analysed", Figure(At(doc, "model"))});
     rows.push_back({"Program", Escaped(p.version)});
@@ -156,8 +158,9 @@ std::string CautionSection(const HtmlReportParts& p) {
 std::string QuoteSection(const HtmlReportParts& p) {
     const std::string body =
         p.quote.empty()
-            ? std::string("<p>The analysis gives no sentence to quote: see the cautions and the "
-                          "summary.</p>\n")
+            ? std::string(
+                  "<p>The analysis gives no sentence to quote: see the cautions and the "
+                  "summary.</p>\n")
             : "<blockquote class=\"quote\"><p>" + Escaped(p.quote) + "</p></blockquote>\n";
     return Section("quote", "To quote", body, false);
 }
@@ -182,11 +185,11 @@ std::string EstimateSection(const Json& doc) {
     }
     const std::string level =
         confidence.is_number() ? FormatText("%.6g %%", 100.0 * confidence.get<double>()) : "-";
-    std::string s = Table(FormatText("Maximum-likelihood estimate with two-sided %s intervals",
-                                     level.c_str()),
-                          {"Parameter", "Estimate", "Standard error", "Wald lower", "Wald upper",
-                           "Profile lower", "Profile upper"},
-                          rows);
+    std::string s =
+        Table(FormatText("Maximum-likelihood estimate with two-sided %s intervals", level.c_str()),
+              {"Parameter", "Estimate", "Standard error", "Wald lower", "Wald upper",
+               "Profile lower", "Profile upper"},
+              rows);
     s += "<p>Log-likelihood " + Figure(At(estimate, "log_likelihood")) + ".</p>\n";
     const Json& quantiles = At(doc, "quantiles");
     if (quantiles.is_array() && !quantiles.empty()) {
@@ -219,11 +222,11 @@ std::string ModelSection(const Json& doc) {
                         Figure(At(m, "log_likelihood")), Figure(At(m, "aic")),
                         Figure(At(m, "bic"))});
     }
-    return Section("models", "Models by AIC",
-                   Table("The models fitted, the lowest AIC first",
-                         {"Model", "Converged", "Parameters", "Log-likelihood", "AIC", "BIC"},
-                         rows),
-                   false);
+    return Section(
+        "models", "Models by AIC",
+        Table("The models fitted, the lowest AIC first",
+              {"Model", "Converged", "Parameters", "Log-likelihood", "AIC", "BIC"}, rows),
+        false);
 }
 
 std::string DesignSection(const Json& doc) {
@@ -236,16 +239,15 @@ std::string DesignSection(const Json& doc) {
                         Figure(At(d, "bootstrap"))});
     }
     const Json& first = design.front();
-    const std::string caption =
-        FormatText("Design line: one-sided lower bounds of N_p, p = %s, at %s confidence",
-                   Figure(At(first, "p")).c_str(),
-                   At(first, "confidence").is_number()
-                       ? FormatText("%.6g %%", 100.0 * At(first, "confidence").get<double>()).c_str()
-                       : "-");
-    std::string s = Table(caption,
-                          {"Sa", "N_p", "Quoted lower bound", "Method", "Wald", "Profile",
-                           "Bootstrap-t"},
-                          rows);
+    const std::string caption = FormatText(
+        "Design line: one-sided lower bounds of N_p, p = %s, at %s confidence",
+        Figure(At(first, "p")).c_str(),
+        At(first, "confidence").is_number()
+            ? FormatText("%.6g %%", 100.0 * At(first, "confidence").get<double>()).c_str()
+            : "-");
+    std::string s = Table(
+        caption, {"Sa", "N_p", "Quoted lower bound", "Method", "Wald", "Profile", "Bootstrap-t"},
+        rows);
     const Json& band = At(doc, "design_band");
     const Json& levels = At(band, "levels");
     if (levels.is_array() && !levels.empty()) {
@@ -265,11 +267,12 @@ std::string StrengthSection(const Json& doc) {
     for (const Json& l : strengths) {
         const Json& median = At(l, "median");
         const Json& design = At(l, "design");
-        const bool outside = At(median, "extrapolation") == true || At(design, "extrapolation") == true;
-        rows.push_back({Figure(At(l, "life")), Figure(At(median, "sa")), Figure(At(median, "lower")),
-                        Figure(At(design, "p")), Figure(At(design, "sa")),
-                        Figure(At(design, "lower")), Figure(At(design, "method")),
-                        outside ? "extrapolation" : ""});
+        const bool outside =
+            At(median, "extrapolation") == true || At(design, "extrapolation") == true;
+        rows.push_back({Figure(At(l, "life")), Figure(At(median, "sa")),
+                        Figure(At(median, "lower")), Figure(At(design, "p")),
+                        Figure(At(design, "sa")), Figure(At(design, "lower")),
+                        Figure(At(design, "method")), outside ? "extrapolation" : ""});
     }
     return Section("strength", "Fatigue strength at life",
                    Table("The strength Sa at each life, with one-sided lower bounds",
@@ -311,15 +314,15 @@ std::string SearchSection(const Json& doc) {
         for (const auto& [name, value] : r.items()) row.push_back(Figure(value));
         rows.push_back(std::move(row));
     }
-    const std::string caption =
-        FormatText("The search's repetitions (%s iterations each; the best is repetition %s)",
-                   Figure(At(search, "iterations")).c_str(),
-                   Figure(At(search, "best_repetition")).c_str());
+    const std::string caption = FormatText(
+        "The search's repetitions (%s iterations each; the best is repetition %s)",
+        Figure(At(search, "iterations")).c_str(), Figure(At(search, "best_repetition")).c_str());
     return Section("search", "Search", Table(caption, headings, rows), true);
 }
 
 // The members of an object as rows of name and value, nested objects named by their path.
-void FlatRows(const Json& value, const std::string& path, std::vector<std::vector<std::string>>& rows) {
+void FlatRows(const Json& value, const std::string& path,
+              std::vector<std::vector<std::string>>& rows) {
     if (value.is_object()) {
         for (const auto& [name, member] : value.items()) {
             FlatRows(member, path.empty() ? name : path + "." + name, rows);
@@ -341,11 +344,13 @@ void FlatRows(const Json& value, const std::string& path, std::vector<std::vecto
 // as a table of its figures.
 std::string FurtherSections(const Json& doc) {
     static const std::set<std::string, std::less<>> kShown = {
-        "schema_version", "cautions", "data",       "units",           "search",
-        "estimate",       "standard_errors",       "quantiles",       "intervals",
-        "quantile_grid",  "design",   "design_grid", "design_band",   "strength_at_life",
-        "model",          "models",   "lack_of_fit", "notes",         "lognormal",
-        "weibull_aic"};
+        "schema_version",  "cautions",         "data",
+        "units",           "search",           "estimate",
+        "standard_errors", "quantiles",        "intervals",
+        "quantile_grid",   "design",           "design_grid",
+        "design_band",     "strength_at_life", "model",
+        "models",          "lack_of_fit",      "notes",
+        "lognormal",       "weibull_aic"};
     std::string s;
     if (!doc.is_object()) return s;
     for (const auto& [name, value] : doc.items()) {
@@ -356,10 +361,10 @@ std::string FurtherSections(const Json& doc) {
         for (auto& row : rows) {
             if (row[0].empty()) row[0] = Heading(name);
         }
-        s += Section(("more-" + name).c_str(), Heading(name),
-                     Table(Heading(name) + ": every figure of the JSON document",
-                           {"Figure", "Value"}, rows),
-                     false);
+        s += Section(
+            ("more-" + name).c_str(), Heading(name),
+            Table(Heading(name) + ": every figure of the JSON document", {"Figure", "Value"}, rows),
+            false);
     }
     return s;
 }
@@ -380,10 +385,17 @@ std::string ScriptJson(std::string_view json) {
     s.reserve(json.size());
     for (const char c : json) {
         switch (c) {
-            case '<': s += "\\u003c"; break;
-            case '>': s += "\\u003e"; break;
-            case '&': s += "\\u0026"; break;
-            default: s += c;
+            case '<':
+                s += "\\u003c";
+                break;
+            case '>':
+                s += "\\u003e";
+                break;
+            case '&':
+                s += "\\u0026";
+                break;
+            default:
+                s += c;
         }
     }
     return s;
@@ -422,7 +434,8 @@ std::string FormatHtmlReport(const HtmlReportParts& p) {
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     s += "<meta name=\"generator\" content=\"" + Escaped(p.version) + "\">\n";
     s += "<title>" + Escaped(p.title) + "</title>\n<style>\n" + std::string(kStyle) +
-         "</style>\n</head>\n<body>\n<header>\n<h1>" + Escaped(p.title) + "</h1>\n</header>\n<main>\n";
+         "</style>\n</head>\n<body>\n<header>\n<h1>" + Escaped(p.title) +
+         "</h1>\n</header>\n<main>\n";
     s += CautionSection(p);
     s += QuoteSection(p);
     s += DataSection(p, doc);

@@ -84,12 +84,9 @@ TEST(HtmlReport, HoldsTheSentenceTheFiguresTheDiagramAndTheDocument) {
 
 TEST(HtmlReport, HostileTextsStayTextAndTheDocumentStillParses) {
     const std::string hostile[] = {
-        "</script><script>alert(1)</script>",
-        "<img src=x onerror=alert(1)>",
-        "\"'><svg onload=alert(1)>",
-        "a\x01\x1b[31mb\x7f",
-        "\xff\xfe broken UTF-8 \xc3",
-        "<!-- </style> & &amp;",
+        "</script><script>alert(1)</script>", "<img src=x onerror=alert(1)>",
+        "\"'><svg onload=alert(1)>",          "a\x01\x1b[31mb\x7f",
+        "\xff\xfe broken UTF-8 \xc3",         "<!-- </style> & &amp;",
     };
     for (const std::string& text : hostile) {
         SCOPED_TRACE(text);
