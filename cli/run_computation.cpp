@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/file_digest.hpp"
 #include "base/text_format.hpp"
 #include "cli/analysis_error_message.hpp"
 #include "cli/load_error_text.hpp"
@@ -99,8 +100,17 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
     if (r.design && steps.texts.Any()) {
         p.design = AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design);
     }
-    p.texts =
-        ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design ? &*p.design : nullptr);
+    // The HTML report names the bytes it describes; records held in memory have none.
+    std::string digest;
+    if (steps.texts.html) {
+        if (source.csvText) {
+            digest = Sha256Hex(*source.csvText);
+        } else if (source.IsFile()) {
+            digest = FileSha256(r.dataPath).value_or("");
+        }
+    }
+    p.texts = ComposeRunTexts(r, steps.texts, p.records, *p.analysis,
+                              p.design ? &*p.design : nullptr, digest);
     return p;
 }
 

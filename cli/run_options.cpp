@@ -7,6 +7,7 @@
 
 #include "base/text_format.hpp"
 #include "cli/probability_list.hpp"
+#include "cli/report_date.hpp"
 #include "cli/run_option_text.hpp"
 
 namespace sncurve {
@@ -40,6 +41,8 @@ std::string PlainFileFault(const RunRequest& r) {
 void AddRunOptions(CLI::App& cli, RunRequest& request, RunArguments& typed,
                    const char* threadsHelp) {
     cli.add_option("--json", request.jsonPath, text::kJsonHelp)->type_name("FILE");
+    cli.add_option("--html", request.htmlPath, text::kHtmlHelp)->type_name("FILE");
+    cli.add_flag("--html-date", typed.htmlDate, text::kHtmlDateHelp);
     cli.add_option("--title", request.title, text::kTitleHelp)->type_name("TEXT");
     cli.add_option("--unit", request.units.stress, text::kUnitHelp)->type_name("UNIT");
     cli.add_option("--life-unit", request.units.life, text::kLifeUnitHelp)
@@ -82,6 +85,12 @@ std::string ApplyRunArguments(const RunArguments& typed, RunRequest& request) {
     if (std::string fault = DesignArgumentsFault(typed.design); !fault.empty()) return fault;
     request.design = ToDesignOptions(typed.design, request.probabilities);
     request.probabilityPlotPath = typed.design.probabilityPlot;
+    if (typed.htmlDate && request.htmlPath.empty()) return text::kHtmlDateWithoutHtml;
+    if (!request.htmlPath.empty()) {
+        const Result<std::optional<std::string>, std::string> date = ReportDate(typed.htmlDate);
+        if (!date) return date.Error();
+        request.htmlDate = date->value_or("");
+    }
     return PlainFileFault(request);
 }
 

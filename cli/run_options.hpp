@@ -18,6 +18,7 @@ struct RunArguments {
     std::string delimiter;      // --delimiter
     std::string probabilities;  // -p, --probabilities
     DesignArguments design;     // --design and the rest of the design analysis's options
+    bool htmlDate = false;      // --html-date
 };
 
 // Adds the options both programs take, apart from DATA, to `cli`: --json, --title, --unit,

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "documents/design_text.hpp"
+#include "documents/html_report.hpp"
 #include "documents/probability_plot.hpp"
 #include "documents/report_summary.hpp"
 #include "documents/run_document.hpp"
@@ -56,12 +57,13 @@ TextSet TextsOf(const RunRequest& r) {
     return {.json = !r.jsonPath.empty(),
             .svg = !r.svgPath.empty(),
             .probabilityPlot = !r.probabilityPlotPath.empty(),
-            .summary = !r.quiet};
+            .summary = !r.quiet,
+            .html = !r.htmlPath.empty()};
 }
 
 RunTexts ComposeRunTexts(const RunRequest& r, const TextSet& wanted,
                          std::span<const TestRecord> records, const RunAnalysis& analysis,
-                         const DesignAnalysis* design) {
+                         const DesignAnalysis* design, const std::string& dataDigest) {
     const std::optional<int> iterations =
         r.search == RunRequest::Search::kRun ? std::optional<int>(r.iterations) : std::nullopt;
     RunTexts texts;
@@ -82,6 +84,23 @@ RunTexts ComposeRunTexts(const RunRequest& r, const TextSet& wanted,
     if (wanted.summary) {
         texts.summary = FormatShortSummary(analysis, design, Context(r, iterations));
         if (r.details) *texts.summary += Details(r, analysis, design);
+    }
+    if (wanted.html) {
+        // The report holds the other products as the request would write them.
+        const RunTexts parts = ComposeRunTexts(
+            r, {.json = true, .svg = true, .probabilityPlot = true}, records, analysis, design, "");
+        HtmlReportParts html;
+        html.title = r.title;
+        html.dataName = r.dataPath;
+        html.dataSha256 = dataDigest;
+        html.version = std::string(r.program) + " " SNCURVE_VERSION;
+        html.arguments = r.arguments;
+        html.date = r.htmlDate;
+        html.summary = FormatShortSummary(analysis, design, Context(r, iterations));
+        html.json = *parts.json;
+        html.diagramSvg = *parts.svg;
+        html.probabilityPlotSvg = parts.probabilityPlot.value_or("");
+        texts.html = FormatHtmlReport(html);
     }
     return texts;
 }

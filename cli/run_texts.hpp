@@ -17,13 +17,14 @@ struct TextSet {
     bool svg = false;
     bool probabilityPlot = false;  // composed when there is a design analysis
     bool summary = false;          // the short summary, with the full tables after --details
+    bool html = false;             // the report of all the others in one file
 
-    bool Any() const { return json || svg || probabilityPlot || summary; }
+    bool Any() const { return json || svg || probabilityPlot || summary || html; }
 };
 
 // The texts the request's outputs and summary need: the JSON document when `jsonPath` is set, the
 // diagram when `svgPath` is set, the probability plot when `probabilityPlotPath` is set, the
-// summary unless `quiet`.
+// summary unless `quiet`, the HTML report when `htmlPath` is set.
 TextSet TextsOf(const RunRequest& request);
 
 // The texts of one analysed run; each is there when it was composed.
@@ -32,12 +33,14 @@ struct RunTexts {
     std::optional<std::string> svg;
     std::optional<std::string> probabilityPlot;
     std::optional<std::string> summary;
+    std::optional<std::string> html;
 };
 
 // Composes the texts of `wanted` as the request describes them: the summary names the files and
-// the units of the request.
+// the units of the request; the HTML report names the data by `dataDigest`, the SHA-256 of its
+// bytes (empty: none).
 RunTexts ComposeRunTexts(const RunRequest& request, const TextSet& wanted,
                          std::span<const TestRecord> records, const RunAnalysis& analysis,
-                         const DesignAnalysis* design);
+                         const DesignAnalysis* design, const std::string& dataDigest);
 
 }  // namespace sncurve

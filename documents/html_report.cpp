@@ -1,6 +1,7 @@
 #include "documents/html_report.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
@@ -137,7 +138,8 @@ std::string DataSection(const HtmlReportParts& p, const Json& doc) {
     rows.push_back({"Program", Escaped(p.version)});
     std::string options;
     for (const std::string& a : p.arguments) {
-        options += (options.empty() ? "" : " ") + Escaped(a);
+        if (!options.empty()) options += ' ';
+        options += Escaped(a);
     }
     rows.push_back({"Options", "<code>" + options + "</code>"});
     if (!p.date.empty()) rows.push_back({"Date", Escaped(p.date)});
@@ -148,20 +150,75 @@ std::string DataSection(const HtmlReportParts& p, const Json& doc) {
     return Section("data", "Data and run", s + "</tbody>\n</table>\n", false);
 }
 
+// The lines of a text, without their line feeds.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A paragraph of the summary from its line `first` on: that line without its first `skip`
+// characters, then each following line indented by more than `indent` spaces, their wrapping
+// undone. With `sentence`, it ends with the line that ends a sentence.
+std::string Paragraph(const std::vector<std::string_view>& lines, std::size_t first,
+                      std::size_t skip, std::size_t indent, bool sentence) {
+    std::string s(lines[first].substr(skip));
+    for (std::size_t i = first + 1; i < lines.size(); ++i) {
+        if (sentence && s.ends_with('.')) break;
+        const std::string_view line = lines[i];
+        const std::size_t words = line.find_first_not_of(' ');
+        if (words == std::string_view::npos || words <= indent) break;
+        s += ' ';
+        s += line.substr(words);
+    }
+    return s;
+}
+
+// The summary's cautions, the lines of each after "CAUTION: " joined.
+std::vector<std::string> Cautions(std::string_view summary) {
+    static constexpr std::string_view kMark = "CAUTION: ";
+    const std::vector<std::string_view> lines = Lines(summary);
+    std::vector<std::string> cautions;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with(kMark)) {
+            cautions.push_back(Paragraph(lines, i, kMark.size(), 0, false));
+        }
+    }
+    return cautions;
+}
+
+// The summary's first sentence to quote, the one that starts "With ", its lines joined; empty when
+// it gives none.
+std::string Quote(std::string_view summary) {
+    const std::vector<std::string_view> lines = Lines(summary);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t words = lines[i].find_first_not_of(' ');
+        if (words != std::string_view::npos && lines[i].substr(words).starts_with("With ")) {
+            return Paragraph(lines, i, words, words == 0 ? 0 : words - 1, true);
+        }
+    }
+    return {};
+}
+
 std::string CautionSection(const HtmlReportParts& p) {
-    if (p.cautions.empty()) return Section("cautions", "Cautions", "<p>None.</p>\n", false);
+    const std::vector<std::string> cautions = Cautions(p.summary);
+    if (cautions.empty()) return Section("cautions", "Cautions", "<p>None.</p>\n", false);
     std::string s = "<ul class=\"cautions\">\n";
-    for (const std::string& c : p.cautions) s += "<li>" + Escaped(c) + "</li>\n";
+    for (const std::string& c : cautions) s += "<li>" + Escaped(c) + "</li>\n";
     return Section("cautions", "Cautions", s + "</ul>\n", false);
 }
 
 std::string QuoteSection(const HtmlReportParts& p) {
+    const std::string quote = Quote(p.summary);
     const std::string body =
-        p.quote.empty()
-            ? std::string(
-                  "<p>The analysis gives no sentence to quote: see the cautions and the "
-                  "summary.</p>\n")
-            : "<blockquote class=\"quote\"><p>" + Escaped(p.quote) + "</p></blockquote>\n";
+        quote.empty() ? std::string(
+                            "<p>The analysis gives no sentence to quote: see the cautions and the "
+                            "summary.</p>\n")
+                      : "<blockquote class=\"quote\"><p>" + Escaped(quote) + "</p></blockquote>\n";
     return Section("quote", "To quote", body, false);
 }
 
@@ -333,7 +390,10 @@ void FlatRows(const Json& value, const std::string& path,
         }
     } else if (value.is_array()) {
         std::string list;
-        for (const Json& item : value) list += (list.empty() ? "" : ", ") + Figure(item);
+        for (const Json& item : value) {
+            if (!list.empty()) list += ", ";
+            list += Figure(item);
+        }
         rows.push_back({Escaped(path), list});
     } else {
         rows.push_back({Escaped(path), Figure(value)});
@@ -425,8 +485,18 @@ tr,figure,svg,blockquote,caption{break-inside:avoid}thead{display:table-header-g
 
 }  // namespace
 
-std::string FormatHtmlReport(const HtmlReportParts& p) {
-    const Json doc = Json::parse(p.json, nullptr, false);
+std::string FormatHtmlReport(const HtmlReportParts& parts) {
+    const Json doc = Json::parse(parts.json, nullptr, false);
+    HtmlReportParts p = parts;
+    if (p.title.empty()) {
+        // As the diagram names a run: the data file and the model analysed, the Weibull line
+        // when the run has no design analysis.
+        const std::string model =
+            At(doc, "model").is_string() ? At(doc, "model").get<std::string>() : "weibull";
+        p.title = FormatText("S-N curve of %s, %s model",
+                             std::filesystem::path(p.dataName).filename().string().c_str(),
+                             model.c_str());
+    }
     std::string s =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "

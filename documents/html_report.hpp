@@ -7,18 +7,18 @@ namespace sncurve {
 
 // What the HTML report holds besides the JSON document, each part as the other products give it.
 struct HtmlReportParts {
-    std::string title;                   // the report's heading
-    std::string dataName;                // the data file as named on the command line
-    std::string dataSha256;              // of the data file's bytes, in hex; empty: none to hash
-    std::string version;                 // of the program, such as "sncurve 1.4.0"
+    std::string title;       // the report's heading; empty: one naming the data file and the model
+    std::string dataName;    // the data file as named on the command line
+    std::string dataSha256;  // of the data file's bytes, in hex; empty: none to hash
+    std::string version;     // of the program, such as "sncurve 1.4.0"
     std::vector<std::string> arguments;  // the options of the run, as given
     std::string date;                    // empty: no date in the file
-    std::vector<std::string> cautions;   // each one sentence, shown first
-    std::string quote;                   // the sentence to quote; empty: none
-    std::string summary;                 // the short summary as printed
-    std::string diagramSvg;              // the S-N diagram; empty: none
-    std::string probabilityPlotSvg;      // the residuals' probability plot; empty: none
-    std::string json;                    // the run's JSON document
+    // The short summary as printed; the report shows its cautions first and its sentence to quote
+    // in a box, in the same words.
+    std::string summary;
+    std::string diagramSvg;          // the S-N diagram; empty: none
+    std::string probabilityPlotSvg;  // the residuals' probability plot; empty: none
+    std::string json;                // the run's JSON document
 };
 
 // One self-contained HTML5 file: a content security policy that forbids every load from outside,

@@ -56,11 +56,11 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     // The texts as the command line composes them: the document and the diagram as --json and
     // --svg give them, the summary as a run that names neither file prints it.
     Result<RunProducts, ModuleFault> run =
-        RunModule(request, true, {.json = true, .svg = true, .summary = true});
+        RunModule(request, true, {.json = true, .svg = true, .summary = true, .html = true});
     if (!run) return Fault{run.Error()};
     RunTexts& texts = run->texts;
     return ModuleAnalysis{std::move(*run->resultText), std::move(*texts.json),
-                          std::move(*texts.svg), std::move(*texts.summary)};
+                          std::move(*texts.svg), std::move(*texts.summary), std::move(*texts.html)};
 }
 
 }  // namespace sncurve

@@ -47,8 +47,16 @@ HtmlReportParts SmallReport() {
     p.dataSha256 = std::string(64, 'a');
     p.version = "sncurve 9.9";
     p.arguments = {"steel.txt", "--html", "r.html"};
-    p.quote = "With 95 % confidence, 90 % of pieces survive.";
-    p.summary = "S-N curve of steel.txt\nData: 3 tests\n";
+    p.summary =
+        "S-N curve of steel.txt\n"
+        "CAUTION: BETA lies on its lower bound: the likelihood rises beyond it, so it is set\n"
+        "  by the bound.\n"
+        "Data: 3 tests\n"
+        "Design curve: N_10\n"
+        "  With 95 % confidence at each Sa (pointwise), 90 % of pieces survive the design line's\n"
+        "  life at that Sa.\n"
+        "Fatigue strength\n"
+        "  With 95 % confidence, 90 % of pieces survive 1e6 cycles at Sa = 20.9.\n";
     p.diagramSvg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">"
         "<defs><clipPath id=\"plot-area\"><rect/></clipPath></defs>"
@@ -67,8 +75,15 @@ TEST(HtmlReport, HoldsTheSentenceTheFiguresTheDiagramAndTheDocument) {
     EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\n"));
     EXPECT_NE(html.find("Content-Security-Policy\" content=\"default-src 'none'"),
               std::string::npos);
-    EXPECT_NE(html.find("<blockquote class=\"quote\"><p>" + p.quote + "</p></blockquote>"),
+    // The summary's caution and its first sentence to quote, in its words, the lines joined.
+    EXPECT_NE(html.find("<li>BETA lies on its lower bound: the likelihood rises beyond it, so it "
+                        "is set by the bound.</li>"),
               std::string::npos);
+    EXPECT_NE(html.find("<blockquote class=\"quote\"><p>With 95 % confidence at each Sa "
+                        "(pointwise), 90 % of pieces survive the design line&apos;s life at that "
+                        "Sa.</p></blockquote>"),
+              std::string::npos);
+    EXPECT_EQ(Count(html, "<blockquote"), 1u);
     // The estimate's table reads the parameters of whatever model the document carries.
     EXPECT_NE(html.find("<td>BETA</td><td>3</td><td>0.75</td>"), std::string::npos);
     // A further analysis is shown as a table of its figures.
@@ -94,9 +109,7 @@ TEST(HtmlReport, HostileTextsStayTextAndTheDocumentStillParses) {
         p.title = text;
         p.dataName = text;
         p.arguments = {text};
-        p.cautions = {text};
-        p.quote = text;
-        p.summary = text + "\n" + text;
+        p.summary = "CAUTION: " + text + "\n  With " + text + ".\n" + text;
         Json doc = Json::parse(p.json);
         doc["units"]["stress"] = text;
         doc["notes"] = {text};

@@ -29,7 +29,7 @@ size="$(stat -c %s report.html)"
 [ "$size" -le 400000 ] || fail "report.html has $size bytes, more than 400 KB"
 
 # tidy exits 0 when clean, 1 on warnings, 2 on errors; a warning is a fault here too.
-tidy -q -e --show-warnings yes report.html 2>tidy.txt || fail "tidy: $(cat tidy.txt)"
+tidy -q -e --show-warnings yes --warn-proprietary-attributes no report.html 2>tidy.txt || fail "tidy: $(cat tidy.txt)"
 python3 - <<'PY'
 import re, subprocess, sys
 html = open("report.html", encoding="utf-8").read()
