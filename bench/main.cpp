@@ -7,6 +7,7 @@
 #include "bench/likelihood_bench.hpp"
 #include "bench/random_fatigue_limit_bench.hpp"
 #include "bench/ratio_reporter.hpp"
+#include "bench/staircase_bench.hpp"
 #include "bench/whole_run_bench.hpp"
 
 // Runs the likelihood, whole-run, design, loading and random fatigue-limit benchmarks, then prints
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     RegisterDesignBenchmarks();
     RegisterLoadBenchmarks();
     RegisterRandomFatigueLimitBenchmarks();
+    RegisterStaircaseBenchmarks();
     if (scaling) RegisterScalingBenchmarks();
     RatioReporter reporter({
         {"likelihood / floor, example data", RatioOf::CpuTime, "LogLikelihood/prepared/example",

@@ -14,6 +14,8 @@ namespace sncurve {
 CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
     std::string iterations = std::to_string(kDefaultIterations);
     bool noResultFile = false;
+    bool staircase = false;
+    const CLI::Option* iterationsOption = nullptr;
     ProgramCommandLine program{
         .name = text::kProgramName,
         .description = text::kHelpDescription,
@@ -22,22 +24,24 @@ CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
         .threadsHelp = text::kThreadsHelp,
         .addOwn =
             [&](CLI::App& cli, RunRequest& request) {
-                cli.add_option("-n,--iterations", iterations, text::kIterationsHelp)
-                    ->type_name("N")
-                    ->default_str(iterations)
-                    ->check(CLI::Validator(
-                        [](std::string& value) {
-                            // Parsed here because CLI11 reads "010" as octal, and the count goes
-                            // into the result file's name.
-                            return ParseDecimalCount(value, 0, INT_MAX)
-                                       ? std::string()
-                                       : FormatText(text::kBadCount, 0, value.c_str());
-                        },
-                        ""));
+                iterationsOption =
+                    cli.add_option("-n,--iterations", iterations, text::kIterationsHelp)
+                        ->type_name("N")
+                        ->default_str(iterations)
+                        ->check(CLI::Validator(
+                            [](std::string& value) {
+                                // Parsed here because CLI11 reads "010" as octal, and the count
+                                // goes into the result file's name.
+                                return ParseDecimalCount(value, 0, INT_MAX)
+                                           ? std::string()
+                                           : FormatText(text::kBadCount, 0, value.c_str());
+                            },
+                            ""));
                 cli.add_option("-o,--output", request.resultPath, text::kOutputHelp)
                     ->type_name("FILE");
                 cli.add_option("--svg", request.svgPath, text::kSvgHelp)->type_name("FILE");
                 cli.add_flag("--no-result-file", noResultFile, text::kNoResultFileHelp);
+                cli.add_flag("--staircase", staircase, text::kStaircaseHelp);
             },
         .finish =
             [&](RunRequest& request) {
@@ -45,6 +49,19 @@ CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
                 request.iterations = *ParseDecimalCount(iterations, 0, INT_MAX);
                 if (noResultFile && !request.resultPath.empty()) {
                     return std::string(text::kOutputWithoutResultFile);
+                }
+                if (staircase) {
+                    // The S-N analysis's other options (--bootstrap, --model, --fix, --at-life) go
+                    // unused; these name an output or a search that would not be made.
+                    const char* clash = !request.resultPath.empty()     ? "-o"
+                                        : iterationsOption->count() > 0 ? "-n"
+                                        : !request.probabilityPlotPath.empty()
+                                            ? "--probability-plot"
+                                        : !request.htmlPath.empty() ? "--html"
+                                                                    : nullptr;
+                    if (clash != nullptr) return FormatText(text::kStaircaseWith, clash);
+                    request.staircase = true;
+                    noResultFile = true;
                 }
                 request.resultFile = !noResultFile;
                 if (request.resultPath.empty()) {

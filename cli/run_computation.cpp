@@ -8,10 +8,13 @@
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
 #include "cli/search_text.hpp"
+#include "cli/staircase_run.hpp"
 #include "formats/data_file.hpp"
 #include "formats/result_file_parse.hpp"
 #include "formats/table_data.hpp"
 #include "inference/data_summary.hpp"
+#include "inference/din50100_evaluation.hpp"
+#include "inference/standard_comparison.hpp"
 #include "model/censored_sample.hpp"
 
 namespace sncurve {
@@ -52,9 +55,23 @@ Result<DataTable, RunFault> ReadRecords(const RunRequest& r, const DataSource& s
     return std::move(*loaded);
 }
 
+// The DIN 50100 evaluation beside the analysed model's fit (the Weibull line's without a design
+// analysis), its likelihood bounded at the design's confidence.
+Din50100Report ReportDin50100(std::span<const TestRecord> records, const RunAnalysis& analysis,
+                              const DesignAnalysis* design) {
+    const Refinement& fit = design != nullptr ? design->fit : analysis.refined;
+    Din50100Report report;
+    report.evaluation = design != nullptr
+                            ? EvaluateDin50100(records, design->options.designConfidence)
+                            : EvaluateDin50100(records);
+    report.fit = CompareWithFit(report.evaluation, *fit.model, fit.estimate);
+    return report;
+}
+
 }  // namespace
 
 RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunSteps& steps) {
+    if (r.staircase) return ComputeStaircaseRun(r, source, steps);
     RunProducts p;
     Result<DataTable, RunFault> records = ReadRecords(r, source);
     if (!records) {
@@ -100,6 +117,14 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
     if (r.design && steps.texts.Any()) {
         p.design = AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design);
     }
+    if (steps.texts.Any() && HasHorizons(p.records)) {
+        p.din50100 = ReportDin50100(p.records, *p.analysis, p.design ? &*p.design : nullptr);
+    }
+    if (!r.standards.names.empty() && steps.texts.Any()) {
+        const CensoredSample sample = ToCensoredSample(p.records);
+        p.standards = ComputeStandards(sample, r.standards);
+        if (p.design) CompareWithDesign(p.standards, sample, *p.design);
+    }
     // The HTML report names the bytes it describes; records held in memory have none.
     std::string digest;
     if (steps.texts.html) {
@@ -109,8 +134,9 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
             digest = FileSha256(r.dataPath).value_or("");
         }
     }
-    p.texts = ComposeRunTexts(r, steps.texts, p.records, *p.analysis,
-                              p.design ? &*p.design : nullptr, digest);
+    p.texts =
+        ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design ? &*p.design : nullptr,
+                        {p.din50100 ? &*p.din50100 : nullptr, &p.standards, digest});
     return p;
 }
 

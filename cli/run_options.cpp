@@ -5,10 +5,12 @@
 #include <tuple>
 #include <vector>
 
+#include "base/number_text.hpp"
 #include "base/text_format.hpp"
 #include "cli/probability_list.hpp"
 #include "cli/report_date.hpp"
 #include "cli/run_option_text.hpp"
+#include "inference/standard_recipes.hpp"
 
 namespace sncurve {
 namespace {
@@ -34,6 +36,31 @@ std::string PlainFileFault(const RunRequest& r) {
             return FormatText(text::kTableOptionForPlainFile, option, r.dataPath.c_str(), lack);
     }
     return {};
+}
+
+// --standard, --slope, --standard-survival and --standard-confidence, each checked as it is
+// parsed: a recipe's name, a number (or data for the slope).
+void AddStandardOptions(CLI::App& cli, StandardArguments& typed) {
+    static const std::string names = StandardRecipeNames();
+    static const std::string badStandard = FormatText(text::kBadStandard, names.c_str());
+    cli.add_option("--standard", typed.names, FormatText(text::kStandardHelp, names.c_str()))
+        ->type_name("NAME")
+        ->allow_extra_args(false)
+        ->check(RefuseUnless([](const std::string& v) { return FindStandardRecipe(v) != nullptr; },
+                             badStandard.c_str()));
+    cli.add_option("--slope", typed.slope, text::kSlopeHelp)
+        ->type_name("M|data")
+        ->check(RefuseUnless([](const std::string& v) { return ParseSlopeChoice(v).has_value(); },
+                             text::kBadSlope));
+    const auto number = [](const std::string& v) { return ParseNumber(v).has_value(); };
+    cli.add_option("--standard-survival", typed.survival, text::kStandardSurvivalHelp)
+        ->type_name("S")
+        ->default_str(FormatText("%g", StandardOptions{}.survival))
+        ->check(RefuseUnless(number, text::kBadNumber));
+    cli.add_option("--standard-confidence", typed.confidence, text::kStandardConfidenceHelp)
+        ->type_name("C")
+        ->default_str(FormatText("%g", StandardOptions{}.confidence))
+        ->check(RefuseUnless(number, text::kBadNumber));
 }
 
 }  // namespace
@@ -68,6 +95,7 @@ void AddRunOptions(CLI::App& cli, RunRequest& request, RunArguments& typed,
             RefuseUnless([](const std::string& v) { return ParseProbabilityList(v).has_value(); },
                          text::kBadProbabilities));
     AddDesignOptions(cli, typed.design, threadsHelp);
+    AddStandardOptions(cli, typed.standards);
 }
 
 std::string ApplyRunArguments(const RunArguments& typed, RunRequest& request) {
@@ -85,6 +113,7 @@ std::string ApplyRunArguments(const RunArguments& typed, RunRequest& request) {
     if (std::string fault = DesignArgumentsFault(typed.design); !fault.empty()) return fault;
     request.design = ToDesignOptions(typed.design, request.probabilities);
     request.probabilityPlotPath = typed.design.probabilityPlot;
+    request.standards = ToStandardOptions(typed.standards, ReferenceLives(typed.design));
     if (typed.htmlDate && request.htmlPath.empty()) return text::kHtmlDateWithoutHtml;
     if (!request.htmlPath.empty()) {
         const Result<std::optional<std::string>, std::string> date = ReportDate(typed.htmlDate);

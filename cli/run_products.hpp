@@ -2,10 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/run_texts.hpp"
 #include "inference/design_analysis.hpp"
+#include "inference/din50100_comparison.hpp"
 #include "inference/run_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 #include "model/data_table.hpp"
 #include "search/search_results.hpp"
 
@@ -30,6 +33,10 @@ struct RunProducts {
     std::optional<SearchOutcome> outcome;   // the search read back, or the result file read
     std::optional<RunAnalysis> analysis;
     std::optional<DesignAnalysis> design;
+    std::optional<Din50100Report> din50100;  // when the data have horizons and a text needs it
+    // The standards' recipes the request names, each beside the design analysis when there is
+    // one; empty when it names none.
+    std::vector<StandardResult> standards;
     RunTexts texts;
     std::optional<RunFault> fault;  // what stopped the run
 };

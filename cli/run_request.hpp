@@ -7,6 +7,7 @@
 #include "documents/quantity_text.hpp"
 #include "formats/data_file.hpp"
 #include "inference/design_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
@@ -40,6 +41,10 @@ struct RunRequest {
     std::vector<double> probabilities = kDefaultProbabilities;  // increasing, each in (0, 1)
     std::optional<DesignOptions> design;  // none: no design analysis; else for `probabilities`
     std::vector<std::string> arguments;   // as given after the program's name, for the report
+    // The data are a staircase test in test order, evaluated instead of searched: no result file,
+    // the design's P and C for its sentence to quote and its bounds.
+    bool staircase = false;
+    StandardOptions standards;  // the standards' recipes; no names: none
 };
 
 }  // namespace sncurve

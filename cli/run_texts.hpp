@@ -3,10 +3,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/run_request.hpp"
 #include "inference/design_analysis.hpp"
+#include "inference/din50100_comparison.hpp"
 #include "inference/run_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 #include "model/data_table.hpp"
 
 namespace sncurve {
@@ -36,11 +39,18 @@ struct RunTexts {
     std::optional<std::string> html;
 };
 
+// What a run evaluated besides the S-N line, and what the HTML report names the data by.
+struct RunEvaluations {
+    const Din50100Report* din50100 = nullptr;  // adds its section to the summary, the details and
+                                               // the JSON document
+    const std::vector<StandardResult>* standards = nullptr;  // shown by every text; null: none
+    std::string dataDigest;  // the SHA-256 of the data's bytes; empty: none
+};
+
 // Composes the texts of `wanted` as the request describes them: the summary names the files and
-// the units of the request; the HTML report names the data by `dataDigest`, the SHA-256 of its
-// bytes (empty: none).
+// the units of the request; `evaluations` add their sections.
 RunTexts ComposeRunTexts(const RunRequest& request, const TextSet& wanted,
                          std::span<const TestRecord> records, const RunAnalysis& analysis,
-                         const DesignAnalysis* design, const std::string& dataDigest);
+                         const DesignAnalysis* design, const RunEvaluations& evaluations);
 
 }  // namespace sncurve

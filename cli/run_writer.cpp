@@ -71,7 +71,7 @@ RunFiles RunFilesOf(const RunRequest& r, const DataSource& source) {
     RunFiles files;
     if (source.IsFile()) files.inputs.push_back(r.dataPath);
     if (r.search == RunRequest::Search::kReadResultFile) files.inputs.push_back(r.resultPath);
-    if (r.search == RunRequest::Search::kRun && r.resultFile) {
+    if (r.search == RunRequest::Search::kRun && r.resultFile && !r.staircase) {
         files.outputs.push_back({RunProduct::kResultFile, r.resultPath});
     }
     if (!r.jsonPath.empty()) files.outputs.push_back({RunProduct::kJson, r.jsonPath});

@@ -267,6 +267,7 @@ std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* desig
         s += DesignLines(a, *design, terms, c);
         s += StrengthLines(a, *design, c);
     }
+    s += c.evaluations;
     s += SearchLine(a, c);
     for (const std::string& output : c.outputs) s += Wrapped("", PrintableText(output));
     return s;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/check.hpp"
+#include "base/number_text.hpp"
 #include "base/text_format.hpp"
 
 namespace sncurve {
@@ -40,6 +41,7 @@ class FixedParameterModel final : public Model {
     std::string_view Name() const override { return model_.Name(); }
     std::string_view Description() const override { return model_.Description(); }
     std::span<const char* const> ParameterNames() const override { return model_.ParameterNames(); }
+    std::span<const char* const> ParameterKeys() const override { return model_.ParameterKeys(); }
     ParameterBox Box() const override { return box_; }
     bool IsLogScale(Eigen::Index j) const override { return model_.IsLogScale(j); }
     Eigen::Index ScatterParameter() const override { return model_.ScatterParameter(); }
@@ -54,6 +56,9 @@ class FixedParameterModel final : public Model {
     LogQuantile LogQuantileLife(const Eigen::VectorXd& p, double log10Sa,
                                 double prob) const override {
         return model_.LogQuantileLife(p, log10Sa, prob);
+    }
+    double QuantileLife(const Eigen::VectorXd& p, double Sa, double prob) const override {
+        return model_.QuantileLife(p, Sa, prob);
     }
     Eigen::MatrixXd LogQuantileHessian(const Eigen::VectorXd& p, double log10Sa,
                                        double prob) const override {
@@ -88,9 +93,11 @@ std::string Problem(const Model& model, std::span<const FixedParameter> fixed) {
         }
         seen.push_back(j);
         if (!(f.value >= box.lower[j] && f.value <= box.upper[j])) {
-            return FormatText("%s = %g lies outside the range of %s's %s, %g to %g", f.name.c_str(),
-                              f.value, std::string(model.Name()).c_str(), f.name.c_str(),
-                              box.lower[j], box.upper[j]);
+            // In full, so that a value just beyond a bound does not read as the bound.
+            return FormatText("%s = %s lies outside the range of %s's %s, %s to %s", f.name.c_str(),
+                              ShortestText(f.value).c_str(), std::string(model.Name()).c_str(),
+                              f.name.c_str(), ShortestText(box.lower[j]).c_str(),
+                              ShortestText(box.upper[j]).c_str());
         }
     }
     if (static_cast<Eigen::Index>(seen.size()) >= model.Size()) {

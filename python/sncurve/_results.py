@@ -14,8 +14,10 @@ try:
 except ImportError:  # the tables are dictionaries of NumPy arrays then
     _pandas = None
 
-# The estimate's parameters, as the JSON document names them.
-_PARAMETERS = ("a1", "a0", "beta")
+# The members of the document's estimate that are not parameters of the model.
+_ESTIMATE_FIGURES = ("log_likelihood", "converged", "gap")
+# The parameters of the Weibull line, which the search estimates, as the documents name them.
+_SEARCH_PARAMETERS = ("a1", "a0", "beta")
 _METHODS = ("wald", "profile", "bootstrap")
 
 
@@ -79,28 +81,35 @@ class Analysis:
 
     @property
     def parameters(self) -> dict:
-        """The maximum-likelihood estimate of the Weibull line: a1, a0 and beta."""
-        return {k: self._document["estimate"][k] for k in _PARAMETERS}
+        """The maximum-likelihood estimate of the analysed model (see model), by its parameters'
+        names: a1, a0 and beta for the Weibull line, b1, b0 and sigma for the log-normal one."""
+        estimate = self._document["estimate"]
+        return {k: v for k, v in estimate.items() if k not in _ESTIMATE_FIGURES}
 
     @property
     def standard_errors(self) -> dict:
-        """The standard errors of a1, a0 and beta; None where there is none (see notes)."""
+        """The standard errors of the analysed model's parameters; None where there is none
+        (see notes)."""
         return dict(self._document["standard_errors"])
 
     @property
     def log_likelihood(self) -> Optional[float]:
-        """The log-likelihood at the estimate."""
+        """The log-likelihood of the analysed model at the estimate."""
         return self._document["estimate"]["log_likelihood"]
 
     @property
     def converged(self) -> bool:
-        """Whether the search's best repetition reached the maximum of the likelihood."""
+        """For the Weibull line, whether the search's best repetition reached the maximum of the
+        likelihood; for another model, whether its refinement reached the maximum."""
         return self._document["estimate"]["converged"]
 
     @property
     def aic(self) -> Optional[float]:
-        """The Weibull line's AIC; None without a design analysis."""
-        return self._document.get("weibull_aic")
+        """The analysed model's AIC; None without a design analysis."""
+        for row in self._document.get("models", []):
+            if row["name"] == self._document.get("model"):
+                return row["aic"]
+        return None
 
     @property
     def model(self) -> Optional[str]:
@@ -130,10 +139,32 @@ class Analysis:
         return _table(self._document.get("design", []), columns)
 
     @property
-    def strength_at_life(self) -> Optional[list]:
-        """The fatigue strength at each life of at_life, by increasing life; empty without
-        at_life, None where the data fix no slope."""
-        return copy.deepcopy(self._document.get("strength_at_life"))
+    def strength_at_life(self) -> Any:
+        """The fatigue strength at each life of at_life, by increasing life, a row for the
+        median curve and one for the design curve: life, confidence, curve ("median" or
+        "design"), p, sa, extrapolation, method, lower and each method's bound. No rows without
+        at_life, nor where the data fix no slope (every test at one stress level)."""
+        rows = [{"life": s["life"], "confidence": s["confidence"], "curve": curve, **s[curve]}
+                for s in self._document.get("strength_at_life") or []
+                for curve in ("median", "design")]
+        columns = ("life", "confidence", "curve", "p", "sa", "extrapolation", "method",
+                   "lower") + _METHODS
+        return _table(rows, columns)
+
+    @property
+    def din50100(self) -> Optional[dict]:
+        """The DIN 50100 evaluation of the finite life and the horizons (the finite-life line
+        and its pearl string, the horizons' probit line and exact likelihood, the knee, the
+        fitted model beside it, the cautions), as the JSON document's "din50100" section; None
+        when the data have no horizons (two levels or more, of two tests or more each, at or
+        below the highest run-out level)."""
+        return copy.deepcopy(self._document.get("din50100"))
+
+    @property
+    def standards(self) -> list:
+        """The standards' recipes asked for with standard=, in that order: each a dict of the
+        JSON document's figures (see the manual); empty without them."""
+        return copy.deepcopy(self._document.get("standards", []))
 
     @property
     def notes(self) -> list:
@@ -200,11 +231,64 @@ class Search:
     def repetitions(self) -> Any:
         """The repetitions as a table: rep (from 1), cost, a1, a0 and beta."""
         rows = [{"rep": k + 1, "cost": float(self._costs[k]),
-                 **dict(zip(_PARAMETERS, map(float, self._points[k])))}
+                 **dict(zip(_SEARCH_PARAMETERS, map(float, self._points[k])))}
                 for k in range(len(self._costs))]
-        return _table(rows, ("rep", "cost") + _PARAMETERS)
+        return _table(rows, ("rep", "cost") + _SEARCH_PARAMETERS)
 
     def __repr__(self) -> str:
         """One line: the repetitions and the best one."""
         return (f"<sncurve.Search: {len(self._costs)} repetitions, the best is repetition "
                 f"{self._best} with cost {self._costs[self._best - 1]:.10g}>")
+
+
+class Staircase:
+    """An evaluated staircase test: the command line's JSON document, diagram and summary.
+
+    to_dict() gives the document; dixon_mood, iabg and exact_likelihood its sections (None where
+    a method was not evaluated). In a notebook the object shows the staircase's diagram; repr()
+    and print() give the summary.
+    """
+
+    def __init__(self, document: str, svg: str, summary: str, data_file: Optional[str]) -> None:
+        self._document = json.loads(document)
+        self._document["data"]["path"] = data_file
+        self._svg = svg
+        self._summary = summary
+
+    def to_dict(self) -> dict:
+        """The command line's JSON document for the same data and options, as a dict."""
+        return copy.deepcopy(self._document)
+
+    @property
+    def dixon_mood(self) -> Optional[dict]:
+        """Dixon-Mood's figures: mean, sd, fallback, median_bounds and the sums; None if none."""
+        return copy.deepcopy(self._document["staircase"]["dixon_mood"])
+
+    @property
+    def iabg(self) -> Optional[dict]:
+        """The IABG variant's figures, in log10 Sa; None where it was not evaluated."""
+        return copy.deepcopy(self._document["staircase"]["iabg"])
+
+    @property
+    def exact_likelihood(self) -> Optional[dict]:
+        """The exact likelihood's estimate, bounds and strengths; None for too few tests."""
+        return copy.deepcopy(self._document["staircase"]["exact_likelihood"])
+
+    @property
+    def cautions(self) -> list:
+        """The cautions, each a dict of code and sentence."""
+        return copy.deepcopy(self._document["cautions"])
+
+    def svg(self) -> str:
+        """The staircase's diagram: every test as its mark, S_D with its interval."""
+        return self._svg
+
+    def _repr_svg_(self) -> str:
+        """The diagram, which a notebook shows for the object."""
+        return self._svg
+
+    def __repr__(self) -> str:
+        """The command line's summary: the short one, with the full tables after details=True."""
+        return self._summary
+
+    __str__ = __repr__

@@ -255,7 +255,7 @@ TEST_F(ArgumentModeTest, NoResultFileLeavesItOut) {
     EXPECT_FALSE(fs::exists(dir_ / "r.txt"));
 }
 
-TEST_F(ArgumentModeTest, DetailsPrintTheEstimateAndTheSearchInOneLine) {
+TEST_F(ArgumentModeTest, DetailsAddTheEstimateWithoutRepeatingTheSummary) {
     fs::create_directory(dir_ / "examples");
     fs::rename(dir_ / "synthetic.txt", dir_ / "examples" / "synthetic.txt");
     const CommandRun run = Sncurve(
@@ -263,19 +263,24 @@ TEST_F(ArgumentModeTest, DetailsPrintTheEstimateAndTheSearchInOneLine) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(Read("examples/synthetic_MinCompare_itMax500.txt").empty());
-    EXPECT_NE(run.out.find("Data: 30 records (27 failures, 3 run-outs)"), std::string::npos);
 
     const json d = json::parse(Read("examples/run.json"));
-    // After the short summary, the estimate comes first; the search follows in one line naming
-    // the result file.
-    const std::size_t details = run.out.find("Data: 30 records");
-    EXPECT_LT(run.out.find("Maximum-likelihood estimate"), run.out.find("Search: ", details));
+    // The short summary's data, search and outputs stand once; the estimate block follows them.
+    const auto count = [&run](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = run.out.find(text); at != std::string::npos;
+             at = run.out.find(text, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (const char* once : {"Data: ", "Search: ", "JSON: examples/run.json\n"}) {
+        EXPECT_EQ(count(once), 1U) << once << run.out;
+    }
+    EXPECT_LT(run.out.find("Search: "), run.out.find("Maximum-likelihood estimate"));
     EXPECT_NE(
         run.out.find(FormatText("(repetition %d) lies", d["search"]["best_repetition"].get<int>())),
         std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("; examples/synthetic_MinCompare_itMax500.txt holds its curve.\n"),
-              std::string::npos)
         << run.out;
     const json& e = d["estimate"];
     const json& se = d["standard_errors"];
@@ -292,7 +297,6 @@ TEST_F(ArgumentModeTest, DetailsPrintTheEstimateAndTheSearchInOneLine) {
                       "A larger -n (for example -n 1000) may bring the result file's curve closer"),
                   std::string::npos);
     }
-    EXPECT_NE(run.out.find("JSON: examples/run.json\n"), std::string::npos);
 }
 
 TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
@@ -306,13 +310,14 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(keys(d),
-              (Names{"bootstrap",      "cautions",    "curve",           "data",
-                     "design",         "design_band", "design_grid",     "estimate",
-                     "intervals",      "lack_of_fit", "lognormal",       "model",
-                     "models",         "notes",       "quantile_grid",   "quantiles",
-                     "schema_version", "search",      "standard_errors", "strength_at_life",
-                     "units",          "weibull_aic"}));
+    // The data have two horizons (250 and 200, three tests each), hence "din50100".
+    EXPECT_EQ(
+        keys(d),
+        (Names{"bootstrap",        "cautions",    "curve",          "data",     "design",
+               "design_band",      "design_grid", "din50100",       "estimate", "intervals",
+               "lack_of_fit",      "lognormal",   "model",          "models",   "notes",
+               "quantile_grid",    "quantiles",   "schema_version", "search",   "standard_errors",
+               "strength_at_life", "units",       "weibull_aic"}));
     EXPECT_EQ(d["cautions"], json::array());
     EXPECT_EQ(keys(d["curve"]),
               (Names{"design_c", "design_confidence", "design_method", "median_c", "quantile_c",
@@ -494,10 +499,12 @@ TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
          "suspended, survived; the columns found are: \"Sa\", \"N\". Choose the columns with "
          "--columns.\n"},
         {{"words.csv"},
-         "sncurve: Error: file words.csv, line 3, column 3 (\"Status\"): expected a number or a "
+         "sncurve: Error: file words.csv, line 3, column 3 (\"Status\"): expected a decimal number "
+         "or a "
          "status such as failure or run-out, found \"cracked?\".\n"},
         {{"text.csv"},
-         "sncurve: Error: file text.csv, line 4, column 2 (\"N\"): expected a number, found "
+         "sncurve: Error: file text.csv, line 4, column 2 (\"N\"): expected a decimal number, "
+         "found "
          "\"about 2e6\".\n"},
         {{"short.tsv"},
          "sncurve: Error: file short.tsv, line 2 ends before column 3 (\"flag\", the flag "
@@ -576,7 +583,7 @@ TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
         {{"-n", "5", "--bootstrap", "0", "--json", "r\x1B.json", name},
          {"result file d\\x1B[2J\\x07_MinCompare_itMax5.txt", "S-N curve of d\\x1B[2J\\x07.txt,",
           "JSON: r\\x1B.json\n"}},
-        {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a number"}},
+        {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a decimal number"}},
         {{"no\x1B[2J.txt"}, {"cannot open the data file no\\x1B[2J.txt"}},
         {{"-n", "\x1B[2J", "data.txt"}, {"got \"\\x1B[2J\""}},
     };
@@ -591,6 +598,52 @@ TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
             const auto byte = static_cast<unsigned char>(c);
             EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
         }
+    }
+}
+
+TEST_F(ArgumentModeTest, StaircaseEvaluatesTheTestsInTheirOrderWithoutASearch) {
+    fs::copy_file(SourceDir() / "examples" / "s34mnv_staircase.txt", dir_ / "s34mnv.txt");
+    const CommandRun run = Sncurve(
+        {"--staircase", "s34mnv.txt", "--unit", "MPa", "--json", "s.json", "--svg", "s.svg"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Staircase evaluation of s34mnv.txt"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("10.60 MPa *"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("JSON: s.json"), std::string::npos) << run.out;
+    // No search, so no result file: the folder holds the fixture's two data files, the staircase
+    // and the two outputs.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 5);
+    const json document = json::parse(Read("s.json"));
+    EXPECT_DOUBLE_EQ(document["staircase"]["dixon_mood"]["mean"].get<double>(), 282.0);
+    EXPECT_DOUBLE_EQ(document["staircase"]["dixon_mood"]["sd"].get<double>(), 10.6);
+    EXPECT_NE(Read("s.svg").find("S_D = 282.0 (Dixon-Mood)"), std::string::npos);
+
+    // A table in another row order whose order column gives the test order: the same figures.
+    std::string table = "Sa [MPa];N;status;Test no\n";
+    std::istringstream plain(Read("s34mnv.txt"));
+    std::vector<std::string> rows;
+    int order = 0;
+    for (std::string sa, n, flag; plain >> sa >> n >> flag;) {
+        rows.push_back(sa + ";" + n + ";" + (flag == "1" ? "failed" : "run-out") + ";" +
+                       std::to_string(++order) + "\n");
+    }
+    std::reverse(rows.begin(), rows.end());
+    for (const std::string& row : rows) table += row;
+    Write("s34mnv.csv", table);
+    const CommandRun fromTable = Sncurve({"--staircase", "s34mnv.csv", "--json", "t.json"});
+    ASSERT_EQ(fromTable.exitStatus, 0) << fromTable.err;
+    EXPECT_EQ(json::parse(Read("t.json"))["staircase"], document["staircase"]);
+
+    // Options that ask for a search or its outputs are usage errors.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--staircase", "-n", "5", "s34mnv.txt"},
+          std::vector<std::string>{"--staircase", "-o", "r.txt", "s34mnv.txt"}}) {
+        const CommandRun refused = Sncurve(args);
+        EXPECT_EQ(refused.exitStatus, 2) << args[1];
+        EXPECT_NE(
+            refused.err.find("--staircase evaluates a staircase without a search: " + args[1]),
+            std::string::npos)
+            << refused.err;
     }
 }
 
