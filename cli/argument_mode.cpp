@@ -26,7 +26,8 @@ std::string ComparisonFault(const RunRequest& r) {
     }
     for (const auto& [set, option] :
          {std::pair{!r.resultPath.empty(), "-o"},
-          std::pair{!r.probabilityPlotPath.empty(), "--probability-plot"}}) {
+          std::pair{!r.probabilityPlotPath.empty(), "--probability-plot"},
+          std::pair{!r.htmlPath.empty(), "--html"}}) {
         if (set) return FormatText(text::kNotInComparison, option);
     }
     return {};
@@ -89,7 +90,8 @@ CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
                                         : iterationsOption->count() > 0 ? "-n"
                                         : !request.probabilityPlotPath.empty()
                                             ? "--probability-plot"
-                                            : nullptr;
+                                        : !request.htmlPath.empty() ? "--html"
+                                                                    : nullptr;
                     if (clash != nullptr) return FormatText(text::kStaircaseWith, clash);
                     request.staircase = true;
                     noResultFile = true;

@@ -29,6 +29,7 @@ CommandLine ParseProgramCommandLine(const std::vector<std::string>& args,
     CommandLine line;
     RunRequest& request = line.request;
     request.program = program.name;
+    request.arguments = args;
     RunArguments typed;
 
     CLI::App cli(program.description, program.name);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/file_digest.hpp"
 #include "base/text_format.hpp"
 #include "cli/analysis_error_message.hpp"
 #include "cli/load_error_text.hpp"
@@ -124,9 +125,18 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
         p.standards = ComputeStandards(sample, r.standards);
         if (p.design) CompareWithDesign(p.standards, sample, *p.design);
     }
+    // The HTML report names the bytes it describes; records held in memory have none.
+    std::string digest;
+    if (steps.texts.html) {
+        if (source.csvText) {
+            digest = Sha256Hex(*source.csvText);
+        } else if (source.IsFile()) {
+            digest = FileSha256(r.dataPath).value_or("");
+        }
+    }
     p.texts =
         ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design ? &*p.design : nullptr,
-                        p.din50100 ? &*p.din50100 : nullptr, p.standards);
+                        {p.din50100 ? &*p.din50100 : nullptr, &p.standards, digest});
     return p;
 }
 

@@ -14,6 +14,13 @@ inline constexpr char kUsageError[] = "%s: %s\n";
 inline constexpr char kSeeHelp[] = "Run '%s --help' for the options.\n";
 
 inline constexpr char kJsonHelp[] = "also write the run as JSON to FILE (- : standard output)";
+inline constexpr char kHtmlHelp[] =
+    "also write a self-contained HTML report to FILE (- : standard output)";
+inline constexpr char kHtmlDateHelp[] =
+    "date the HTML report: the day of SOURCE_DATE_EPOCH if set, else today (UTC)";
+inline constexpr char kHtmlDateWithoutHtml[] = "--html-date: there is no --html report to date";
+inline constexpr char kBadSourceDateEpoch[] =
+    "SOURCE_DATE_EPOCH: expected a count of seconds for the HTML report's date, got \"%s\"";
 inline constexpr char kUnitHelp[] = "unit of Sa for the text and the diagram, such as MPa";
 inline constexpr char kLifeUnitHelp[] = "unit of N for the text and the diagram";
 inline constexpr char kTitleHelp[] = "title of the diagram (default: names the data and model)";

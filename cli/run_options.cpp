@@ -8,6 +8,7 @@
 #include "base/number_text.hpp"
 #include "base/text_format.hpp"
 #include "cli/probability_list.hpp"
+#include "cli/report_date.hpp"
 #include "cli/run_option_text.hpp"
 #include "inference/standard_recipes.hpp"
 
@@ -67,6 +68,8 @@ void AddStandardOptions(CLI::App& cli, StandardArguments& typed) {
 void AddRunOptions(CLI::App& cli, RunRequest& request, RunArguments& typed,
                    const char* threadsHelp) {
     cli.add_option("--json", request.jsonPath, text::kJsonHelp)->type_name("FILE");
+    cli.add_option("--html", request.htmlPath, text::kHtmlHelp)->type_name("FILE");
+    cli.add_flag("--html-date", typed.htmlDate, text::kHtmlDateHelp);
     cli.add_option("--title", request.title, text::kTitleHelp)->type_name("TEXT");
     cli.add_option("--unit", request.units.stress, text::kUnitHelp)->type_name("UNIT");
     cli.add_option("--life-unit", request.units.life, text::kLifeUnitHelp)
@@ -112,6 +115,12 @@ std::string ApplyRunArguments(const RunArguments& typed, RunRequest& request) {
     request.groups.model = typed.design.model;
     request.probabilityPlotPath = typed.design.probabilityPlot;
     request.standards = ToStandardOptions(typed.standards, ReferenceLives(typed.design));
+    if (typed.htmlDate && request.htmlPath.empty()) return text::kHtmlDateWithoutHtml;
+    if (!request.htmlPath.empty()) {
+        const Result<std::optional<std::string>, std::string> date = ReportDate(typed.htmlDate);
+        if (!date) return date.Error();
+        request.htmlDate = date->value_or("");
+    }
     return PlainFileFault(request);
 }
 

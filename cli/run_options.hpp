@@ -20,6 +20,7 @@ struct RunArguments {
     std::string probabilities;    // -p, --probabilities
     DesignArguments design;       // --design and the rest of the design analysis's options
     StandardArguments standards;  // --standard and the recipes' options
+    bool htmlDate = false;        // --html-date
 };
 
 // Adds the options both programs take, apart from DATA, to `cli`: --json, --title, --unit,

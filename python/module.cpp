@@ -105,7 +105,8 @@ py::tuple Analyse(std::vector<std::string> args, std::optional<std::string> tabl
     const auto text = [](const std::string& bytes) {
         return py::bytes(bytes).attr("decode")("utf-8", "replace");
     };
-    return py::make_tuple(text(a.resultText), text(a.json), text(a.svg), text(a.summary));
+    return py::make_tuple(text(a.resultText), text(a.json), text(a.svg), text(a.summary),
+                          text(a.html));
 }
 
 // The comparison of `sncurve ARGS --json -`: its JSON document and summary, nothing written.
@@ -151,7 +152,7 @@ PYBIND11_MODULE(_sncurve, m) {
           py::arg("n"), py::arg("flag"), py::arg("output"),
           "Runs the search and the analysis as `sncurve ARGS --json - --svg -` does, on the "
           "same data as search(). Returns (result file text, JSON document, SVG diagram, "
-          "summary).");
+          "summary, HTML report).");
     m.def("compare", &sncurve::Compare, py::arg("args"),
           "Compares the groups of several data files, or of one table's group column, as "
           "`sncurve ARGS --json -` does. Returns (JSON document, summary).");

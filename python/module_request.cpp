@@ -59,12 +59,13 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     // The texts as the command line composes them: the document and the diagram as --json and
     // --svg give them, the summary as a run that names neither file prints it.
     Result<RunProducts, ModuleFault> run =
-        RunModule(request, true, {.json = true, .svg = true, .summary = true});
+        RunModule(request, true, {.json = true, .svg = true, .summary = true, .html = true});
     if (!run) return Fault{run.Error()};
     RunTexts& texts = run->texts;
     // A staircase has no search, so no result file.
     return ModuleAnalysis{run->resultText.value_or(""), std::move(*texts.json),
-                          std::move(*texts.svg), std::move(*texts.summary)};
+                          std::move(*texts.svg), std::move(*texts.summary),
+                          texts.html.value_or("")};
 }
 
 }  // namespace sncurve

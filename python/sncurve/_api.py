@@ -298,5 +298,5 @@ def staircase(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
                    life_unit=life_unit, title=title, details=details, format=format,
                    columns=columns, delimiter=delimiter, decimal_comma=decimal_comma)
     request = _Request(data, sa, n, failed, None, options)
-    _, document, svg, summary = request.run(_sncurve.analyse)
+    _, document, svg, summary, _ = request.run(_sncurve.analyse)
     return Staircase(document, svg, summary, data_file=request.data_file)

@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import copy
 import json
+from html import escape as html_escape
 from typing import Any, Optional, Sequence
 
 import numpy as np
@@ -56,13 +57,14 @@ class Analysis:
     """
 
     def __init__(self, result_file_text: str, document: str, svg: str, summary: str,
-                 data_file: Optional[str]) -> None:
+                 html: str, data_file: Optional[str]) -> None:
         self._result_file_text = result_file_text
         self._document = json.loads(document)
         # Data held in memory come from no file.
         self._document["data"]["file"] = data_file
         self._svg = svg
         self._summary = summary
+        self._html = html
 
     def to_dict(self) -> dict:
         """The command line's JSON document for the same data and options, as a dict.
@@ -172,6 +174,17 @@ class Analysis:
     def svg(self) -> str:
         """The S-N diagram as a standalone SVG document, as the command line's --svg writes it."""
         return self._svg
+
+    def html(self) -> str:
+        """The whole run as one self-contained HTML report, as the command line's --html writes
+        it: cautions, the sentence to quote, the diagrams, the tables and the JSON document."""
+        return self._html
+
+    def _repr_html_(self) -> str:
+        """The HTML report in a notebook, in a frame of its own so that its style stays its own
+        and no script runs in it."""
+        return ('<iframe sandbox="" style="width:100%;height:40em;border:1px solid #ccc" '
+                'srcdoc="' + html_escape(self._html, quote=True) + '"></iframe>')
 
     def _repr_svg_(self) -> str:
         """The S-N diagram, which a notebook shows in place of the object."""

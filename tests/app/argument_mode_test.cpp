@@ -444,6 +444,43 @@ TEST_F(ArgumentModeTest, DrawsTheDiagramAndNeverOverAnInput) {
     EXPECT_EQ(Read("data.txt"), before);
 }
 
+TEST_F(ArgumentModeTest, HtmlReportCarriesTheRunAndADateOnlyWhenAsked) {
+    const auto run = [this](std::vector<std::string> args) {
+        for (const char* arg : {"-n", "60", "--bootstrap", "50", "--no-result-file", "-q"}) {
+            args.push_back(arg);
+        }
+        args.push_back("data.txt");
+        return Sncurve(args);
+    };
+    ASSERT_EQ(run({"--html", "a.html", "--json", "a.json"}).exitStatus, 0);
+    const std::string html = Read("a.html");
+    const std::string script = "<script type=\"application/json\" id=\"sncurve-json\">\n";
+    const std::size_t begin = html.find(script);
+    ASSERT_NE(begin, std::string::npos);
+    EXPECT_EQ(json::parse(html.substr(begin + script.size(),
+                                      html.find("</script>") - begin - script.size())),
+              json::parse(Read("a.json")));
+    EXPECT_NE(html.find("<th scope=\"row\">SHA-256 of its bytes</th><td>"), std::string::npos);
+    EXPECT_EQ(html.find("<th scope=\"row\">Date</th>"), std::string::npos);
+
+    ::setenv("SOURCE_DATE_EPOCH", "86400", 1);
+    const CommandRun dated = run({"--html", "b.html"});
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(dated.exitStatus, 0) << dated.err;
+    EXPECT_NE(Read("b.html").find("<th scope=\"row\">Date</th><td>1970-01-02</td>"),
+              std::string::npos);
+
+    // A date with no report, or a report over another output, is a fault of the command line.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--html-date"},
+          std::vector<std::string>{"--html", "x.out", "--json", "x.out"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CommandRun refused = run(args);
+        EXPECT_EQ(refused.exitStatus, 2) << refused.err;
+        EXPECT_FALSE(fs::exists(dir_ / "x.out"));
+    }
+}
+
 TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
     Write("no_flag.csv", "Sa,N\n200,1e5\n");
     Write("text.csv", "# bench 2\nSa,N,flag\n200,1e5,1\n150,about 2e6,0\n");

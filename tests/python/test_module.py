@@ -64,6 +64,12 @@ def test_dictionary_diagram_and_result_file_are_the_programs(request, program, t
     assert result.to_dict() == document
     assert result.svg() == (tmp_path / "run.svg").read_text()
     assert result._repr_svg_() == result.svg()
+    # The HTML report carries the same document; a notebook shows it in a frame without scripts.
+    report = result.html()
+    assert report.startswith("<!DOCTYPE html>")
+    embedded = report.split('<script type="application/json" id="sncurve-json">\n')[1]
+    assert json.loads(embedded.split("</script>")[0]) == document
+    assert result._repr_html_().startswith('<iframe sandbox="" ')
     if written:
         assert result.result_file_text == text == result_file.read_text()
     else:
