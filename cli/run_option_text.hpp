@@ -17,7 +17,7 @@ inline constexpr char kJsonHelp[] = "also write the run as JSON to FILE (- : sta
 inline constexpr char kHtmlHelp[] =
     "also write a self-contained HTML report to FILE (- : standard output)";
 inline constexpr char kHtmlDateHelp[] =
-    "date the HTML report: the day of SOURCE_DATE_EPOCH if set, else today (UTC)";
+    "date the HTML report (today, or the day of SOURCE_DATE_EPOCH)";
 inline constexpr char kHtmlDateWithoutHtml[] = "--html-date: there is no --html report to date";
 inline constexpr char kBadSourceDateEpoch[] =
     "SOURCE_DATE_EPOCH: expected a count of seconds for the HTML report's date, got \"%s\"";

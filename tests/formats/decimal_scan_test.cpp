@@ -44,7 +44,10 @@ std::string ReadByTheLibrary(std::string text) {
         long consumed = 0;
         const int converted = std::fscanf(in.get(), "%lf%ln", &value, &consumed);
         if (converted != 1) return trace + (converted == 0 ? "|fail:" : "|end:") + Rest(in.get());
-        trace += "|" + std::to_string(consumed) + ":" + Exact(value);
+        trace += '|';
+        trace += std::to_string(consumed);
+        trace += ':';
+        trace += Exact(value);
     }
 }
 
@@ -58,7 +61,10 @@ std::string ReadByScanDecimal(std::string text) {
             return trace + (s.outcome == ScanOutcome::kNotANumber ? "|fail:" : "|end:") +
                    Rest(in.get());
         }
-        trace += "|" + std::to_string(s.consumed) + ":" + Exact(s.value);
+        trace += '|';
+        trace += std::to_string(s.consumed);
+        trace += ':';
+        trace += Exact(s.value);
     }
 }
 

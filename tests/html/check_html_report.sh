@@ -20,11 +20,14 @@ cd "$out"
 name="$(basename "$data")"
 fail() { echo "check_html_report: $*" >&2; exit 1; }
 
-"$sncurve" "$name" -n 200 --bootstrap 200 --threads 2 --unit MPa --at-life 1e6 \
-  --html report.html --json report.json >summary.txt
-"$sncurve" "$name" -n 200 --bootstrap 200 --threads 2 --unit MPa --at-life 1e6 \
-  --no-result-file --html again.html -q
-cmp report.html again.html || fail "the same run gave other bytes"
+run() {
+  "$sncurve" "$name" -n 200 --bootstrap 200 --threads 2 --unit MPa --at-life 1e6 \
+    --html report.html --json report.json
+}
+run >summary.txt
+mv report.html first.html
+run >/dev/null
+cmp first.html report.html || fail "the same run gave other bytes"
 size="$(stat -c %s report.html)"
 [ "$size" -le 400000 ] || fail "report.html has $size bytes, more than 400 KB"
 

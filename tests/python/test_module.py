@@ -206,8 +206,9 @@ def test_errors_raise_the_programs_messages(program, tmp_path):
 def test_the_package_has_a_version_and_only_its_own_names(program):
     assert sncurve.__version__ == program.run("--version").stdout.split()[1]
     public = {name for name in dir(sncurve) if not name.startswith("_")}
-    assert public == set(sncurve.__all__) - {"__version__"} == {"analyse", "search", "Analysis",
-                                                                  "Search"}
+    assert public == set(sncurve.__all__) - {"__version__"} == {
+        "analyse", "compare", "search", "staircase", "Analysis", "Comparison", "Search",
+        "Staircase"}
 
 
 def test_a_path_is_data_whatever_it_starts_with(synthetic, monkeypatch):
