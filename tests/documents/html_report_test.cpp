@@ -123,7 +123,8 @@ TEST(HtmlReport, HostileTextsStayTextAndTheDocumentStillParses) {
         EXPECT_FALSE(MarkupHolds(html, "onload"));
         EXPECT_FALSE(MarkupHolds(html, "alert"));
         EXPECT_EQ(Count(html, "<!--"), 0u);
-        for (const unsigned char c : html) {
+        for (const char byte : html) {
+            const auto c = static_cast<unsigned char>(byte);
             EXPECT_TRUE(c >= 0x20 || c == '\n') << "control byte " << int(c);
             if (c < 0x20 && c != '\n') break;
         }

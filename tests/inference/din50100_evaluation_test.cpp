@@ -74,9 +74,9 @@ TEST(EvaluatePearlString, MovesTheFailuresToTheMeanLoadAndRanksThem) {
     ASSERT_EQ(e.points.size(), 5U);
     const double shifted[] = {41875.58103968, 46744.91729038, 62635.53022239, 93489.83458077,
                               104688.95259921};
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < 5; ++i) {
         ExpectRelative(e.points[i].shiftedN, shifted[i], 1e-10);
-        ExpectRelative(e.points[i].probability, (3.0 * (i + 1) - 1.0) / 16.0);
+        ExpectRelative(e.points[i].probability, (3.0 * static_cast<double>(i + 1) - 1.0) / 16.0);
     }
     ASSERT_TRUE(e.scatter);
     ExpectRelative(e.scatter->slope, 4.841571117513799, 1e-10);

@@ -139,7 +139,9 @@ TEST(Staircase, NamesTheFirstTestThatBreaksTheUpAndDownRule) {
         EXPECT_DOUBLE_EQ(a.sequence.step, 10.0) << c.name;
         if (c.firstBreak > 0) {
             EXPECT_DOUBLE_EQ(a.sequence.expectedLevel, c.expectedLevel) << c.name;
-            EXPECT_DOUBLE_EQ(a.sequence.breakLevel, c.levels[c.firstBreak - 1]) << c.name;
+            EXPECT_DOUBLE_EQ(a.sequence.breakLevel,
+                             c.levels[static_cast<std::size_t>(c.firstBreak - 1)])
+                << c.name;
             // The methods that need the rule give nothing; the exact likelihood still runs.
             EXPECT_FALSE(a.dixonMood.estimated) << c.name;
             EXPECT_FALSE(a.iabg.estimated) << c.name;
