@@ -20,14 +20,24 @@ std::string Escaped(std::string_view text) {
     return SvgText(text);
 }
 
-// A text of several lines, each escaped, the line feeds kept.
-std::string EscapedLines(std::string_view text) {
-    std::string s;
+// The lines of a text, without their line feeds.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        s += Escaped(text.substr(start, end - start));
-        if (end < text.size()) s += '\n';
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
+    }
+    return lines;
+}
+
+// A text of several lines, each escaped, the line feeds kept.
+std::string EscapedLines(std::string_view text) {
+    const std::vector<std::string_view> lines = Lines(text);
+    std::string s;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        s += Escaped(lines[i]);
+        if (i + 1 < lines.size() || text.ends_with('\n')) s += '\n';
     }
     return s;
 }
@@ -148,17 +158,6 @@ std::string DataSection(const HtmlReportParts& p, const Json& doc) {
         s += "<tr><th scope=\"row\">" + row[0] + "</th><td>" + row[1] + "</td></tr>\n";
     }
     return Section("data", "Data and run", s + "</tbody>\n</table>\n", false);
-}
-
-// The lines of a text, without their line feeds.
-std::vector<std::string_view> Lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // A paragraph of the summary from its line `first` on: that line without its first `skip`
