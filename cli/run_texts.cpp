@@ -2,11 +2,9 @@
 
 #include <filesystem>
 
-#include "documents/design_text.hpp"
 #include "documents/probability_plot.hpp"
-#include "documents/report_summary.hpp"
+#include "documents/run_details.hpp"
 #include "documents/run_document.hpp"
-#include "documents/run_summary.hpp"
 #include "documents/short_summary.hpp"
 #include "documents/sn_diagram.hpp"
 
@@ -35,18 +33,6 @@ SummaryContext Context(const RunRequest& r, std::optional<int> iterations) {
     }
     if (!r.details) c.outputs.push_back("--details adds the full tables.");
     return c;
-}
-
-// The full tables of today after the short summary: the search's or the report's account and
-// the design analysis.
-std::string Details(const RunRequest& r, const RunAnalysis& analysis,
-                    const DesignAnalysis* design) {
-    std::string s = "\n";
-    s += r.search == RunRequest::Search::kRun
-             ? FormatRunSummary(analysis, design, r.iterations)
-             : FormatSummary(analysis, r.probabilities, r.dataPath, r.resultPath);
-    if (design != nullptr) s += FormatDesignAnalysis(*design, r.units);
-    return s;
 }
 
 }  // namespace
@@ -80,7 +66,10 @@ RunTexts ComposeRunTexts(const RunRequest& r, const TextSet& wanted,
     }
     if (wanted.summary) {
         texts.summary = FormatShortSummary(analysis, design, Context(r, iterations));
-        if (r.details) *texts.summary += Details(r, analysis, design);
+        if (r.details) {
+            *texts.summary +=
+                FormatDetails(analysis, design, {iterations, r.probabilities, r.units});
+        }
     }
     return texts;
 }

@@ -274,10 +274,10 @@ TEST_F(ArgumentModeTest, DetailsAddTheEstimateWithoutRepeatingTheSummary) {
         }
         return n;
     };
-    for (const char* once : {"Data: ", "Search: ", "JSON: examples/run.json\n"}) {
+    for (const char* once : {"Data: ", "Search of the Weibull line", "JSON: examples/run.json\n"}) {
         EXPECT_EQ(count(once), 1U) << once << run.out;
     }
-    EXPECT_LT(run.out.find("Search: "), run.out.find("Maximum-likelihood estimate"));
+    EXPECT_LT(run.out.find("Search of"), run.out.find("Maximum-likelihood estimate"));
     EXPECT_NE(
         run.out.find(FormatText("(repetition %d) lies", d["search"]["best_repetition"].get<int>())),
         std::string::npos)
@@ -292,11 +292,8 @@ TEST_F(ArgumentModeTest, DetailsAddTheEstimateWithoutRepeatingTheSummary) {
             << run.out;
     }
     EXPECT_EQ(run.out.find("NOT converged"), std::string::npos) << run.out;
-    if (!e["converged"].get<bool>()) {
-        EXPECT_NE(run.out.find(
-                      "A larger -n (for example -n 1000) may bring the result file's curve closer"),
-                  std::string::npos);
-    }
+    // The advice to search longer stands once, in the short summary's search line.
+    EXPECT_LE(count("(for example"), 1U) << run.out;
 }
 
 TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
