@@ -1,5 +1,6 @@
 #include "cli/run_computation.hpp"
 
+#include <memory>
 #include <utility>
 
 #include "base/text_format.hpp"
@@ -11,6 +12,8 @@
 #include "formats/result_file_parse.hpp"
 #include "formats/table_data.hpp"
 #include "inference/data_summary.hpp"
+#include "inference/design_analysis.hpp"
+#include "inference/run_analysis.hpp"
 #include "model/censored_sample.hpp"
 
 namespace sncurve {
@@ -93,14 +96,14 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
         p.fault = DataFault(DescribeAnalysisError(analysed.Error(), r.dataPath));
         return p;
     }
-    p.analysis = std::move(*analysed);
+    p.analysis = std::make_shared<const RunAnalysis>(std::move(*analysed));
     // The design analysis serves the texts; with none of them wanted its bootstrap is not worth
     // the wait.
     if (r.design && steps.texts.Any()) {
-        p.design = AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design);
+        p.design = std::make_shared<const DesignAnalysis>(
+            AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design));
     }
-    p.texts =
-        ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design ? &*p.design : nullptr);
+    p.texts = ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design.get());
     return p;
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/run_texts.hpp"
-#include "inference/design_analysis.hpp"
-#include "inference/run_analysis.hpp"
 #include "model/data_table.hpp"
 #include "search/search_results.hpp"
 
 namespace sncurve {
+
+struct DesignAnalysis;
+struct RunAnalysis;
 
 // Why a run stopped, with its message (without the program's name).
 struct RunFault {
@@ -28,8 +30,9 @@ struct RunProducts {
     DataTable records;
     std::optional<std::string> resultText;  // the search's result file, when the search ran
     std::optional<SearchOutcome> outcome;   // the search read back, or the result file read
-    std::optional<RunAnalysis> analysis;
-    std::optional<DesignAnalysis> design;
+    // Held by pointer so that this header needs neither analysis's definition.
+    std::shared_ptr<const RunAnalysis> analysis;
+    std::shared_ptr<const DesignAnalysis> design;
     RunTexts texts;
     std::optional<RunFault> fault;  // what stopped the run
 };

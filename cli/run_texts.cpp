@@ -7,6 +7,8 @@
 #include "documents/run_document.hpp"
 #include "documents/short_summary.hpp"
 #include "documents/sn_diagram.hpp"
+#include "inference/design_analysis.hpp"
+#include "inference/run_analysis.hpp"
 
 namespace sncurve {
 namespace {

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "cli/run_request.hpp"
-#include "inference/design_analysis.hpp"
-#include "inference/run_analysis.hpp"
 #include "model/data_table.hpp"
 
 namespace sncurve {
+
+struct DesignAnalysis;
+struct RunAnalysis;
 
 // Which texts of an analysed run to compose.
 struct TextSet {

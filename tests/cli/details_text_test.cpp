@@ -40,11 +40,17 @@ std::string DetailsOf(const std::string& text) {
 }
 
 // The text with its wrapped lines joined.
-std::string Unwrapped(std::string text) {
-    for (std::size_t at = text.find("\n  "); at != std::string::npos; at = text.find("\n  ", at)) {
-        text.replace(at, 3, " ");
+std::string Unwrapped(const std::string& text) {
+    std::string joined;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 3, "\n  ") == 0) {
+            joined += ' ';
+            at += 2;
+        } else {
+            joined += text[at];
+        }
     }
-    return text;
+    return joined;
 }
 
 TEST_F(DetailsText, IsOneTextOfShortLinesInBothPrograms) {
@@ -69,13 +75,17 @@ TEST_F(DetailsText, IsOneTextOfShortLinesInBothPrograms) {
             ASSERT_FALSE(details.empty()) << sncurve.output;
             EXPECT_EQ(DetailsOf(report.output), details) << report.output;
             for (const ProgramRun* run : {&sncurve, &report}) {
-                // A line of words without a figure is a sentence, not a table's row: once only.
+                // A line of words without a figure or a column's gap is a sentence, not a
+                // table's heading or row: once only.
                 std::map<std::string, int> sentences;
                 for (const std::string& line : testing::Lines(run->output)) {
                     EXPECT_LE(line.size(), 100U) << line;
+                    const std::string words =
+                        line.substr(std::min(line.find_first_not_of(' '), line.size()));
                     const bool figures = std::any_of(line.begin(), line.end(),
                                                      [](char c) { return c >= '0' && c <= '9'; });
-                    if (line.size() >= 40 && !figures) ++sentences[line];
+                    const bool columns = words.find("   ") != std::string::npos;
+                    if (words.size() >= 40 && !figures && !columns) ++sentences[line];
                 }
                 for (const auto& [line, count] : sentences) EXPECT_EQ(count, 1) << line;
             }

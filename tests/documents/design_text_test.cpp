@@ -9,6 +9,7 @@
 
 #include "base/text_format.hpp"
 #include "documents/caution_text.hpp"
+#include "model/model.hpp"
 #include "model/weibull_line.hpp"
 #include "tests/support/sample_files.hpp"
 

@@ -88,10 +88,11 @@ TEST_F(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
             RunReport({data, result, "-o", svg, "-p", "0.1,0.5,0.9", "--details"});
         EXPECT_EQ(run.exitStatus, 0) << run.errors;
         // The short summary's lines wrap where the file's name ends.
-        std::string joined = run.output;
-        for (std::size_t at = joined.find("\n  "); at != std::string::npos;
-             at = joined.find("\n  ", at)) {
-            joined.replace(at, 3, " ");
+        std::string joined;
+        for (std::size_t at = 0; at < run.output.size(); ++at) {
+            const bool wrap = run.output.compare(at, 3, "\n  ") == 0;
+            joined += wrap ? ' ' : run.output[at];
+            at += wrap ? 2 : 0;
         }
         EXPECT_NE(joined.find(c.verdict), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("2 run-outs"), std::string::npos) << run.output;
