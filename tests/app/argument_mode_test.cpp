@@ -366,7 +366,7 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
     EXPECT_EQ(d["search"]["iterations"], 20);
     EXPECT_EQ(d["search"]["result_file"], "data_MinCompare_itMax20.txt");
     // The summary steps aside to standard error, and -q drops it.
-    EXPECT_NE(run.err.find("result file data_MinCompare_itMax20.txt"), std::string::npos);
+    EXPECT_NE(run.err.find(" data_MinCompare_itMax20.txt"), std::string::npos) << run.err;
     const CommandRun quiet = Sncurve({"-n", "20", "data.txt", "--json", "-", "-p", "0.5", "-q",
                                       "--bootstrap", "99", "--at-life", "1e6", "--threads", "1"});
     EXPECT_EQ(quiet.err, "");
@@ -538,7 +538,7 @@ TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
     Write("cells.csv", "Sa (\x1B]0;owned\x07),N,flag\n200,1e5,1\nabout 150,2e6,0\n");
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
         {{"-n", "5", "--bootstrap", "0", "--json", "r\x1B.json", name},
-         {"result file d\\x1B[2J\\x07_MinCompare_itMax5.txt", "S-N curve of d\\x1B[2J\\x07.txt,",
+         {" d\\x1B[2J\\x07_MinCompare_itMax5.txt", "S-N curve of d\\x1B[2J\\x07.txt,",
           "JSON: r\\x1B.json\n"}},
         {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a number"}},
         {{"no\x1B[2J.txt"}, {"cannot open the data file no\\x1B[2J.txt"}},

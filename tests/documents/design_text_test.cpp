@@ -263,7 +263,7 @@ TEST(FormatDesignAnalysis, ShowsFixedParametersAndTheLackOfFit) {
     const std::size_t at = text.find("observed N_50");
     ASSERT_NE(at, std::string::npos);
     // The heading, five levels, the note and the verdict, which takes two lines when it flags.
-    const bool flags = Has(text, "the model does not follow the data there");
+    const bool flags = !Has(text, "Every observed median lies within");
     EXPECT_EQ(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n'),
               1 + 5 + 1 + (flags ? 2 : 1));
     // Half the tests at 100 ran out: no observed median there, and the text says why.
