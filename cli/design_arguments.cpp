@@ -11,6 +11,7 @@
 
 #include "base/number_text.hpp"
 #include "base/text_format.hpp"
+#include "inference/design_analysis.hpp"
 #include "model/model_catalogue.hpp"
 
 namespace sncurve {

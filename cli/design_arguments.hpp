@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "inference/design_analysis.hpp"
+#include "inference/design_options.hpp"
+#include "model/fixed_parameter.hpp"
 
 namespace CLI {
 class App;

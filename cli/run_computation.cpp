@@ -1,5 +1,6 @@
 #include "cli/run_computation.hpp"
 
+#include <memory>
 #include <utility>
 
 #include "base/file_digest.hpp"
@@ -13,7 +14,10 @@
 #include "formats/result_file_parse.hpp"
 #include "formats/table_data.hpp"
 #include "inference/data_summary.hpp"
+#include "inference/design_analysis.hpp"
+#include "inference/din50100_comparison.hpp"
 #include "inference/din50100_evaluation.hpp"
+#include "inference/run_analysis.hpp"
 #include "inference/standard_comparison.hpp"
 #include "model/censored_sample.hpp"
 
@@ -111,14 +115,16 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
         p.fault = DataFault(DescribeAnalysisError(analysed.Error(), r.dataPath));
         return p;
     }
-    p.analysis = std::move(*analysed);
+    p.analysis = std::make_shared<const RunAnalysis>(std::move(*analysed));
     // The design analysis serves the texts; with none of them wanted its bootstrap is not worth
     // the wait.
     if (r.design && steps.texts.Any()) {
-        p.design = AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design);
+        p.design = std::make_shared<const DesignAnalysis>(
+            AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design));
     }
     if (steps.texts.Any() && HasHorizons(p.records)) {
-        p.din50100 = ReportDin50100(p.records, *p.analysis, p.design ? &*p.design : nullptr);
+        p.din50100 = std::make_shared<const Din50100Report>(
+            ReportDin50100(p.records, *p.analysis, p.design.get()));
     }
     if (!r.standards.names.empty() && steps.texts.Any()) {
         const CensoredSample sample = ToCensoredSample(p.records);
@@ -134,9 +140,8 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
             digest = FileSha256(r.dataPath).value_or("");
         }
     }
-    p.texts =
-        ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design ? &*p.design : nullptr,
-                        {p.din50100 ? &*p.din50100 : nullptr, &p.standards, digest});
+    p.texts = ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design.get(),
+                              {p.din50100.get(), &p.standards, digest});
     return p;
 }
 

@@ -6,7 +6,7 @@
 
 #include "documents/quantity_text.hpp"
 #include "formats/data_file.hpp"
-#include "inference/design_analysis.hpp"
+#include "inference/design_options.hpp"
 #include "inference/standard_recipes.hpp"
 #include "search/search_settings.hpp"
 

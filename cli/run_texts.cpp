@@ -2,16 +2,17 @@
 
 #include <filesystem>
 
-#include "documents/design_text.hpp"
 #include "documents/din50100_text.hpp"
 #include "documents/html_report.hpp"
 #include "documents/probability_plot.hpp"
-#include "documents/report_summary.hpp"
+#include "documents/run_details.hpp"
 #include "documents/run_document.hpp"
-#include "documents/run_summary.hpp"
 #include "documents/short_summary.hpp"
 #include "documents/sn_diagram.hpp"
 #include "documents/standards_text.hpp"
+#include "inference/design_analysis.hpp"
+#include "inference/din50100_comparison.hpp"
+#include "inference/run_analysis.hpp"
 
 namespace sncurve {
 namespace {
@@ -38,18 +39,6 @@ SummaryContext Context(const RunRequest& r, std::optional<int> iterations) {
     }
     if (!r.details) c.outputs.push_back("--details adds the full tables.");
     return c;
-}
-
-// The full tables of today after the short summary: the search's or the report's account and
-// the design analysis.
-std::string Details(const RunRequest& r, const RunAnalysis& analysis,
-                    const DesignAnalysis* design) {
-    std::string s = "\n";
-    s += r.search == RunRequest::Search::kRun
-             ? FormatRunSummary(analysis, design, r.iterations)
-             : FormatSummary(analysis, r.probabilities, r.dataPath, r.resultPath);
-    if (design != nullptr) s += FormatDesignAnalysis(*design, r.units);
-    return s;
 }
 
 }  // namespace
@@ -118,7 +107,8 @@ RunTexts ComposeRunTexts(const RunRequest& r, const TextSet& wanted,
         texts.summary = summary();
         if (r.details) {
             *texts.summary +=
-                Details(r, analysis, design) + FormatStandardsDetails(standards, r.units);
+                FormatDetails(analysis, design, {iterations, r.probabilities, r.units}) +
+                FormatStandardsDetails(standards, r.units);
         }
         if (r.details && din50100 != nullptr) {
             *texts.summary += "\n" + FormatDin50100Details(din50100->evaluation, r.units);

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "cli/run_request.hpp"
-#include "inference/design_analysis.hpp"
-#include "inference/din50100_comparison.hpp"
-#include "inference/run_analysis.hpp"
 #include "inference/standard_recipes.hpp"
 #include "model/data_table.hpp"
 
 namespace sncurve {
+
+struct DesignAnalysis;
+struct Din50100Report;
+struct RunAnalysis;
 
 // Which texts of an analysed run to compose.
 struct TextSet {

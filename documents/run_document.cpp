@@ -13,6 +13,7 @@
 #include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/lognormal_line.hpp"
+#include "model/model.hpp"
 #include "model/weibull_line.hpp"
 #include "search/search_settings.hpp"
 

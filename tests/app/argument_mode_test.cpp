@@ -274,10 +274,10 @@ TEST_F(ArgumentModeTest, DetailsAddTheEstimateWithoutRepeatingTheSummary) {
         }
         return n;
     };
-    for (const char* once : {"Data: ", "Search: ", "JSON: examples/run.json\n"}) {
+    for (const char* once : {"Data: ", "Search of the Weibull line", "JSON: examples/run.json\n"}) {
         EXPECT_EQ(count(once), 1U) << once << run.out;
     }
-    EXPECT_LT(run.out.find("Search: "), run.out.find("Maximum-likelihood estimate"));
+    EXPECT_LT(run.out.find("Search of"), run.out.find("Maximum-likelihood estimate"));
     EXPECT_NE(
         run.out.find(FormatText("(repetition %d) lies", d["search"]["best_repetition"].get<int>())),
         std::string::npos)
@@ -292,11 +292,8 @@ TEST_F(ArgumentModeTest, DetailsAddTheEstimateWithoutRepeatingTheSummary) {
             << run.out;
     }
     EXPECT_EQ(run.out.find("NOT converged"), std::string::npos) << run.out;
-    if (!e["converged"].get<bool>()) {
-        EXPECT_NE(run.out.find(
-                      "A larger -n (for example -n 1000) may bring the result file's curve closer"),
-                  std::string::npos);
-    }
+    // The advice to search longer stands once, in the short summary's search line.
+    EXPECT_LE(count("(for example"), 1U) << run.out;
 }
 
 TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
@@ -370,7 +367,7 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
     EXPECT_EQ(d["search"]["iterations"], 20);
     EXPECT_EQ(d["search"]["result_file"], "data_MinCompare_itMax20.txt");
     // The summary steps aside to standard error, and -q drops it.
-    EXPECT_NE(run.err.find("result file data_MinCompare_itMax20.txt"), std::string::npos);
+    EXPECT_NE(run.err.find(" data_MinCompare_itMax20.txt"), std::string::npos) << run.err;
     const CommandRun quiet = Sncurve({"-n", "20", "data.txt", "--json", "-", "-p", "0.5", "-q",
                                       "--bootstrap", "99", "--at-life", "1e6", "--threads", "1"});
     EXPECT_EQ(quiet.err, "");
@@ -581,7 +578,7 @@ TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
     Write("cells.csv", "Sa (\x1B]0;owned\x07),N,flag\n200,1e5,1\nabout 150,2e6,0\n");
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
         {{"-n", "5", "--bootstrap", "0", "--json", "r\x1B.json", name},
-         {"result file d\\x1B[2J\\x07_MinCompare_itMax5.txt", "S-N curve of d\\x1B[2J\\x07.txt,",
+         {" d\\x1B[2J\\x07_MinCompare_itMax5.txt", "S-N curve of d\\x1B[2J\\x07.txt,",
           "JSON: r\\x1B.json\n"}},
         {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a decimal number"}},
         {{"no\x1B[2J.txt"}, {"cannot open the data file no\\x1B[2J.txt"}},

@@ -1,13 +1,17 @@
-#include "documents/report_summary.hpp"
+#include "documents/run_details.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <span>
 
-#include "base/printable_text.hpp"
 #include "base/text_format.hpp"
-#include "documents/quantity_text.hpp"
+#include "documents/analysed_estimate.hpp"
+#include "documents/design_text.hpp"
+#include "documents/details_text.hpp"
+#include "inference/design_analysis.hpp"
+#include "inference/run_analysis.hpp"
 #include "model/box_place.hpp"
 #include "model/search_space.hpp"
 
@@ -21,15 +25,6 @@ constexpr double kForeignCostRelative = 1e-4;
 // 1-based like ParamVector, slot 0 unused.
 constexpr const char* kParamNames[] = {"", "a1", "a0", "BETA"};
 
-// A life or a stress in the one format of the text: four significant digits, as "%.4g" writes
-// them (to_chars, which also keeps a table of many levels quick).
-std::string Quantity(double value) {
-    char buffer[32];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 4);
-    return std::string(buffer, end.ptr);
-}
-
 // `text` right-aligned in `width` columns.
 std::string Right(const std::string& text, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
@@ -38,23 +33,6 @@ std::string Right(const std::string& text, std::size_t width) {
 // "failure probability 10 % (survival 90 %)" in the short form of a column heading.
 std::string ProbabilityHeading(double p) {
     return PercentText(p) + " (survival " + PercentText(1.0 - p) + ")";
-}
-
-std::string Header(const std::string& dataPath, const std::string& resultPath) {
-    return FormatText("S-N report\n  data file     %s\n  result file   %s\n",
-                      PrintableText(dataPath).c_str(), PrintableText(resultPath).c_str());
-}
-
-std::string DataSection(const RunAnalysis& a) {
-    const DataSummary& d = a.data;
-    std::string s = "\nTest data\n";
-    s += FormatText("  records        %5d\n", d.n);
-    s += FormatText("  failures       %5d\n", d.failures);
-    s += FormatText("  run-outs       %5d   (%.1f %% censored)\n", d.runouts,
-                    100.0 * d.runouts / d.n);
-    s += FormatText("  stress levels  %5zu   (Sa %s to %s)\n", d.levels.size(),
-                    Quantity(d.minSa).c_str(), Quantity(d.maxSa).c_str());
-    return s;
 }
 
 const char* PlaceNote(BoxPlace place) {
@@ -70,7 +48,7 @@ const char* PlaceNote(BoxPlace place) {
 }
 
 std::string RepetitionSection(const RunAnalysis& a) {
-    std::string s = "\nRepetitions of the run\n";
+    std::string s = "\nRepetitions of the search of the Weibull line\n";
     s += FormatText("  %4s  %16s  %14s  %14s  %14s\n", "rep", "cost", "a1", "a0", "BETA");
     for (const RepetitionOutcome& r : a.repetitions) {
         s += FormatText("  %4d  %16.10g  %14.7g  %14.7g  %14.7g%s%s\n", r.number, r.cost,
@@ -129,15 +107,11 @@ std::string VerdictText(const RunAnalysis& a) {
     switch (a.verdict) {
         case Verdict::kConverged:
         case Verdict::kNotConverged:
+            // The short summary's search line gives the gap and what a larger -n would do.
             return FormatText(
-                "the best repetition lies %.3g log-likelihood units below the maximum;%s"
-                "the result file holds its curve; the refined estimate does not%s"
-                "depend on the search%s",
-                a.gap, kIndent, kIndent,
-                a.verdict == Verdict::kNotConverged
-                    ? FormatText(";%sa larger itMax brings the result file's curve closer", kIndent)
-                          .c_str()
-                    : "");
+                "the result file holds the best repetition's curve; the refined%s"
+                "estimate does not depend on the search",
+                kIndent);
         case Verdict::kOutsideBounds: {
             std::string s = FormatText(
                 "NOT a valid estimate: the best repetition %d lies outside the bounds%s"
@@ -164,7 +138,7 @@ std::string VerdictText(const RunAnalysis& a) {
 }
 
 std::string CheckSection(const RunAnalysis& a) {
-    std::string s = "\nMaximum-likelihood check\n";
+    std::string s = "\nMaximum-likelihood check of the Weibull line\n";
     s += FormatText("  %-22s  %14s  %14s  %14s  %16s\n", "", "a1", "a0", "BETA", "cost");
     s += PointRow(FormatText("best repetition %d", a.run.best), a.bestPoint, a.bestCost);
     if (a.start != 0 && a.start != a.run.best) {
@@ -225,59 +199,62 @@ std::string BoundNotes(const RunAnalysis& a) {
     return s;
 }
 
-std::string UncertaintySection(const RunAnalysis& a) {
-    std::string s = "\nUncertainty of the refined estimate (observed information)\n";
-    s += FormatText("  %-6s  %14s  %12s  %30s\n", "", "estimate", "std. error", "95 % interval");
-    for (std::size_t k = 0; k < a.parameters.size(); ++k) {
-        const ParameterReport& p = a.parameters[k];
-        if (k == 0 && a.data.levels.size() == 1) {
-            s += FormatText(
-                "  %-6s  not estimated: every test is at one stress level, which fixes no slope\n",
-                p.name);
-        } else if (p.onBound) {
-            s += FormatText("  %-6s  %14.7g  on its %s bound: no standard error or interval\n",
-                            p.name, p.value, p.onLowerBound ? "lower" : "upper");
-        } else if (!p.hasInterval) {
-            s += FormatText(
-                "  %-6s  %14.7g  not available: the information is not positive definite\n", p.name,
-                p.value);
-        } else {
-            s += FormatText("  %-6s  %14.7g  %12.4g  %14.7g .. %-14.7g  %s%s\n", p.name, p.value,
-                            p.standardError, p.lower, p.upper,
-                            k == 2 ? "Wald on ln BETA (positive)" : "Wald",
-                            p.crossesBound ? ", crosses a bound" : "");
-        }
-    }
-    if (a.hasCorrelation) {
-        s += FormatText("  correlation of a1 and a0: %.6f\n", a.correlationA1A0);
-    }
+// Where a Wald interval of the Weibull line reaches beyond the search's bounds.
+std::string CrossingNotes(const RunAnalysis& a) {
+    std::string s;
     for (std::size_t k = 0; k < a.parameters.size(); ++k) {
         const ParameterReport& p = a.parameters[k];
         if (!p.crossesBound) continue;
         const auto j = k + 1;
         const bool upper = p.upper > settings::kUpper[j];
         s += FormatText(
-            "  * The interval of %s reaches %s its %s bound %g, into values the model\n"
+            "  * The Wald interval of %s reaches %s its %s bound %g, into values the model\n"
             "    excludes%s: take it as a rough guide only.\n",
             p.name, upper ? "above" : "below", upper ? "upper" : "lower",
             upper ? settings::kUpper[j] : settings::kLower[j],
             k == 0 && upper ? " (slopes near zero or rising)" : "");
     }
-    return s + BoundNotes(a);
+    return s;
 }
 
-std::string FitSection(const RunAnalysis& a) {
-    const ParameterReport& beta = a.parameters[2];
-    std::string s = "\nFit\n";
-    s += FormatText("  log-likelihood   %.10g\n", a.logLikelihood);
-    s += FormatText("  AIC              %.10g\n", a.aic);
-    s += FormatText("  BIC              %.10g\n", a.bic);
-    s += FormatText(
-        "  scatter N_90/N_10 at every Sa: %.4g%s\n", a.scatterRatio,
-        beta.onBound
-            ? FormatText("   (set by the bound of BETA, %.7g, not estimated)", beta.value).c_str()
-            : "");
-    return s;
+// One parameter's line, its name in a column `width` wide.
+std::string ParameterLine(const ParameterReport& p, int width, bool noSlope) {
+    if (noSlope) return FormatText(text::kDetailsNoSlope, width, p.name);
+    if (p.fixed) return FormatText(text::kDetailsParameterFixed, width, p.name, p.value);
+    if (p.onBound) {
+        return FormatText(text::kDetailsParameterAtBound, width, p.name, p.value,
+                          p.onLowerBound ? "lower" : "upper");
+    }
+    if (!p.hasInterval) return FormatText(text::kDetailsParameterNoError, width, p.name, p.value);
+    return FormatText(text::kDetailsParameter, width, p.name, p.value, p.standardError);
+}
+
+// The width of the names' column: the longest name, at least four characters.
+int NameWidth(std::span<const ParameterReport> parameters) {
+    std::size_t width = 4;
+    for (const ParameterReport& p : parameters) width = std::max(width, std::strlen(p.name));
+    return static_cast<int>(width);
+}
+
+// The estimate of the analysed model (EstimateOf) with its standard errors and log-likelihood;
+// for the Weibull line refined from the search, what its bounds do to these figures.
+std::string EstimateSection(const RunAnalysis& a, const DesignAnalysis* design) {
+    const AnalysedEstimate e = EstimateOf(a, design);
+    std::string s = "\n";
+    s += e.fromSearch ? std::string(text::kDetailsEstimateHeader)
+                      : FormatText(text::kDetailsModelEstimateHeader,
+                                   std::string(e.fit->model->Name()).c_str());
+    const int width = NameWidth(e.parameters);
+    for (std::size_t j = 0; j < e.parameters.size(); ++j) {
+        // Every model's slope comes first; one stress level fixes none.
+        s += ParameterLine(e.parameters[j], width, j == 0 && a.data.levels.size() == 1);
+    }
+    s += FormatText(text::kDetailsLogLikelihood, e.logLikelihood);
+    // With a design analysis its table of models gives every model's AIC and BIC.
+    if (design == nullptr) s += FormatText(text::kDetailsInformation, a.aic, a.bic);
+    if (!e.fromSearch) return s;
+    if (a.hasCorrelation) s += FormatText(text::kDetailsCorrelation, a.correlationA1A0);
+    return s + CrossingNotes(a) + BoundNotes(a);
 }
 
 std::string LevelSection(const RunAnalysis& a) {
@@ -289,11 +266,11 @@ std::string LevelSection(const RunAnalysis& a) {
                     "median N observed", "median N fitted");
     for (const StressLevel& level : a.data.levels) {
         const std::string observed =
-            (level.medianBeyond ? "> " : "") + Quantity(level.observedMedian);
-        s += "  " + Right(Quantity(level.Sa), 10) + "  " + Right(std::to_string(level.tests), 6) +
+            (level.medianBeyond ? "> " : "") + LifeText(level.observedMedian);
+        s += "  " + Right(StressText(level.Sa), 10) + "  " + Right(std::to_string(level.tests), 6) +
              "  " + Right(std::to_string(level.failures), 8) + "  " +
              Right(std::to_string(level.runouts), 8) + "  " + Right(observed, 17) + "  " +
-             Right(Quantity(FittedLife(a, level.Sa, 0.5)), 16) + "\n";
+             Right(LifeText(FittedLife(a, level.Sa, 0.5)), 16) + "\n";
     }
     return s;
 }
@@ -312,9 +289,10 @@ std::string QuantileSection(const RunAnalysis& a, const std::vector<double>& pro
     for (const std::string& h : headings) s += "  " + Right(h, width);
     s += "\n";
     for (const StressLevel& level : a.data.levels) {
-        s += "  " + Right(Quantity(level.Sa), 10);
-        for (double p : probabilities)
-            s += "  " + Right(Quantity(FittedLife(a, level.Sa, p)), width);
+        s += "  " + Right(StressText(level.Sa), 10);
+        for (double p : probabilities) {
+            s += "  " + Right(LifeText(FittedLife(a, level.Sa, p)), width);
+        }
         s += "\n";
     }
     s += "  These are point estimates, not design curves: the true share of specimens failing\n"
@@ -324,11 +302,11 @@ std::string QuantileSection(const RunAnalysis& a, const std::vector<double>& pro
 
 }  // namespace
 
-std::string FormatSummary(const RunAnalysis& a, const std::vector<double>& probabilities,
-                          const std::string& dataPath, const std::string& resultPath) {
-    return Header(dataPath, resultPath) + DataSection(a) + RepetitionSection(a) + CheckSection(a) +
-           UncertaintySection(a) + FitSection(a) + LevelSection(a) +
-           QuantileSection(a, probabilities);
+std::string FormatDetails(const RunAnalysis& a, const DesignAnalysis* design,
+                          const DetailsContext& c) {
+    std::string s = EstimateSection(a, design) + RepetitionSection(a) + CheckSection(a);
+    if (design != nullptr) return s + FormatDesignAnalysis(*design, c.units);
+    return s + LevelSection(a) + QuantileSection(a, c.probabilities);
 }
 
 }  // namespace sncurve

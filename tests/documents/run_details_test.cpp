@@ -1,4 +1,4 @@
-#include "documents/report_summary.hpp"
+#include "documents/run_details.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "inference/run_analysis.hpp"
 #include "tests/support/report_fixtures.hpp"
 
 namespace sncurve {
@@ -22,11 +23,12 @@ SearchOutcome RunOf(const std::vector<ParamVector>& points, const std::vector<do
     return c;
 }
 
-std::string Summary(const DataTable& table, const SearchOutcome& run,
+// The details of a run without a design analysis.
+std::string Details(const DataTable& table, const SearchOutcome& run,
                     const std::vector<double>& probabilities = {0.1, 0.5, 0.9}) {
     const auto analysis = AnalyseRun(table, run);
     EXPECT_TRUE(analysis);
-    return analysis ? FormatSummary(*analysis, probabilities, "data.txt", "result.txt") : "";
+    return analysis ? FormatDetails(*analysis, nullptr, {std::nullopt, probabilities, {}}) : "";
 }
 
 void ExpectContains(const std::string& text, const std::vector<std::string>& parts) {
@@ -35,11 +37,11 @@ void ExpectContains(const std::string& text, const std::vector<std::string>& par
     }
 }
 
-// On BETA's bound, the summary says what that does to the other figures: their standard errors
-// hold BETA fixed, the free maximum lies outside the bounds, the scatter comes from the bound.
-TEST(FormatSummary, SaysWhatAShapeOnItsBoundMeans) {
+// On BETA's bound, the details say what that does to the other figures: their standard errors
+// hold BETA fixed, and the free maximum lies outside the bounds.
+TEST(FormatDetails, SaysWhatAShapeOnItsBoundMeans) {
     const SearchOutcome run = RunOf({{0, -2.0, 8.0, 4.0}}, {100.0});
-    const std::string text = Summary(testing::kWideScatter, run);
+    const std::string text = Details(testing::kWideScatter, run);
     // The caution itself stands apart, for both programs to print at the top.
     const std::vector<Caution> cautions = AnalyseRun(testing::kWideScatter, run)->cautions;
     const auto onBound = std::find_if(cautions.begin(), cautions.end(), [](const Caution& c) {
@@ -52,28 +54,26 @@ TEST(FormatSummary, SaysWhatAShapeOnItsBoundMeans) {
                              "computed with\n    it fixed",
                              "The likelihood still rises beyond the bound of BETA: its maximum "
                              "over all BETA\n    lies below 0.500001",
-                             "(set by the bound of BETA, 0.500001, not estimated)",
+                             "0.500001   on its lower bound: no standard error\n",
                          });
 }
 
 // Four tests at two close stresses: the slope's Wald interval reaches positive slopes, BETA's
 // (on the log scale) stays positive but reaches below its bound; both are flagged.
-TEST(FormatSummary, FlagsIntervalsThatLeaveTheBounds) {
+TEST(FormatDetails, FlagsIntervalsThatLeaveTheBounds) {
     const DataTable table = {{120, 1e5, 1}, {120, 2e6, 1}, {100, 3e5, 1}, {100, 4e6, 1}};
-    const std::string text = Summary(table, RunOf({{0, -4.0, 14.0, 0.9}}, {100.0}));
+    const std::string text = Details(table, RunOf({{0, -4.0, 14.0, 0.9}}, {100.0}));
     ExpectContains(text, {
-                             "Wald, crosses a bound",
-                             "Wald on ln BETA (positive), crosses a bound",
-                             "The interval of a1 reaches above its upper bound -0.01",
-                             "The interval of BETA reaches below its lower bound 0.500001",
+                             "The Wald interval of a1 reaches above its upper bound -0.01",
+                             "The Wald interval of BETA reaches below its lower bound 0.500001",
                          });
 }
 
 // A repetition stuck on two bounds has a cost unlike any other: the spread leaves it out and
 // says so.
-TEST(FormatSummary, LeavesRepetitionsStuckOnTheBoundsOutOfTheSpread) {
+TEST(FormatDetails, LeavesRepetitionsStuckOnTheBoundsOutOfTheSpread) {
     const std::string text =
-        Summary(testing::kWideScatter,
+        Details(testing::kWideScatter,
                 RunOf({{0, -2.0, 8.0, 4.0}, {0, -50.0, 1000.0, 6.4}, {0, -2.1, 8.1, 4.0}},
                       {100, 3971, 101}));
     ExpectContains(text, {
@@ -84,20 +84,20 @@ TEST(FormatSummary, LeavesRepetitionsStuckOnTheBoundsOutOfTheSpread) {
                          });
 }
 
-// Four significant digits for every N and Sa; the observed median counts the run-outs; the
-// quantile headings say what p is.
-TEST(FormatSummary, ShowsLevelsAndQuantilesPlainly) {
+// Without a design analysis: four significant digits for every N and Sa, the lives in exponent
+// form; the observed median counts the run-outs; the quantile headings say what p is.
+TEST(FormatDetails, ShowsLevelsAndQuantilesPlainly) {
     const DataTable table = {{112.39, 1.37e6, 1},   {112.39, 1e7, 0}, {112.39, 1e7, 0},
                              {112.39, 1e7, 0},      {112.39, 1e7, 0}, {150.0, 2e5, 1},
                              {150.0, 3.123456e5, 1}};
-    const std::string text = Summary(table, RunOf({{0, -4.0, 14.0, 3.0}}, {100.0}), {0.1, 0.5});
+    const std::string text = Details(table, RunOf({{0, -4.0, 14.0, 3.0}}, {100.0}), {0.1, 0.5});
     ExpectContains(text, {
-                             "(Sa 112.4 to 150)",
-                             "       112.4       5         1         4            > 1e+07",
-                             "         150       2         2         0          2.562e+05",
+                             "       112.4       5         1         4        > 1.000e+07",
+                             "       150.0       2         2         0          2.562e+05",
                              "10 % (survival 90 %)  50 % (survival 50 %)\n",
+                             "  AIC ",
                          });
-    EXPECT_EQ(text.find("1.37e+06"), std::string::npos) << "the median of the failures alone";
+    EXPECT_EQ(text.find("1.370e+06"), std::string::npos) << "the median of the failures alone";
     EXPECT_EQ(text.find("112.39"), std::string::npos);
 }
 
