@@ -36,8 +36,8 @@ int EstimateAndReport(const DataTable& table, const std::string& inputPath, std:
     }
     RunProducts products;
     {
-        EstimationProgress progress;
-        const ProgressLine line(progress.repetitionsDone, settings::kRepetitions, ErrorTerminal());
+        ProgressCount progress;
+        const StatusLine line = ProgressLine(progress, settings::kRepetitions, ErrorTerminal());
         products = ComputeRun(request, source, {.analyse = false, .progress = &progress});
     }
     // Records the loader took pass the run's checks; the dialogue writes the result file

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
+
+#include "base/progress_count.hpp"
+#include "cli/status_line.hpp"
 
 namespace sncurve {
 
@@ -12,21 +13,9 @@ namespace sncurve {
 // since the start and, once 0 < done < total, the time left at the pace so far.
 std::string ProgressText(int done, int total, std::chrono::steady_clock::duration elapsed);
 
-// Standard error when it is a terminal, else nullptr: where a progress line
-// may be drawn without mixing into redirected output.
-std::FILE* ErrorTerminal();
-
-// While it exists, shows on `out` (nothing when nullptr) a progress line for
-// `done` of `total` repetitions, drawn at once and then redrawn four times a
-// second from a thread of its own; the line is erased when the object goes.
-class ProgressLine {
-  public:
-    ProgressLine(const std::atomic<int>& done, int total, std::FILE* out);
-    ProgressLine(const ProgressLine&) = delete;
-    ProgressLine& operator=(const ProgressLine&) = delete;
-
-  private:
-    std::jthread drawer_;  // stopped and joined when the object goes
-};
+// The dialogue's progress line for the steps done of `count`, of `total`
+// repetitions, on `out` (nothing when nullptr): drawn at once and then redrawn
+// four times a second until it goes, when it is erased.
+StatusLine ProgressLine(const ProgressCount& count, int total, std::FILE* out);
 
 }  // namespace sncurve

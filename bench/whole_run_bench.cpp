@@ -31,9 +31,9 @@ void RunWhole(const DataTable& data, int itMax, int threads) {
 // The same with the progress count the driver keeps for the console's progress line.
 void RunWholeCounted(const DataTable& data, int itMax, int threads) {
     const LeastSquaresFit fit = FitStart(data);
-    EstimationProgress progress;
+    ProgressCount progress;
     benchmark::DoNotOptimize(RunEstimation(data, itMax, fit, threads, &progress));
-    benchmark::DoNotOptimize(progress.repetitionsDone.load());
+    benchmark::DoNotOptimize(progress.Read().done);
 }
 
 // The ten repetitions on one thread as RunEstimation runs them, with `cost`

@@ -8,6 +8,7 @@
 #include "cli/data_source.hpp"
 #include "cli/pipeline_text.hpp"
 #include "cli/run_computation.hpp"
+#include "cli/run_progress.hpp"
 #include "cli/run_writer.hpp"
 
 namespace sncurve {
@@ -24,7 +25,14 @@ void PrintMessage(const RunRequest& r, const std::string& message) {
 int RunPipeline(const RunRequest& r) {
     const DataSource dataFile;
     const RunFiles files = RunFilesOf(r, dataFile);
-    const RunProducts products = ComputeRun(r, dataFile, {.texts = TextsOf(r), .outputs = &files});
+    ProgressCount progress;
+    const RunProducts products = [&] {
+        // A terminal shows the long stages' progress until the products are ready; --quiet
+        // leaves it out with the summary.
+        const StatusLine line = RunProgressLine(progress, r.quiet ? nullptr : ErrorTerminal());
+        return ComputeRun(r, dataFile,
+                          {.texts = TextsOf(r), .outputs = &files, .progress = &progress});
+    }();
     // What the run made before a fault is written first: the search's result file stays when its
     // analysis fails.
     if (const std::optional<OutputFault> fault = WriteRunFiles(files, products)) {

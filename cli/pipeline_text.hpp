@@ -27,4 +27,19 @@ inline constexpr char kResultNotAnalysable[] = "Error: the result file cannot be
 // The report's note where its diagram went: path.
 inline constexpr char kDiagramWritten[] = "S-N diagram written to %s";
 
+// The progress line of a long stage on a terminal's standard error, then kStageElapsed or
+// kStageLeft. The search: repetitions done, repetitions in all.
+inline constexpr char kStageRepetitions[] = "Search: %d of %d repetitions done, ";
+// The model table: models fitted, models in all.
+inline constexpr char kStageModelFits[] = "Model table: %d of %d models fitted, ";
+// The bootstrap: replicates still to fit, replicates in all.
+inline constexpr char kStageReplicates[] =
+    "Bootstrap: %d of %d replicates to go (set by --bootstrap), ";
+// The profile-likelihood bounds of the quantile curves: bounds done, bounds in all.
+inline constexpr char kStageBounds[] = "Profile bounds: %d of %d done, ";
+// Before the stage's first step: minutes and seconds since it began (long long).
+inline constexpr char kStageElapsed[] = "%lld:%02lld elapsed";
+// After it: minutes and seconds left at the pace so far (long long).
+inline constexpr char kStageLeft[] = "about %lld:%02lld left";
+
 }  // namespace sncurve::text

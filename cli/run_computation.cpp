@@ -119,8 +119,8 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
     // The design analysis serves the texts; with none of them wanted its bootstrap is not worth
     // the wait.
     if (r.design && steps.texts.Any()) {
-        p.design = std::make_shared<const DesignAnalysis>(
-            AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design));
+        p.design = std::make_shared<const DesignAnalysis>(AnalyseDesign(
+            ToCensoredSample(p.records), p.analysis->refined, *r.design, steps.progress));
     }
     if (steps.texts.Any() && HasHorizons(p.records)) {
         p.din50100 = std::make_shared<const Din50100Report>(

@@ -16,7 +16,9 @@ struct RunSteps {
     // Checked once the inputs are read, before the search, so that a wrong name is reported
     // at once; none: no check.
     const RunFiles* outputs = nullptr;
-    EstimationProgress* progress = nullptr;  // counts the search's finished repetitions
+    // Counts the long stages: the search's repetitions and the design analysis's fits, replicates
+    // and bounds; none: nothing counted.
+    ProgressCount* progress = nullptr;
 };
 
 // Runs the request on the records of `source`: reads and checks them (and the result file when

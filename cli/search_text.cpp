@@ -10,7 +10,7 @@
 namespace sncurve {
 
 std::string SearchResultText(const DataTable& table, int iterations, int threads,
-                             EstimationProgress* progress) {
+                             ProgressCount* progress) {
     const LeastSquaresFit fit = FitStart(table);
     const EstimationResults results = RunEstimation(
         table, iterations, fit, threads > 0 ? threads : EstimationThreads(), progress);

@@ -9,8 +9,8 @@ namespace sncurve {
 
 // The bytes of the result file of the ten repetitions over `table`, each of `iterations`
 // iterations, on `threads` threads (0: EstimationThreads()); `progress`, when given, counts the
-// finished repetitions.
+// repetitions as its stage kRepetitions.
 std::string SearchResultText(const DataTable& table, int iterations, int threads,
-                             EstimationProgress* progress = nullptr);
+                             ProgressCount* progress = nullptr);
 
 }  // namespace sncurve

@@ -39,7 +39,8 @@ ReplicateOutcome FitReplicate(const Model& model, const TestDesign& design,
 }  // namespace
 
 BootstrapResult RunBootstrap(const Model& model, const CensoredSample& sample,
-                             const Eigen::VectorXd& estimate, const BootstrapOptions& options) {
+                             const Eigen::VectorXd& estimate, const BootstrapOptions& options,
+                             ProgressCount* progress) {
     BootstrapResult result;
     result.requested = std::max(0, options.replicates);
     result.seed = options.seed;
@@ -49,9 +50,13 @@ BootstrapResult RunBootstrap(const Model& model, const CensoredSample& sample,
     // Each replicate writes only its own slots and draws from its own generator.
     std::vector<ReplicateOutcome> outcomes(count, ReplicateOutcome::kNoFailures);
     std::vector<ReplicateFit> fits(count);
-    ForEachIndexInParallel(count, options.threads, [&](std::size_t i) {
-        outcomes[i] = FitReplicate(model, design, estimate, options.seed, i, fits[i]);
-    });
+    {
+        const CountedStage stage(progress, ProgressStage::kReplicates, result.requested);
+        ForEachIndexInParallel(count, options.threads, [&](std::size_t i) {
+            outcomes[i] = FitReplicate(model, design, estimate, options.seed, i, fits[i]);
+            stage.Step();
+        });
+    }
 
     for (std::size_t i = 0; i < count; ++i) {
         switch (outcomes[i]) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/progress_count.hpp"
 #include "inference/bootstrap_options.hpp"
 #include "model/censored_sample.hpp"
 #include "model/model.hpp"
@@ -45,7 +46,9 @@ struct BootstrapResult {
 // sample (see DesignOf), refits each by the bounded Newton refinement started
 // from `estimate`, and keeps the usable fits. Replicate i draws from its own
 // generator (seed, i), so the result is the same for every number of threads.
+// With `progress`, the replicates are its stage kReplicates, each finished one a step.
 BootstrapResult RunBootstrap(const Model& model, const CensoredSample& sample,
-                             const Eigen::VectorXd& estimate, const BootstrapOptions& options);
+                             const Eigen::VectorXd& estimate, const BootstrapOptions& options,
+                             ProgressCount* progress = nullptr);
 
 }  // namespace sncurve

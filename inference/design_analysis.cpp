@@ -27,18 +27,27 @@ std::vector<double> Grid(const std::vector<double>& levels, int points) {
     return grid;
 }
 
-// The bounds of N_p at every tested level, when there are few enough to bound, and on the grid.
-// The points are bounded on `threads` threads (a profile bound of a model with a random fatigue
-// limit takes tens of milliseconds); each depends on its own place alone.
+// The places of a quantile curve's bounds: every tested level, when there are few enough to bound,
+// then the grid.
+std::size_t CurvePlaces(const std::vector<double>& levels, const std::vector<double>& grid) {
+    return (levels.size() <= kMaxBoundedLevels ? levels.size() : 0) + grid.size();
+}
+
+// The bounds of N_p at every tested level, when there are few enough to bound, and on the grid,
+// each place a step of `stage`. The points are bounded on `threads` threads (a profile bound of a
+// model with a random fatigue limit takes tens of milliseconds); each depends on its own place
+// alone.
 QuantileCurve Curve(const QuantileBounder& bounder, double prob, const std::vector<double>& levels,
-                    const std::vector<double>& grid, int threads) {
+                    const std::vector<double>& grid, int threads, const CountedStage& stage) {
     std::vector<double> places;
     if (levels.size() <= kMaxBoundedLevels) places = levels;
     const auto atLevels = static_cast<std::ptrdiff_t>(places.size());
     places.insert(places.end(), grid.begin(), grid.end());
     std::vector<QuantileBounds> bounds(places.size());
-    ForEachIndexInParallel(places.size(), threads,
-                           [&](std::size_t i) { bounds[i] = bounder.Bounds(places[i], prob); });
+    ForEachIndexInParallel(places.size(), threads, [&](std::size_t i) {
+        bounds[i] = bounder.Bounds(places[i], prob);
+        stage.Step();
+    });
     QuantileCurve c;
     c.prob = prob;
     c.atLevels.assign(bounds.begin(), bounds.begin() + atLevels);
@@ -67,27 +76,36 @@ struct CatalogueFit {
 };
 
 // Every model of the catalogue that has the fixed parameters and belongs in the table for the
-// `chosen` model, fitted to the sample with them held; the Weibull line's free fit is `weibull`.
-// The models with fixed parameters go to `owned`.
+// `chosen` model, fitted to the sample with them held, each fit a step of the stage kModelFits of
+// `progress`; the Weibull line's free fit is `weibull`. The models with fixed parameters go to
+// `owned`.
 std::vector<CatalogueFit> FitModels(const CensoredSample& sample, const Refinement& weibull,
                                     const Model* chosen, std::span<const FixedParameter> fixed,
-                                    std::vector<std::shared_ptr<const Model>>& owned) {
-    std::vector<CatalogueFit> fits;
+                                    std::vector<std::shared_ptr<const Model>>& owned,
+                                    ProgressCount* progress) {
+    std::vector<const Model*> fitted;
     for (const Model* model : Models()) {
-        if (!InModelTable(*model, chosen)) continue;
+        if (InModelTable(*model, chosen) && (fixed.empty() || HasEveryParameter(*model, fixed))) {
+            fitted.push_back(model);
+        }
+    }
+    const CountedStage stage(progress, ProgressStage::kModelFits, static_cast<int>(fitted.size()));
+    std::vector<CatalogueFit> fits;
+    for (const Model* model : fitted) {
         if (fixed.empty()) {
             fits.push_back({model, model == weibull.model
                                        ? weibull
                                        : RefineEstimate(*model, sample, model->Start(sample))});
+            stage.Step();
             continue;
         }
-        if (!HasEveryParameter(*model, fixed)) continue;
         owned.push_back(FixParameters(*model, fixed));
         const Model& held = *owned.back();
         // The free fit brought into the box: fixed where it is held, a start close by elsewhere.
         fits.push_back({model, RefineEstimate(held, sample,
                                               model == weibull.model ? weibull.estimate
                                                                      : held.Start(sample))});
+        stage.Step();
     }
     return fits;
 }
@@ -309,12 +327,12 @@ const char* MethodName(BoundMethod method) {
 }
 
 DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& weibullFit,
-                             const DesignOptions& options) {
+                             const DesignOptions& options, ProgressCount* progress) {
     SNCURVE_CHECK(FixedOptionsFault(options.model, options.fixed).empty());
     DesignAnalysis a;
     a.options = options;
     const std::vector<CatalogueFit> fits =
-        FitModels(sample, weibullFit, options.model, options.fixed, a.fixedModels);
+        FitModels(sample, weibullFit, options.model, options.fixed, a.fixedModels, progress);
     a.models = ModelTable(fits, sample.size());
     a.fit = ChosenFit(fits, a.models, options.model);
     const Refinement& fit = a.fit;
@@ -327,7 +345,8 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     if (fit.converged) {
         a.uncertainty = information;
         if (options.bootstrap.replicates > 0) {
-            a.bootstrap = RunBootstrap(*fit.model, sample, fit.estimate, options.bootstrap);
+            a.bootstrap =
+                RunBootstrap(*fit.model, sample, fit.estimate, options.bootstrap, progress);
         }
     }
     const BootstrapResult* bootstrap = a.bootstrap.fits.empty() ? nullptr : &a.bootstrap;
@@ -342,14 +361,26 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     a.boundsAtLevels = levels.size() <= kMaxBoundedLevels;
     const std::vector<double> grid = Grid(levels, options.gridPoints);
     const int threads = options.bootstrap.threads;
-    for (double prob : options.probabilities)
-        a.curves.push_back(Curve(bounder, prob, levels, grid, threads));
     const auto same = std::find(options.probabilities.begin(), options.probabilities.end(),
                                 options.designProbability);
+    const bool designAmongCurves =
+        same != options.probabilities.end() && options.designConfidence == options.confidence;
+    // The profile likelihood's bounds, one step each: every place of every curve, the strengths at
+    // each life, each parameter and each quantile of the fatigue limit.
+    const std::size_t curves = options.probabilities.size() + (designAmongCurves ? 0 : 1);
+    const std::size_t strengths = levels.size() >= 2 ? options.referenceLives.size() : 0;
+    const std::size_t limits =
+        fit.converged && fit.model->HasFatigueLimit() ? kLimitProbabilities.size() : 0;
+    const CountedStage stage(
+        progress, ProgressStage::kBounds,
+        static_cast<int>(curves * CurvePlaces(levels, grid) + strengths +
+                         static_cast<std::size_t>(fit.model->Size()) + limits));
+    for (double prob : options.probabilities)
+        a.curves.push_back(Curve(bounder, prob, levels, grid, threads, stage));
     a.designCurve =
-        same != options.probabilities.end() && options.designConfidence == options.confidence
+        designAmongCurves
             ? a.curves[static_cast<std::size_t>(same - options.probabilities.begin())]
-            : Curve(designBounder, options.designProbability, levels, grid, threads);
+            : Curve(designBounder, options.designProbability, levels, grid, threads, stage);
 
     // The band rests on the bootstrap alone: only where its replicates would carry the
     // bootstrap-t.
@@ -370,16 +401,17 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
                                        one->life >= range.lowN && one->life <= range.highN);
             }
             a.strengths.push_back(s);
+            stage.Step();
         }
     }
-    a.parameters = BoundParameters(sample, fit, a.uncertainty, options.confidence);
+    a.parameters = BoundParameters(sample, fit, a.uncertainty, options.confidence, stage);
     // The levels' medians are bounded like the design curve; the profile likelihood where the
     // design curve quotes no single method.
     const BoundMethod medianMethod =
         a.designBasis == DesignBasis::kBootstrap ? BoundMethod::kBootstrap : BoundMethod::kProfile;
     a.lackOfFit = AssessFit(sample, fit, MediansAtLevels(a, bounder, levels), medianMethod);
     a.limitQuantiles = BoundLimitQuantiles(sample, fit, a.uncertainty, bootstrap,
-                                           options.confidence, kLimitProbabilities);
+                                           options.confidence, kLimitProbabilities, stage);
     if (fit.model->HasFatigueLimit()) {
         for (double x : levels) a.everFailing.push_back(fit.model->EverFailing(fit.estimate, x));
     }

@@ -143,8 +143,10 @@ const char* MethodName(BoundMethod method);
 
 // Analyses the sample under options.model from the refined maximum-likelihood fit of the Weibull
 // line (`fit`); the other models are fitted from their own start points. With fixed parameters the
-// Weibull line is refitted with them from that fit. Requires FixedOptionsFault to be empty.
+// Weibull line is refitted with them from that fit. Requires FixedOptionsFault to be empty. With
+// `progress`, the model table's fits, the bootstrap's replicates and the curves' bounds are its
+// stages kModelFits, kReplicates and kBounds.
 DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit,
-                             const DesignOptions& options);
+                             const DesignOptions& options, ProgressCount* progress = nullptr);
 
 }  // namespace sncurve

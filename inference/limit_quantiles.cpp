@@ -122,12 +122,14 @@ class LimitBounder {
 
 std::vector<LimitQuantileBounds> BoundLimitQuantiles(
     const CensoredSample& sample, const Refinement& fit, const Uncertainty& uncertainty,
-    const BootstrapResult* bootstrap, double confidence, const std::vector<double>& probabilities) {
+    const BootstrapResult* bootstrap, double confidence, const std::vector<double>& probabilities,
+    const CountedStage& stage) {
     std::vector<LimitQuantileBounds> quantiles;
     if (!fit.converged || !fit.model->HasFatigueLimit()) return quantiles;
     for (const double prob : probabilities) {
         quantiles.push_back(
             LimitBounder(sample, fit, uncertainty, bootstrap, confidence, prob).Bounds());
+        stage.Step();
     }
     return quantiles;
 }

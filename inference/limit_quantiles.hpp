@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/progress_count.hpp"
 #include "inference/bootstrap.hpp"
 #include "inference/confidence_bounds.hpp"
 #include "inference/refine.hpp"
@@ -26,9 +27,11 @@ struct LimitQuantileBounds {
 // The quantiles of the fit's fatigue limit for each probability, bounded on ln Sa like N_p:
 // Wald by the delta method, profile likelihood in coordinates where the quantile replaces the
 // limit's location, bootstrap-t over the bootstrap's fits (`bootstrap` may be null). Empty for
-// a model without a fatigue limit or a fit that did not converge.
+// a model without a fatigue limit or a fit that did not converge. Each quantile bounded is a step
+// of `stage`.
 std::vector<LimitQuantileBounds> BoundLimitQuantiles(
     const CensoredSample& sample, const Refinement& fit, const Uncertainty& uncertainty,
-    const BootstrapResult* bootstrap, double confidence, const std::vector<double>& probabilities);
+    const BootstrapResult* bootstrap, double confidence, const std::vector<double>& probabilities,
+    const CountedStage& stage = CountedStage());
 
 }  // namespace sncurve

@@ -43,10 +43,38 @@ double ProfileEnd(const ProfileProblem& problem, Side side, double z, double se)
     return ProfileEndValue(bound, side);
 }
 
+// The interval of parameter j of the fit's model into `interval`: the Wald bounds from the
+// standard error, and the profile likelihood's ends of `problem` (its target set here) when the
+// fit converged.
+void BoundParameter(ProfileProblem& problem, const Refinement& fit, const Uncertainty& uncertainty,
+                    std::size_t j, double zTwo, double zOne, ParameterInterval& interval) {
+    const Model& model = *fit.model;
+    const auto k = static_cast<Eigen::Index>(j);
+    interval.estimate = fit.estimate[k];
+    interval.onBound = fit.onBound[j];
+    interval.fixed = IsFixed(model, k);
+    if (interval.fixed) return;
+    const double se =
+        uncertainty.invertible && !interval.onBound ? uncertainty.parameter[j].standardError : kNaN;
+    interval.wald = WaldBounds(interval.estimate, se, model.IsLogScale(k), zTwo, zOne);
+    if (!fit.converged) return;
+    problem.target = k;
+    const double lower = ProfileEnd(problem, Side::kLower, zTwo, se);
+    const double upper = ProfileEnd(problem, Side::kUpper, zTwo, se);
+    const double oneSided = ProfileEnd(problem, Side::kLower, zOne, se);
+    interval.profile.available = !std::isnan(lower) && !std::isnan(upper) && !std::isnan(oneSided);
+    if (interval.profile.available) {
+        interval.profile.lower = lower;
+        interval.profile.upper = upper;
+        interval.profile.oneSidedLower = oneSided;
+    }
+}
+
 }  // namespace
 
 std::vector<ParameterInterval> BoundParameters(const CensoredSample& sample, const Refinement& fit,
-                                               const Uncertainty& uncertainty, double confidence) {
+                                               const Uncertainty& uncertainty, double confidence,
+                                               const CountedStage& stage) {
     const double zTwo = NormalQuantile(0.5 * (1.0 + confidence));
     const double zOne = NormalQuantile(confidence);
     ProfileProblem problem;
@@ -58,28 +86,8 @@ std::vector<ParameterInterval> BoundParameters(const CensoredSample& sample, con
 
     std::vector<ParameterInterval> intervals(static_cast<std::size_t>(model.Size()));
     for (std::size_t j = 0; j < intervals.size(); ++j) {
-        const auto k = static_cast<Eigen::Index>(j);
-        ParameterInterval& interval = intervals[j];
-        interval.estimate = fit.estimate[k];
-        interval.onBound = fit.onBound[j];
-        interval.fixed = IsFixed(model, k);
-        if (interval.fixed) continue;
-        const double se = uncertainty.invertible && !interval.onBound
-                              ? uncertainty.parameter[j].standardError
-                              : kNaN;
-        interval.wald = WaldBounds(interval.estimate, se, model.IsLogScale(k), zTwo, zOne);
-        if (!fit.converged) continue;
-        problem.target = k;
-        const double lower = ProfileEnd(problem, Side::kLower, zTwo, se);
-        const double upper = ProfileEnd(problem, Side::kUpper, zTwo, se);
-        const double oneSided = ProfileEnd(problem, Side::kLower, zOne, se);
-        interval.profile.available =
-            !std::isnan(lower) && !std::isnan(upper) && !std::isnan(oneSided);
-        if (interval.profile.available) {
-            interval.profile.lower = lower;
-            interval.profile.upper = upper;
-            interval.profile.oneSidedLower = oneSided;
-        }
+        BoundParameter(problem, fit, uncertainty, j, zTwo, zOne, intervals[j]);
+        stage.Step();
     }
     return intervals;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/progress_count.hpp"
 #include "inference/confidence_bounds.hpp"
 #include "inference/refine.hpp"
 #include "inference/uncertainty.hpp"
@@ -19,8 +20,10 @@ struct ParameterInterval {
                            // search space's bound
 };
 
-// The intervals of the parameters of the fit's model, in their order.
+// The intervals of the parameters of the fit's model, in their order, each parameter a step of
+// `stage`.
 std::vector<ParameterInterval> BoundParameters(const CensoredSample& sample, const Refinement& fit,
-                                               const Uncertainty& uncertainty, double confidence);
+                                               const Uncertainty& uncertainty, double confidence,
+                                               const CountedStage& stage = CountedStage());
 
 }  // namespace sncurve

@@ -74,10 +74,10 @@ void ForEachRepetition(int threads, const std::function<void(int r)>& repetition
 }
 
 EstimationResults RunEstimation(std::span<const TestRecord> table, int itMax,
-                                const LeastSquaresFit& fit, int threads,
-                                EstimationProgress* progress) {
+                                const LeastSquaresFit& fit, int threads, ProgressCount* progress) {
     const PreparedData data = PrepareData(table);
     EstimationResults results;
+    const CountedStage stage(progress, ProgressStage::kRepetitions, settings::kRepetitions);
     // Each repetition writes its own slot only, so no two threads touch the
     // same data.
     ForEachRepetition(threads, [&](int r) {
@@ -85,7 +85,7 @@ EstimationResults RunEstimation(std::span<const TestRecord> table, int itMax,
         const auto slot = static_cast<std::size_t>(r);
         results.repBestCost[slot] = best.bestCost;
         results.repBestPoint[slot] = std::move(best.bestPoint);
-        if (progress != nullptr) ++progress->repetitionsDone;
+        stage.Step();
     });
     return results;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <span>
 
+#include "base/progress_count.hpp"
 #include "model/data_table.hpp"
 #include "model/param_vector.hpp"
 #include "model/prepared_data.hpp"
@@ -61,18 +61,13 @@ int EstimationThreads();
 // here. A thread that cannot be started leaves its share to the others.
 void ForEachRepetition(int threads, const std::function<void(int r)>& repetition);
 
-// Follows a running estimation from another thread.
-struct EstimationProgress {
-    std::atomic<int> repetitionsDone{0};  // finished repetitions, 0..settings::kRepetitions
-};
-
 // Runs repetitions 1..settings::kRepetitions over the records on `threads`
 // threads and gathers each result in the slot of its repetition. Each
 // repetition restarts its own generator and optimizer, so the results are the
-// same whatever the number of threads. With `progress`, every finished
-// repetition adds 1 to its count.
+// same whatever the number of threads. With `progress`, the repetitions are
+// its stage kRepetitions, each finished one a step.
 EstimationResults RunEstimation(std::span<const TestRecord> table, int itMax,
                                 const LeastSquaresFit& fit, int threads = EstimationThreads(),
-                                EstimationProgress* progress = nullptr);
+                                ProgressCount* progress = nullptr);
 
 }  // namespace sncurve

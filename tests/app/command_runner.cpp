@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,14 +11,33 @@
 #include <chrono>
 
 namespace sncurve::testing {
+namespace {
+
+// Opens a pseudo-terminal in raw mode, its ends closed on exec: ends[0] the controlling side the
+// test reads, ends[1] the terminal the program writes to.
+bool OpenRawTerminal(int ends[2]) {
+    if (::openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr) != 0) return false;
+    ::fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+    termios settings{};
+    if (::tcgetattr(ends[1], &settings) == 0) {
+        ::cfmakeraw(&settings);
+        if (::tcsetattr(ends[1], TCSANOW, &settings) == 0) return true;
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return false;
+}
+
+}  // namespace
 
 CommandRun RunCommand(const std::filesystem::path& dir, const std::string& program,
-                      const std::vector<std::string>& args, int limitSeconds) {
+                      const std::vector<std::string>& args, int limitSeconds, ErrorsTo errorsTo) {
     CommandRun run;
     int out[2];
-    int err[2];
+    int err[2];  // read end, write end
     if (::pipe2(out, O_CLOEXEC) != 0) return run;
-    if (::pipe2(err, O_CLOEXEC) != 0) {
+    if (errorsTo == ErrorsTo::kTerminal ? !OpenRawTerminal(err) : ::pipe2(err, O_CLOEXEC) != 0) {
         ::close(out[0]);
         ::close(out[1]);
         return run;

@@ -14,8 +14,13 @@ struct CommandRun {
     std::string err;      // standard error
 };
 
+// Where a run's standard error goes: a pipe, or a pseudo-terminal of its own (raw, so its bytes
+// arrive as written).
+enum class ErrorsTo { kPipe, kTerminal };
+
 // Runs `program` with `args` in `dir`; a run longer than `limitSeconds` is stopped.
 CommandRun RunCommand(const std::filesystem::path& dir, const std::string& program,
-                      const std::vector<std::string>& args, int limitSeconds = 120);
+                      const std::vector<std::string>& args, int limitSeconds = 120,
+                      ErrorsTo errorsTo = ErrorsTo::kPipe);
 
 }  // namespace sncurve::testing

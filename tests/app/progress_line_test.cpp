@@ -1,6 +1,6 @@
-// The progress line: its text, its drawing on a stream, and the program, which
-// shows it on standard error at a terminal only and leaves standard output as
-// it was.
+// The progress lines: the dialogue's text and its drawing on a stream, and both
+// programs, which show them on standard error at a terminal only and leave
+// every output as it was.
 #include "app/progress_line.hpp"
 
 #include <fcntl.h>
@@ -10,13 +10,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/console_text.hpp"
+#include "base/text_format.hpp"
+#include "tests/app/command_runner.hpp"
 #include "tests/support/program_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -78,15 +81,15 @@ TEST(ProgressLine, DrawsAtOnceRedrawsAtMostFourTimesASecondAndErasesAtTheEnd) {
         return testing::Eventually(
             [&] { return testing::ReadFile(path).find(text) != std::string::npos; }, 10s);
     };
-    std::atomic<int> done{0};
+    ProgressCount count;
     const auto start = std::chrono::steady_clock::now();
     {
-        const ProgressLine line(done, 10, out);
+        const StatusLine line = ProgressLine(count, 10, out);
         EXPECT_TRUE(shows("\rRepetitions done: 0 of 10, 0:00 elapsed"));
-        done = 5;
+        for (int i = 0; i < 5; ++i) count.Step();
         EXPECT_TRUE(shows("Repetitions done: 5 of 10, "));
         // Shorter than the text before it: the estimate goes.
-        done = 10;
+        for (int i = 0; i < 5; ++i) count.Step();
         EXPECT_TRUE(shows("Repetitions done: 10 of 10, "));
     }
     const auto lasted = std::chrono::steady_clock::now() - start;
@@ -214,6 +217,102 @@ TEST_F(ProgressLineProgramTest, OnlyATerminalGetsTheLineAndStandardOutputStaysTh
     EXPECT_EQ(redirected.output, dialogue);
     EXPECT_FALSE(resultAtTerminal.empty());
     EXPECT_EQ(testing::ReadFile(result), resultAtTerminal);
+}
+
+// The program's outputs: the named files of a run in `dir`, read after it.
+struct Outputs {
+    std::string result;
+    std::string json;
+    std::string svg;
+};
+
+Outputs OutputsIn(const fs::path& dir) {
+    return {testing::ReadFile(dir / "r.txt"), testing::ReadFile(dir / "run.json"),
+            testing::ReadFile(dir / "run.svg")};
+}
+
+// Whether standard error shows a progress line that ends blank, the cursor at its first column,
+// before `after` (the program's messages once the work is done).
+void ExpectProgressEndedCleanly(const std::string& errors, const std::string& after = "") {
+    ASSERT_TRUE(errors.ends_with(after)) << errors;
+    const std::string progress = errors.substr(0, errors.size() - after.size());
+    EXPECT_TRUE(progress.starts_with('\r')) << progress;
+    EXPECT_TRUE(progress.find("Bootstrap: ") != std::string::npos ||
+                progress.find("Profile bounds: ") != std::string::npos)
+        << progress;
+    EXPECT_EQ(progress.find('\n'), std::string::npos) << progress;
+    EXPECT_TRUE(progress.ends_with('\r')) << progress;
+    EXPECT_TRUE(OnlySpaces(VisibleLine(progress))) << progress;
+}
+
+// Runs long enough for the progress line (a bootstrap of 20,000 records on one thread, about
+// 3 s of work each; the four runs at once): at a terminal both programs show it and end it
+// blank, and their outputs are those of a run without it; a pipe or -q shows nothing.
+TEST_F(ProgressLineProgramTest, LongRunsShowProgressAtATerminalOnly) {
+    std::string data;
+    for (int i = 0; i < 20000; ++i) {
+        // Four stress levels, lives spread around a line, one in ten a run-out.
+        const int level = i % 4;
+        const double scatter = static_cast<double>((i * 7919LL) % 100) / 100.0;
+        const double n = 1e7 / (1.0 + 3.0 * level) * (1.0 + 0.5 * scatter);
+        data += FormatText("%.1f %.6e %d\n", 200.0 + 50.0 * level, n, i % 10 == 9 ? 0 : 1);
+    }
+    for (const char* run : {"pipe", "terminal", "report", "quiet"})
+        Write(fs::path(run) / "data.txt", data);
+    const std::vector<std::string> common = {"data.txt", "--threads", "1",       "--bootstrap",
+                                             "1000",     "--json",    "run.json"};
+    std::vector<std::string> sncurve = common;
+    sncurve.insert(sncurve.end(), {"-n", "0", "-o", "r.txt", "--svg", "run.svg"});
+    // The report's result file, from the search alone.
+    ASSERT_EQ(testing::RunCommand(dir_ / "report", SNCURVE_EXE,
+                                  {"data.txt", "-n", "0", "--design", "none", "-q", "-o", "r.txt"})
+                  .exitStatus,
+              0);
+    fs::copy_file(dir_ / "report" / "r.txt", dir_ / "quiet" / "r.txt");
+    std::vector<std::string> report = {"data.txt", "r.txt"};
+    report.insert(report.end(), common.begin() + 1, common.end());
+    report.insert(report.end(), {"-o", "run.svg"});
+    std::vector<std::string> quietReport = report;
+    quietReport.push_back("-q");
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto run = [this](const char* folder, const char* program,
+                            const std::vector<std::string>& args, testing::ErrorsTo errorsTo) {
+        return std::async(std::launch::async, [=, this] {
+            return testing::RunCommand(dir_ / folder, program, args, 300, errorsTo);
+        });
+    };
+    auto pipeRun = run("pipe", SNCURVE_EXE, sncurve, testing::ErrorsTo::kPipe);
+    auto terminalRun = run("terminal", SNCURVE_EXE, sncurve, testing::ErrorsTo::kTerminal);
+    auto reportRun = run("report", SNCURVE_REPORT_EXE, report, testing::ErrorsTo::kTerminal);
+    auto quietRun = run("quiet", SNCURVE_REPORT_EXE, quietReport, testing::ErrorsTo::kTerminal);
+    const testing::CommandRun piped = pipeRun.get();
+    const testing::CommandRun atTerminal = terminalRun.get();
+    const testing::CommandRun reported = reportRun.get();
+    const testing::CommandRun quiet = quietRun.get();
+    const auto lasted = std::chrono::steady_clock::now() - start;
+    std::printf("[ figures  ] four runs at once: %.1f s\n",
+                std::chrono::duration<double>(lasted).count());
+    for (const testing::CommandRun* one : {&piped, &atTerminal, &reported, &quiet}) {
+        ASSERT_EQ(one->exitStatus, 0) << one->err;
+    }
+
+    ExpectProgressEndedCleanly(atTerminal.err);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(atTerminal.out, piped.out);
+    EXPECT_FALSE(piped.out.empty());
+    const Outputs sncurveOutputs = OutputsIn(dir_ / "pipe");
+    EXPECT_FALSE(sncurveOutputs.json.empty());
+    EXPECT_EQ(OutputsIn(dir_ / "terminal").result, sncurveOutputs.result);
+    EXPECT_EQ(OutputsIn(dir_ / "terminal").json, sncurveOutputs.json);
+    EXPECT_EQ(OutputsIn(dir_ / "terminal").svg, sncurveOutputs.svg);
+
+    ExpectProgressEndedCleanly(reported.err, "sncurve-report: S-N diagram written to run.svg\n");
+    EXPECT_EQ(quiet.err, "sncurve-report: S-N diagram written to run.svg\n");
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_FALSE(reported.out.empty());
+    EXPECT_EQ(OutputsIn(dir_ / "report").json, OutputsIn(dir_ / "quiet").json);
+    EXPECT_EQ(OutputsIn(dir_ / "report").svg, OutputsIn(dir_ / "quiet").svg);
 }
 
 }  // namespace

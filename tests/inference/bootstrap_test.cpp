@@ -14,13 +14,20 @@ namespace sncurve {
 namespace {
 
 // The same seed and data give the same replicates, bit for bit, on one
-// thread and on two; another seed gives others.
+// thread and on two, the replicates counted on a progress count or not;
+// another seed gives others.
 TEST(RunBootstrap, IsReproducibleWhateverTheThreadCount) {
     const CensoredSample sample = testing::ExampleSample();
     const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
     ASSERT_TRUE(fit.converged);
     const BootstrapResult one = RunBootstrap(WeibullLine(), sample, fit.estimate, {199, 42, 1});
-    const BootstrapResult two = RunBootstrap(WeibullLine(), sample, fit.estimate, {199, 42, 2});
+    ProgressCount count;
+    const BootstrapResult two =
+        RunBootstrap(WeibullLine(), sample, fit.estimate, {199, 42, 2}, &count);
+    const ProgressState counted = count.Read();
+    EXPECT_EQ(counted.stage, ProgressStage::kNone);
+    EXPECT_EQ(counted.steps, 199);
+    EXPECT_EQ(counted.done, 199);
     const BootstrapResult other = RunBootstrap(WeibullLine(), sample, fit.estimate, {199, 43, 2});
     ASSERT_EQ(one.fits.size(), two.fits.size());
     EXPECT_EQ(one.requested, 199);
