@@ -1,39 +1,15 @@
 #include "documents/standards_text.hpp"
 
 #include <cmath>
-#include <cstddef>
 
 #include "base/text_format.hpp"
+#include "documents/wrapped_text.hpp"
 
 namespace sncurve {
 namespace {
 
-constexpr std::size_t kWidth = 100;
-
-// `first` followed by `text`, broken at spaces into lines of at most kWidth, continued lines
-// indented by four spaces.
-std::string Wrapped(const std::string& first, const std::string& text) {
-    std::string s = first;
-    std::size_t lineStart = 0;
-    std::size_t at = 0;
-    bool fresh = true;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(at, end - at);
-        if (!fresh && s.size() - lineStart + 1 + word.size() > kWidth) {
-            s += "\n";
-            lineStart = s.size();
-            s += "    ";
-        } else if (!fresh) {
-            s += " ";
-        }
-        s += word;
-        fresh = false;
-        at = end + 1;
-    }
-    return s + "\n";
-}
+// Continued lines of a recipe's text stand out from its first by four spaces.
+constexpr char kContinued[] = "    ";
 
 // "95 %", "97.7 %": three digits at most.
 std::string Percent(double share) {
@@ -120,14 +96,15 @@ std::string Formula(const StandardResult& r) {
 }
 
 std::string Details(const StandardResult& r, const Units& units) {
-    std::string s = Wrapped(r.name + ": ", Formula(r));
-    if (!r.fault.empty()) return s + Wrapped("  ", "not computed: " + r.fault);
+    std::string s = Wrapped(r.name + ": ", Formula(r), kContinued);
+    if (!r.fault.empty()) return s + Wrapped("  ", "not computed: " + r.fault, kContinued);
     const LogLifeRegression& g = r.regression;
-    s += Wrapped(
-        "  ", FormatText("n = %d (%s), xbar = %.10g, Sxx = %.10g, %s, log10 N = %.10g %+.10g "
-                         "log10 Sa, s = %.10g (%d degrees of freedom), k = %.10g",
-                         g.failures, RunOutsText(r).c_str(), g.xMean, g.sxx, SlopeText(r).c_str(),
-                         r.intercept, r.slope, r.s, r.degrees, r.k));
+    s += Wrapped("  ",
+                 FormatText("n = %d (%s), xbar = %.10g, Sxx = %.10g, %s, log10 N = %.10g %+.10g "
+                            "log10 Sa, s = %.10g (%d degrees of freedom), k = %.10g",
+                            g.failures, RunOutsText(r).c_str(), g.xMean, g.sxx,
+                            SlopeText(r).c_str(), r.intercept, r.slope, r.s, r.degrees, r.k),
+                 kContinued);
     if (!std::isnan(r.F)) {
         s += FormatText("  F(%s; 2, %d) = %.10g, k = sqrt(2 F)\n", Percent(r.confidence).c_str(),
                         r.degrees, r.F);
@@ -139,7 +116,8 @@ std::string Details(const StandardResult& r, const Units& units) {
                        r.designIntercept, r.slope, Percent(r.survival).c_str(),
                        r.confidence > 0.5
                            ? FormatText(", %s confidence", Percent(r.confidence).c_str()).c_str()
-                           : ", no confidence"));
+                           : ", no confidence"),
+            kContinued);
     }
     if (!std::isnan(r.fat)) {
         s += FormatText("  FAT (strength at 2e6 cycles) = %.10g%s, detail category %s\n", r.fat,
@@ -164,22 +142,25 @@ std::string Details(const StandardResult& r, const Units& units) {
                        "p = %.4g: %s",
                        t.levels, t.statistic, t.lackOfFitDegrees, t.pureErrorDegrees, t.critical,
                        t.pValue,
-                       t.linear ? "the straight line stands" : "the straight line is rejected"));
+                       t.linear ? "the straight line stands" : "the straight line is rejected"),
+            kContinued);
     } else if (band) {
         s += "  Linearity: not tested; it needs three levels or more and a replicate\n";
     }
     const DesignComparison& c = r.comparison;
     if (!std::isnan(c.recipeLife)) {
         s += Wrapped(
-            "  ", FormatText("Beside the program at Sa %s%s: the recipe's design life %s, %s %s%s",
-                             StressText(c.Sa).c_str(), UnitAfter(units.stress).c_str(),
-                             LifeText(c.recipeLife).c_str(), ProgramFigureName(r).c_str(),
-                             LifeText(c.programLife).c_str(),
-                             std::isnan(c.factor)
-                                 ? " (none quoted)"
-                                 : FormatText(", program / recipe = %.4g", c.factor).c_str()));
+            "  ",
+            FormatText("Beside the program at Sa %s%s: the recipe's design life %s, %s %s%s",
+                       StressText(c.Sa).c_str(), UnitAfter(units.stress).c_str(),
+                       LifeText(c.recipeLife).c_str(), ProgramFigureName(r).c_str(),
+                       LifeText(c.programLife).c_str(),
+                       std::isnan(c.factor)
+                           ? " (none quoted)"
+                           : FormatText(", program / recipe = %.4g", c.factor).c_str()),
+            kContinued);
     }
-    return s + Wrapped("  ", std::string("The recipe ") + r.ignores + ".");
+    return s + Wrapped("  ", std::string("The recipe ") + r.ignores + ".", kContinued);
 }
 
 }  // namespace
@@ -188,11 +169,11 @@ std::string FormatStandardsSummary(const std::vector<StandardResult>& results, c
     std::string s;
     for (const StandardResult& r : results) {
         if (!r.fault.empty()) {
-            s += Wrapped("Standard ", r.fault);
+            s += Wrapped("Standard ", r.fault, kContinued);
             continue;
         }
         s += Wrapped("Standard " + r.name + " (" + RunOutsText(r) + "): ",
-                     RecipeFigure(r, units) + ComparisonText(r, units));
+                     RecipeFigure(r, units) + ComparisonText(r, units), kContinued);
     }
     return s;
 }
