@@ -128,7 +128,9 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
     }
     if (!r.standards.names.empty() && steps.texts.Any()) {
         const CensoredSample sample = ToCensoredSample(p.records);
-        p.standards = ComputeStandards(sample, r.standards);
+        // The din50100 recipe reads the evaluation reported above, so it is computed once.
+        p.standards = ComputeStandards(
+            {sample, p.din50100 != nullptr ? &p.din50100->evaluation : nullptr}, r.standards);
         if (p.design) CompareWithDesign(p.standards, sample, *p.design);
     }
     // The HTML report names the bytes it describes; records held in memory have none.

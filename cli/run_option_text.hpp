@@ -33,10 +33,11 @@ inline constexpr char kDelimiterHelp[] =
 inline constexpr char kDecimalCommaHelp[] = "a table's numbers have decimal commas (always with ;)";
 inline constexpr char kProbabilitiesHelp[] = "failure probabilities of the quantiles";
 // The standards' recipes: the recipes' names.
-inline constexpr char kStandardHelp[] = "also compute a standard's recipe: %s";
+inline constexpr char kStandardHelp[] = "add a standard's recipe: %s";
 inline constexpr char kSlopeHelp[] =
     "fixed slope m of the characteristic and mean-2sd lines, or data";
-inline constexpr char kStandardSurvivalHelp[] = "survival probability of the characteristic curve";
+inline constexpr char kStandardSurvivalHelp[] =
+    "survival probability of the characteristic and din50100 curves";
 inline constexpr char kStandardConfidenceHelp[] = "confidence of the characteristic curve";
 // Values the options refuse: the value.
 inline constexpr char kBadProbabilities[] =

@@ -38,6 +38,8 @@ std::string PassFailCautionSentence(PassFailCaution caution,
             return text::kPassFailScatterLow;
         case PassFailCaution::kScatterAtUpperBound:
             return text::kPassFailScatterHigh;
+        case PassFailCaution::kBoundBeyondScatter:
+            return text::kPassFailBoundBeyondScatter;
         case PassFailCaution::kNotConverged:
             return text::kPassFailNotConverged;
     }
@@ -58,6 +60,8 @@ const char* PassFailCautionCode(PassFailCaution caution) {
             return "scatter_at_lower_bound";
         case PassFailCaution::kScatterAtUpperBound:
             return "scatter_at_upper_bound";
+        case PassFailCaution::kBoundBeyondScatter:
+            return "bound_beyond_scatter";
         case PassFailCaution::kNotConverged:
             return "not_converged";
     }

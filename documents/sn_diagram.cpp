@@ -787,16 +787,6 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     const std::vector<std::pair<double, double>> bandPoints =
         options.design != nullptr ? BandPoints(*options.design)
                                   : std::vector<std::pair<double, double>>();
-    const std::vector<RecipeCurve> recipes =
-        options.standards != nullptr
-            ? RecipeCurves(*options.standards, std::log10(d.minSa), std::log10(d.maxSa))
-            : std::vector<RecipeCurve>();
-    double minN = d.minN;
-    for (const auto& point : designPoints) minN = std::min(minN, std::pow(10.0, point.first));
-    for (const auto& point : bandPoints) minN = std::min(minN, std::pow(10.0, point.first));
-    for (const RecipeCurve& curve : recipes) {
-        for (const auto& point : curve.points) minN = std::min(minN, std::pow(10.0, point.first));
-    }
     // A little room on the right for the run-out arrows.
     // A model with a fatigue limit: the Sa axis reaches down below the limit's quantile of the
     // lowest probability drawn, and the N axis a decade further, so its curves show their bend.
@@ -810,6 +800,16 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
             std::exp(curveModel->LogLimitQuantile(options.design->fit.estimate, lowest).value);
         if (std::isfinite(limit) && limit > 0.0) minSa = std::min(minSa, 0.97 * limit);
         maxN = 10.0 * maxN;
+    }
+    const std::vector<RecipeCurve> recipes =
+        options.standards != nullptr ? RecipeCurves(*options.standards, std::log10(d.minSa),
+                                                    std::log10(d.maxSa), std::log10(maxN))
+                                     : std::vector<RecipeCurve>();
+    double minN = d.minN;
+    for (const auto& point : designPoints) minN = std::min(minN, std::pow(10.0, point.first));
+    for (const auto& point : bandPoints) minN = std::min(minN, std::pow(10.0, point.first));
+    for (const RecipeCurve& curve : recipes) {
+        for (const auto& point : curve.points) minN = std::min(minN, std::pow(10.0, point.first));
     }
     const LogAxis xAxis = MakeAxis(minN, maxN, 1.0, 0.08, 0.12, kLeft, kRight);
     const LogAxis yAxis = MakeAxis(minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);

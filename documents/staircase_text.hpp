@@ -23,6 +23,9 @@ inline constexpr char kPassFailScatterLow[] =
 inline constexpr char kPassFailScatterHigh[] =
     "Failures lie mostly below survivals: the likelihood rises as the scatter grows without "
     "bound, so its estimates mean little.";
+inline constexpr char kPassFailBoundBeyondScatter[] =
+    "A profile bound of the likelihood lies only at a scatter beyond the widest searched (the "
+    "outcomes hardly tell a wide strength from a narrow one there): it is shown open.";
 inline constexpr char kPassFailNotConverged[] =
     "The maximisation of the exact likelihood did not converge: it gives no estimate.";
 

@@ -33,14 +33,15 @@ std::string LegendText(const StandardResult& r) {
     std::string s = FormatText("%s: %s survival", r.name.c_str(), Percent(r.survival).c_str());
     if (r.confidence > 0.5) s += ", " + Percent(r.confidence) + " confidence";
     s += FormatText(", m = %.4g", -r.slope);
+    if (r.knee) s += FormatText(", knee at Sa %.4g", r.knee->designSa);
     if (!std::isnan(r.fat)) s += FormatText(", FAT %.4g", r.fat);
-    return s + ", failures only";
+    return s + (r.knee ? ", failures and horizons" : ", failures only");
 }
 
 }  // namespace
 
 std::vector<RecipeCurve> RecipeCurves(const std::vector<StandardResult>& results, double low,
-                                      double high) {
+                                      double high, double maxLogN) {
     std::vector<RecipeCurve> curves;
     std::size_t index = 0;
     for (const StandardResult& r : results) {
@@ -49,8 +50,16 @@ std::vector<RecipeCurve> RecipeCurves(const std::vector<StandardResult>& results
         const bool band = std::isnan(r.designIntercept);
         RecipeCurve lower{r.name, band ? "lower" : "design", {}, style.colour, style.dashes};
         RecipeCurve upper{r.name, "upper", {}, style.colour, style.dashes};
+        // A knee below the top of the range: the horizontal from the right, then the line above
+        // the knee (what lies below the plot is clipped).
+        const double kneeX = r.knee ? std::log10(r.knee->designSa) : low;
+        if (r.knee && kneeX <= high) {
+            lower.points.emplace_back(maxLogN, kneeX);
+            lower.points.emplace_back(std::log10(r.knee->designN), kneeX);
+        }
         for (int i = 0; i < kCurvePoints; ++i) {
             const double x = low + (high - low) * i / (kCurvePoints - 1);
+            if (x < kneeX) continue;
             const RecipePoint p = RecipeLives(r, x);
             lower.points.emplace_back(std::log10(p.lower), x);
             if (band) upper.points.emplace_back(std::log10(p.upper), x);

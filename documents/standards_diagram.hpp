@@ -20,9 +20,10 @@ struct RecipeCurve {
 };
 
 // The lines of every computed recipe from log10 Sa `low` to `high`: the band's two edges, or the
-// design line; each recipe in its own style, by its place in `results`.
+// design line, whose horizontal beyond a knee reaches log10 N `maxLogN`; each recipe in its own
+// style, by its place in `results`.
 std::vector<RecipeCurve> RecipeCurves(const std::vector<StandardResult>& results, double low,
-                                      double high);
+                                      double high, double maxLogN);
 
 // The curves as SVG paths clipped to the plot area, each in a group of class "standard".
 std::string DrawRecipeCurves(const std::vector<RecipeCurve>& curves, const LogAxis& xAxis,

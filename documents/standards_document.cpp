@@ -64,6 +64,16 @@ Json Recipe(const StandardResult& r) {
     j["at_levels"] = Points(r.atLevels);
     j["at_lives"] = Points(r.atLives);
     j["linearity"] = Linearity(r.linearity);
+    if (r.knee) {
+        const RecipeKnee& k = *r.knee;
+        j["knee"] = {{"horizons", k.horizons},
+                     {"horizon_tests", k.horizonTests},
+                     {"sa", Number(k.Sa)},
+                     {"n", Number(k.N)},
+                     {"strength_sd", Number(k.strengthSd)},
+                     {"design_sa", Number(k.designSa)},
+                     {"design_n", Number(k.designN)}};
+    }
     const DesignComparison& c = r.comparison;
     j["comparison"] = {{"sa", Number(c.Sa)},
                        {"recipe_life", Number(c.recipeLife)},

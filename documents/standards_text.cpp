@@ -1,39 +1,17 @@
 #include "documents/standards_text.hpp"
 
 #include <cmath>
-#include <cstddef>
 
 #include "base/text_format.hpp"
+#include "documents/din50100_text.hpp"
+#include "documents/wrapped_text.hpp"
+#include "inference/din50100_recipe.hpp"
 
 namespace sncurve {
 namespace {
 
-constexpr std::size_t kWidth = 100;
-
-// `first` followed by `text`, broken at spaces into lines of at most kWidth, continued lines
-// indented by four spaces.
-std::string Wrapped(const std::string& first, const std::string& text) {
-    std::string s = first;
-    std::size_t lineStart = 0;
-    std::size_t at = 0;
-    bool fresh = true;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(at, end - at);
-        if (!fresh && s.size() - lineStart + 1 + word.size() > kWidth) {
-            s += "\n";
-            lineStart = s.size();
-            s += "    ";
-        } else if (!fresh) {
-            s += " ";
-        }
-        s += word;
-        fresh = false;
-        at = end + 1;
-    }
-    return s + "\n";
-}
+// Continued lines of a recipe's text stand out from its first by four spaces.
+constexpr char kContinued[] = "    ";
 
 // "95 %", "97.7 %": three digits at most.
 std::string Percent(double share) {
@@ -47,6 +25,11 @@ std::string Plural(int count, const char* word) {
 // "N = 1.234e+12 Sa^-3.000" of the line log10 N = intercept + slope log10 Sa.
 std::string LineText(double intercept, double slope) {
     return FormatText("N = %s Sa^-%#.4g", LifeText(std::pow(10.0, intercept)).c_str(), -slope);
+}
+
+// A life of a recipe's line; "unlimited" below a knee, where the line is horizontal.
+std::string RecipeLifeText(double life) {
+    return std::isinf(life) ? std::string("unlimited") : LifeText(life);
 }
 
 std::string SlopeText(const StandardResult& r) {
@@ -63,6 +46,10 @@ std::string RecipeFigure(const StandardResult& r, const Units& units) {
         FormatText("%s, design %s at %s survival", SlopeText(r).c_str(),
                    LineText(r.designIntercept, r.slope).c_str(), Percent(r.survival).c_str());
     if (r.confidence > 0.5) s += FormatText(", %s confidence", Percent(r.confidence).c_str());
+    if (r.knee) {
+        s += FormatText(", knee at Sa %s%s and N %s", StressText(r.knee->designSa).c_str(),
+                        UnitAfter(units.stress).c_str(), LifeText(r.knee->designN).c_str());
+    }
     if (!std::isnan(r.fat)) {
         s += FormatText("; FAT %#.4g%s, ", r.fat, UnitAfter(units.stress).c_str());
         s += r.detailCategory > 0 ? FormatText("detail category %d", r.detailCategory)
@@ -75,14 +62,21 @@ std::string RecipeFigure(const StandardResult& r, const Units& units) {
 std::string ComparisonText(const StandardResult& r, const Units& units) {
     const DesignComparison& c = r.comparison;
     if (std::isnan(c.recipeLife)) return {};
-    std::string s = FormatText("; at Sa %s%s the recipe's design life %s", StressText(c.Sa).c_str(),
-                               UnitAfter(units.stress).c_str(), LifeText(c.recipeLife).c_str());
+    std::string s =
+        FormatText("; at Sa %s%s the recipe's design life %s", StressText(c.Sa).c_str(),
+                   UnitAfter(units.stress).c_str(), RecipeLifeText(c.recipeLife).c_str());
     if (std::isnan(c.programLife)) return s + ", the program quotes no bound";
     return s + FormatText(", the program's %s: program / recipe %.3g",
                           LifeText(c.programLife).c_str(), c.factor);
 }
 
 std::string RunOutsText(const StandardResult& r) {
+    if (r.knee) {
+        return FormatText("%s above the highest run-out level, %s at %s",
+                          Plural(r.regression.failures, "failure").c_str(),
+                          Plural(r.knee->horizonTests, "test").c_str(),
+                          Plural(r.knee->horizons, "horizon").c_str());
+    }
     return FormatText("%s, %s left out", Plural(r.regression.failures, "failure").c_str(),
                       Plural(r.regression.runOuts, "run-out").c_str());
 }
@@ -100,13 +94,21 @@ std::string PointRows(const std::vector<RecipePoint>& points, bool band) {
     std::string s;
     for (const RecipePoint& p : points) {
         s += FormatText("    %12s  %11s  %11s", StressText(p.Sa).c_str(),
-                        LifeText(p.median).c_str(), LifeText(p.lower).c_str());
+                        RecipeLifeText(p.median).c_str(), RecipeLifeText(p.lower).c_str());
         s += band ? FormatText("  %11s\n", LifeText(p.upper).c_str()) : "\n";
     }
     return s;
 }
 
 std::string Formula(const StandardResult& r) {
+    if (r.name == kDin50100RecipeName) {
+        return FormatText(
+            "the finite-life line N = C Sa^-k of %s (%s), design line k s below it, k = "
+            "z(survival), "
+            "s = 1 / the probit slope of the moved lives; down to the knee at the horizons' S_D "
+            "moved by k sd_S (%s), horizontal beyond",
+            kDin50100Standard, kDin50100FiniteMethod, kDin50100HorizonMethod);
+    }
     if (std::isnan(r.designIntercept)) {
         return "least squares of y = log10 N on x = log10 Sa, band A + B x -/+ sqrt(2 F) s "
                "sqrt(1/n + (x - xbar)^2 / Sxx)";
@@ -120,14 +122,30 @@ std::string Formula(const StandardResult& r) {
 }
 
 std::string Details(const StandardResult& r, const Units& units) {
-    std::string s = Wrapped(r.name + ": ", Formula(r));
-    if (!r.fault.empty()) return s + Wrapped("  ", "not computed: " + r.fault);
+    std::string s = Wrapped(r.name + ": ", Formula(r), kContinued);
+    if (!r.fault.empty()) return s + Wrapped("  ", "not computed: " + r.fault, kContinued);
     const LogLifeRegression& g = r.regression;
-    s += Wrapped(
-        "  ", FormatText("n = %d (%s), xbar = %.10g, Sxx = %.10g, %s, log10 N = %.10g %+.10g "
-                         "log10 Sa, s = %.10g (%d degrees of freedom), k = %.10g",
-                         g.failures, RunOutsText(r).c_str(), g.xMean, g.sxx, SlopeText(r).c_str(),
-                         r.intercept, r.slope, r.s, r.degrees, r.k));
+    if (r.knee) {
+        s += Wrapped("  ",
+                     FormatText("n = %d failures above the highest run-out level at %s, %s at the "
+                                "horizons by their outcomes; the line, its scatter and the knee "
+                                "are those of the %s evaluation below",
+                                g.failures, Plural(g.levels, "level").c_str(),
+                                Plural(r.knee->horizonTests, "test").c_str(), kDin50100Standard),
+                     kContinued);
+        s += Wrapped("  ",
+                     FormatText("mean load log10 Sa = %.10g, log10 N = %.10g %+.10g log10 Sa, "
+                                "s = %.10g, k = %.10g",
+                                g.xMean, r.intercept, r.slope, r.s, r.k),
+                     kContinued);
+    } else {
+        s += Wrapped("  ",
+                     FormatText("n = %d (%s), xbar = %.10g, Sxx = %.10g, %s, log10 N = %.10g "
+                                "%+.10g log10 Sa, s = %.10g (%d degrees of freedom), k = %.10g",
+                                g.failures, RunOutsText(r).c_str(), g.xMean, g.sxx,
+                                SlopeText(r).c_str(), r.intercept, r.slope, r.s, r.degrees, r.k),
+                     kContinued);
+    }
     if (!std::isnan(r.F)) {
         s += FormatText("  F(%s; 2, %d) = %.10g, k = sqrt(2 F)\n", Percent(r.confidence).c_str(),
                         r.degrees, r.F);
@@ -139,7 +157,19 @@ std::string Details(const StandardResult& r, const Units& units) {
                        r.designIntercept, r.slope, Percent(r.survival).c_str(),
                        r.confidence > 0.5
                            ? FormatText(", %s confidence", Percent(r.confidence).c_str()).c_str()
-                           : ", no confidence"));
+                           : ", no confidence"),
+            kContinued);
+    }
+    if (r.knee) {
+        const RecipeKnee& knee = *r.knee;
+        const std::string unit = UnitAfter(units.stress);
+        s += Wrapped("  ",
+                     FormatText("knee of the median S_D = %.10g%s at N_D = %.10g; of the design "
+                                "line S_D 10^(-k sd_S) = %.10g%s at N = %.10g, sd_S = %.10g (1 / "
+                                "the horizons' probit slope)",
+                                knee.Sa, unit.c_str(), knee.N, knee.designSa, unit.c_str(),
+                                knee.designN, knee.strengthSd),
+                     kContinued);
     }
     if (!std::isnan(r.fat)) {
         s += FormatText("  FAT (strength at 2e6 cycles) = %.10g%s, detail category %s\n", r.fat,
@@ -164,22 +194,25 @@ std::string Details(const StandardResult& r, const Units& units) {
                        "p = %.4g: %s",
                        t.levels, t.statistic, t.lackOfFitDegrees, t.pureErrorDegrees, t.critical,
                        t.pValue,
-                       t.linear ? "the straight line stands" : "the straight line is rejected"));
+                       t.linear ? "the straight line stands" : "the straight line is rejected"),
+            kContinued);
     } else if (band) {
         s += "  Linearity: not tested; it needs three levels or more and a replicate\n";
     }
     const DesignComparison& c = r.comparison;
     if (!std::isnan(c.recipeLife)) {
         s += Wrapped(
-            "  ", FormatText("Beside the program at Sa %s%s: the recipe's design life %s, %s %s%s",
-                             StressText(c.Sa).c_str(), UnitAfter(units.stress).c_str(),
-                             LifeText(c.recipeLife).c_str(), ProgramFigureName(r).c_str(),
-                             LifeText(c.programLife).c_str(),
-                             std::isnan(c.factor)
-                                 ? " (none quoted)"
-                                 : FormatText(", program / recipe = %.4g", c.factor).c_str()));
+            "  ",
+            FormatText("Beside the program at Sa %s%s: the recipe's design life %s, %s %s%s",
+                       StressText(c.Sa).c_str(), UnitAfter(units.stress).c_str(),
+                       RecipeLifeText(c.recipeLife).c_str(), ProgramFigureName(r).c_str(),
+                       LifeText(c.programLife).c_str(),
+                       std::isnan(c.factor)
+                           ? " (none quoted)"
+                           : FormatText(", program / recipe = %.4g", c.factor).c_str()),
+            kContinued);
     }
-    return s + Wrapped("  ", std::string("The recipe ") + r.ignores + ".");
+    return s + Wrapped("  ", std::string("The recipe ") + r.ignores + ".", kContinued);
 }
 
 }  // namespace
@@ -188,11 +221,11 @@ std::string FormatStandardsSummary(const std::vector<StandardResult>& results, c
     std::string s;
     for (const StandardResult& r : results) {
         if (!r.fault.empty()) {
-            s += Wrapped("Standard ", r.fault);
+            s += Wrapped("Standard ", r.fault, kContinued);
             continue;
         }
         s += Wrapped("Standard " + r.name + " (" + RunOutsText(r) + "): ",
-                     RecipeFigure(r, units) + ComparisonText(r, units));
+                     RecipeFigure(r, units) + ComparisonText(r, units), kContinued);
     }
     return s;
 }

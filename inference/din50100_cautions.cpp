@@ -111,6 +111,11 @@ Caution HorizonLikelihoodCaution(PassFailCaution caution) {
                         "The exact likelihood's scatter of the strength runs to the largest "
                         "value searched: the outcomes hardly depend on the load.",
                         none);
+        case PassFailCaution::kBoundBeyondScatter:
+            return Make("likelihood_bound_beyond_scatter",
+                        "A profile bound of the exact likelihood lies only at a scatter of the "
+                        "strength beyond the widest searched: it is shown open.",
+                        none);
         case PassFailCaution::kNotConverged:
             break;
     }

@@ -25,6 +25,13 @@ constexpr double kLargestScatterOfRange = 1e2;
 constexpr double kLocationReach = 1e3;
 // An estimate closer than this to a bound of the logarithm of the scatter lies on it.
 constexpr double kOnBound = 1e-6;
+// A profile bound whose point holds the scatter at its largest value is where the cap, not the
+// likelihood, stops the profile (the likelihood of a wide strength hardly changes as its mean
+// and scatter grow together): the cap is widened this many times, up to this many times.
+constexpr double kScatterWidening = 1e3;
+constexpr int kScatterWidenings = 2;
+// The coordinates of the problems: a location (the mean or S_P) and the logarithm of the scatter.
+constexpr Eigen::Index kScatter = 1;
 
 // The tests grouped by level on the scale and outcome, with their counts: the likelihood of n
 // equal tests is n times that of one.
@@ -87,15 +94,45 @@ double FirstStep(const Eigen::MatrixXd& hessian, Eigen::Index target, double z) 
     return 0.1;
 }
 
+// The box of a problem whose location is that of S_P with quantile z (0: the mean) at the
+// largest log scatter `upper`: the location reaches beyond the levels by kLocationReach ranges
+// and by |z| times the largest scatter.
+void SetReach(ParameterBox& box, double z, double upper) {
+    const double spread = std::abs(z) * std::exp(upper);
+    box.lower[0] = -kLocationReach - spread;
+    box.upper[0] = 1.0 + kLocationReach + spread;
+    box.upper[kScatter] = upper;
+}
+
+// One end of the profile interval of a problem's location: where the profile's point holds the
+// scatter at its cap, sought again with the cap widened; infinite, with `open` set, where it
+// still does after kScatterWidenings.
+double LocationEnd(ProfileProblem problem, double z, Side side, double rise, double step,
+                   bool& open) {
+    for (int widening = 0;; ++widening) {
+        const ProfileBound bound = FindProfileBound(problem, side, rise, step);
+        const bool atCap = bound.status == ProfileBound::Status::kFound &&
+                           problem.box.upper[kScatter] - bound.point[kScatter] <= kOnBound;
+        if (!atCap) return ProfileEndValue(bound, side);
+        if (widening == kScatterWidenings) {
+            open = true;
+            return side == Side::kUpper ? kInfinity : -kInfinity;
+        }
+        SetReach(problem.box, z, problem.box.upper[kScatter] + std::log(kScatterWidening));
+    }
+}
+
 // The profile bounds of coordinate `target` of a problem: the two-sided interval at confidence C
-// and the one-sided lower bound at C, on the coordinate's own scale.
-MethodBounds ProfileBounds(const ProfileProblem& problem, double confidence) {
+// and the one-sided lower bound at C, on the coordinate's own scale. A location's ends (the
+// location of S_P with quantile z) are those of LocationEnd, which sets `open`.
+MethodBounds ProfileBounds(const ProfileProblem& problem, double confidence, double z, bool& open) {
     const double twoSided = NormalQuantile(0.5 + 0.5 * confidence);
     const double oneSided = NormalQuantile(confidence);
     const Eigen::MatrixXd hessian = problem.cost(problem.optimum).hessian;
-    const auto end = [&](Side side, double z) {
-        const double step = FirstStep(hessian, problem.target, z);
-        return ProfileEndValue(FindProfileBound(problem, side, z, step), side);
+    const auto end = [&](Side side, double rise) {
+        const double step = FirstStep(hessian, problem.target, rise);
+        if (problem.target != kScatter) return LocationEnd(problem, z, side, rise, step, open);
+        return ProfileEndValue(FindProfileBound(problem, side, rise, step), side);
     };
     MethodBounds b;
     b.lower = end(Side::kLower, twoSided);
@@ -185,8 +222,9 @@ PassFailFit FitPassFail(std::span<const PassFailOutcome> outcomes, const PassFai
     const auto toScale = [lowest, range](double x) { return lowest + range * x; };
 
     ParameterBox box;
-    box.lower = Eigen::Vector2d(-kLocationReach, std::log(kSmallestScatterOfGap * smallestGap));
-    box.upper = Eigen::Vector2d(1.0 + kLocationReach, std::log(kLargestScatterOfRange));
+    box.lower = Eigen::Vector2d(0.0, std::log(kSmallestScatterOfGap * smallestGap));
+    box.upper = Eigen::Vector2d(0.0, 0.0);
+    SetReach(box, 0.0, std::log(kLargestScatterOfRange));
     const SmoothObjective meanCost = [&groups](const Eigen::VectorXd& theta) {
         return Cost(groups, 0.0, theta);
     };
@@ -224,10 +262,11 @@ PassFailFit FitPassFail(std::span<const PassFailOutcome> outcomes, const PassFai
     fit.sd = range * std::exp(tau);
     fit.logLikelihood = -minimum;
 
+    bool open = false;
     ProfileProblem problem{meanCost, 0, optimum, minimum, box};
-    fit.meanBounds = Mapped(ProfileBounds(problem, options.confidence), toScale);
-    problem.target = 1;
-    fit.sdBounds = Mapped(ProfileBounds(problem, options.confidence),
+    fit.meanBounds = Mapped(ProfileBounds(problem, options.confidence, 0.0, open), toScale);
+    problem.target = kScatter;
+    fit.sdBounds = Mapped(ProfileBounds(problem, options.confidence, 0.0, open),
                           [range](double t) { return range * std::exp(t); });
 
     fit.scatterRatio = ScatterRatio(fit.mean, fit.sd, options.scale);
@@ -243,13 +282,12 @@ PassFailFit FitPassFail(std::span<const PassFailOutcome> outcomes, const PassFai
         quantile.optimum = Eigen::Vector2d(q, tau);
         quantile.minimum = minimum;
         quantile.box = box;
-        const double spread = std::abs(z) * std::exp(box.upper[1]);
-        quantile.box.lower[0] -= spread;
-        quantile.box.upper[0] += spread;
+        SetReach(quantile.box, z, box.upper[kScatter]);
         s.estimate = FromScale(toScale(q), options.scale);
-        s.bounds = Mapped(ProfileBounds(quantile, options.confidence),
+        s.bounds = Mapped(ProfileBounds(quantile, options.confidence, z, open),
                           [&](double x) { return FromScale(toScale(x), options.scale); });
     }
+    if (open) fit.cautions.push_back(PassFailCaution::kBoundBeyondScatter);
     return fit;
 }
 

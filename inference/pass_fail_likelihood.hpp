@@ -35,12 +35,14 @@ enum class PassFailCaution {
     kNoMixedLevel,         // no level holds both outcomes: the scatter rests on the gaps alone
     kScatterAtLowerBound,  // the scatter's estimate ran to the smallest value searched
     kScatterAtUpperBound,  // the scatter's estimate ran to the largest value searched
+    kBoundBeyondScatter,   // a profile bound needs a scatter beyond the widest searched: open
     kNotConverged,         // the maximisation did not converge: no estimate
 };
 
 // The strength S_P below which a share P of the pieces fails, in units of Sa, with its
 // likelihood-ratio (profile) bounds; an end the likelihood does not close within the searched
-// range is infinite (0 for a lower end of a log-normal strength).
+// range, or closes only at a scatter beyond the widest searched, is infinite (0 for a lower end
+// of a log-normal strength).
 struct PassFailStrength {
     double failureProbability = 0.5;
     double estimate = std::numeric_limits<double>::quiet_NaN();
@@ -71,7 +73,10 @@ struct PassFailFit {
 // its level on the scale and F the normal distribution of the strength, over the mean and the
 // logarithm of the standard deviation (which lies between a thousandth of the smallest gap
 // between levels and a hundred times their range), then bounds the mean, the standard deviation
-// and each S_P by the profile likelihood at the options' confidence. Deterministic.
+// and each S_P by the profile likelihood at the options' confidence. A bound of the mean or of
+// an S_P whose profile point holds the scatter at its largest value is sought again with that
+// value widened a thousandfold, twice at most, and is open (with kBoundBeyondScatter) where it
+// still rests there. Deterministic.
 PassFailFit FitPassFail(std::span<const PassFailOutcome> outcomes, const PassFailOptions& options);
 
 // T_S = S_90% / S_10% of a strength of this mean and standard deviation on its scale: 10^(2 z_0.9

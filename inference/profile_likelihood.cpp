@@ -33,6 +33,9 @@ class ProfileWalk {
           follow_(Follow(problem.cost(problem.optimum).hessian, problem.target)),
           box_(problem.box) {}
 
+    // The last profile point found.
+    const Eigen::VectorXd& Point() const { return nuisance_; }
+
     double Value(double distance) const {
         return problem_.optimum[problem_.target] + sign_ * distance;
     }
@@ -131,6 +134,7 @@ ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z
         if (std::abs(p.r - z) <= kRootTolerance || outside - inside <= kBracketTolerance * scale) {
             bound.status = ProfileBound::Status::kFound;
             bound.value = walk.Value(distance);
+            bound.point = walk.Point();
             return bound;
         }
         if (p.r < z) {

@@ -30,6 +30,7 @@ struct ProfileBound {
     };
     Status status = Status::kFailed;
     double value = 0.0;
+    Eigen::VectorXd point;  // kFound: the profile's point there, every coordinate
 };
 
 // The interval end a bound on `side` gives: its value, an infinity on that side where the

@@ -1,9 +1,11 @@
 #include "inference/standard_recipes.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "base/text_format.hpp"
 #include "inference/characteristic_curve.hpp"
+#include "inference/din50100_recipe.hpp"
 #include "inference/e739_band.hpp"
 #include "inference/mean_minus_two_sd.hpp"
 #include "inference/standard_text.hpp"
@@ -13,9 +15,18 @@ namespace {
 
 // One more recipe is one more line here.
 constexpr StandardRecipe kRecipes[] = {
-    {kE739Name, &ComputeE739Band},
-    {kCharacteristicName, &ComputeCharacteristicCurve},
-    {kMeanTwoSdName, &ComputeMeanMinusTwoSd},
+    {kE739Name,
+     [](const RecipeData& d, const StandardOptions& o) { return ComputeE739Band(d.sample, o); }},
+    {kCharacteristicName,
+     [](const RecipeData& d, const StandardOptions& o) {
+         return ComputeCharacteristicCurve(d.sample, o);
+     }},
+    {kMeanTwoSdName, [](const RecipeData& d,
+                        const StandardOptions& o) { return ComputeMeanMinusTwoSd(d.sample, o); }},
+    {kDin50100RecipeName,
+     [](const RecipeData& d, const StandardOptions& o) {
+         return ComputeDin50100Recipe(d.sample, d.din50100, o);
+     }},
 };
 
 }  // namespace
@@ -35,12 +46,12 @@ std::string StandardRecipeNames() {
     return names;
 }
 
-std::vector<StandardResult> ComputeStandards(const CensoredSample& sample,
+std::vector<StandardResult> ComputeStandards(const RecipeData& data,
                                              const StandardOptions& options) {
     std::vector<StandardResult> results;
     for (const std::string& name : options.names) {
         const StandardRecipe* recipe = FindStandardRecipe(name);
-        if (recipe != nullptr) results.push_back(recipe->compute(sample, options));
+        if (recipe != nullptr) results.push_back(recipe->compute(data, options));
     }
     return results;
 }
@@ -58,6 +69,11 @@ RecipePoint RecipeLives(const StandardResult& r, double log10Sa) {
         p.upper = std::pow(10.0, median + halfWidth);
     } else {
         p.lower = std::pow(10.0, r.designIntercept + r.slope * log10Sa);
+    }
+    if (r.knee) {
+        const double infinite = std::numeric_limits<double>::infinity();
+        if (log10Sa < std::log10(r.knee->Sa)) p.median = infinite;
+        if (log10Sa < std::log10(r.knee->designSa)) p.lower = infinite;
     }
     return p;
 }
@@ -80,7 +96,14 @@ void FillRecipePoints(StandardResult& r, const CensoredSample& sample,
                       const std::vector<double>& lives) {
     for (const double x : DistinctStressLevels(sample)) r.atLevels.push_back(RecipeLives(r, x));
     for (const double life : lives) {
-        r.atLives.push_back(RecipeLives(r, (std::log10(life) - r.intercept) / r.slope));
+        const double x = (std::log10(life) - r.intercept) / r.slope;
+        if (r.knee && x < std::log10(r.knee->Sa)) {
+            RecipePoint p = RecipeLives(r, std::log10(r.knee->Sa));
+            p.median = life;
+            r.atLives.push_back(p);
+        } else {
+            r.atLives.push_back(RecipeLives(r, x));
+        }
     }
 }
 

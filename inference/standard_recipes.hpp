@@ -25,7 +25,7 @@ struct SlopeChoice {
 struct StandardOptions {
     std::vector<std::string> names;    // recipes of FindStandardRecipe, in the order asked
     std::optional<SlopeChoice> slope;  // none: each recipe's own default
-    double survival = 0.95;            // of the characteristic curve, in (0.5, 1)
+    double survival = 0.95;            // of the characteristic and din50100 curves, in (0.5, 1)
     double confidence = 0.75;          // of the characteristic curve, in (0.5, 1)
     std::vector<double> lives;         // cycles at which the band is also given
 };
@@ -62,6 +62,18 @@ struct DesignComparison {
     double factor = kNoFigure;       // programLife / recipeLife
 };
 
+// The knee of a design curve that turns horizontal at the fatigue strength, and the horizons that
+// give it.
+struct RecipeKnee {
+    int horizons = 0;               // levels at or below the highest run-out level
+    int horizonTests = 0;           // tests at those levels
+    double Sa = kNoFigure;          // the median fatigue strength
+    double N = kNoFigure;           // the median line's life at Sa
+    double strengthSd = kNoFigure;  // the standard deviation of log10 of the strength
+    double designSa = kNoFigure;    // the strength at the design line's survival
+    double designN = kNoFigure;     // the design line's life at designSa
+};
+
 // One recipe's figures: the line log10 N = intercept + slope log10 Sa of the failures, and the
 // design line below it. Figures a recipe does not use are NaN.
 struct StandardResult {
@@ -84,28 +96,39 @@ struct StandardResult {
     LinearityTest linearity;
     double fat = kNoFigure;  // the design line's Sa at kFatLife cycles
     int detailCategory = 0;  // the highest class of kDetailCategories not above fat; 0: none
+    std::optional<RecipeKnee> knee;  // absent for a straight line
     DesignComparison comparison;
     const char* ignores = "";  // what the recipe leaves out, in one sentence
+};
+
+struct Din50100Evaluation;
+
+// What the recipes read: the sample and, for data with horizons, the run's DIN 50100 evaluation of
+// the same records (null without horizons).
+struct RecipeData {
+    const CensoredSample& sample;
+    const Din50100Evaluation* din50100 = nullptr;
 };
 
 // One recipe: its name as --standard takes it and its computation.
 struct StandardRecipe {
     const char* name;
-    StandardResult (*compute)(const CensoredSample& sample, const StandardOptions& options);
+    StandardResult (*compute)(const RecipeData& data, const StandardOptions& options);
 };
 
 // The recipe of that name; null when there is none.
 const StandardRecipe* FindStandardRecipe(std::string_view name);
 
-// "astm-e739, characteristic, mean-2sd".
+// "astm-e739, characteristic, mean-2sd, din50100".
 std::string StandardRecipeNames();
 
 // Each recipe of options.names computed on the sample, in that order. A recipe whose input does
 // not suit it carries its fault; the others are computed all the same.
-std::vector<StandardResult> ComputeStandards(const CensoredSample& sample,
+std::vector<StandardResult> ComputeStandards(const RecipeData& data,
                                              const StandardOptions& options);
 
-// The lives of the recipe's lines at log10 Sa: the band, or the median and the design line.
+// The lives of the recipe's lines at log10 Sa: the band, or the median and the design line; an
+// infinite life below a line's knee.
 RecipePoint RecipeLives(const StandardResult& r, double log10Sa);
 
 // Why the regression cannot carry the recipe `name`: fewer than `leastFailures` failures, or a
@@ -116,7 +139,8 @@ std::string RegressionFault(const char* name, const LogLifeRegression& r, int le
 // Why the slope choice does not suit the recipe `name`; empty when it does.
 std::string SlopeFault(const char* name, const SlopeChoice& slope);
 
-// The recipe's lines at every tested level of the sample and at the median's Sa at each life.
+// The recipe's lines at every tested level of the sample and at the median's Sa at each life (at
+// the knee for a life beyond it, where the median line is horizontal).
 void FillRecipePoints(StandardResult& r, const CensoredSample& sample,
                       const std::vector<double>& lives);
 

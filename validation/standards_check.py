@@ -3,8 +3,11 @@
 
 For each data set the script runs `sncurve DATA --standard ... --json FILE`, recomputes every
 figure of the JSON document's `standards` from the data alone (NumPy least squares, SciPy's F and
-noncentral t distributions) and prints the largest relative difference of each recipe. It exits
-1 when a difference exceeds the tolerance (1e-6 unless --tolerance says otherwise).
+noncentral t distributions, SciPy's least-squares lines and normal quantiles for din50100) and
+prints the largest relative difference of each recipe. It exits 1 when a difference exceeds the
+tolerance (1e-6 unless --tolerance says otherwise). din50100 is checked on data with horizons (two
+levels or more at or below the highest run-out level with two tests or more each); on other data
+the program must refuse it.
 
     validation/standards_check.py build/release/sncurve ../shared/sn-data/hcf_r05.txt ...
 """
@@ -18,10 +21,11 @@ import tempfile
 
 import numpy as np
 from scipy import stats
+from scipy.stats import linregress
 
 LIVES = [1e6, 2e6]
 CATEGORIES = [36, 40, 45, 50, 56, 63, 71, 80, 90, 100, 112, 125, 140, 160]
-RECIPES = ["astm-e739", "characteristic", "mean-2sd"]
+RECIPES = ["astm-e739", "characteristic", "mean-2sd", "din50100"]
 
 
 def load(path):
@@ -96,6 +100,74 @@ def expected_recipes(Sa, N, failed, slope_fixed, survival, confidence):
     return out
 
 
+def failure_probability(f, n):
+    if f == n:
+        return 0.5 ** (1.0 / n)
+    if f == 0:
+        return 1.0 - 0.5 ** (1.0 / n)
+    return (3.0 * f - 1.0) / (3.0 * n + 1.0)
+
+
+def expected_din50100(Sa, N, failed, survival):
+    """DIN 50100's design curve from the data: the finite-life line of the failures above the
+    highest run-out level, its pearl string's probit scatter, the horizons' probit line, both moved
+    by the normal quantile of the survival; None without horizons."""
+    if failed.all():
+        return None
+    highest = Sa[~failed].max()
+    horizons = sorted({float(v) for v in Sa[Sa <= highest]}, reverse=True)
+    if sum((Sa == h).sum() >= 2 for h in horizons) < 2:
+        return None
+    finite = (Sa > highest) & failed
+    x, y = np.log10(Sa[finite]), np.log10(N[finite])
+    line = linregress(x, y)
+    k_line, log_c = -line.slope, line.intercept
+    moved = np.sort(y + k_line * (x - x.mean()))
+    n = len(moved)
+    ranks = np.arange(1, n + 1)
+    life_probit = linregress(moved, stats.norm.ppf((3.0 * ranks - 1.0) / (3.0 * n + 1.0)))
+    hx, hz, tests = [], [], 0
+    for h in horizons:
+        at = Sa == h
+        tests += int(at.sum())
+        hx.append(math.log10(h))
+        hz.append(stats.norm.ppf(failure_probability(int((at & failed).sum()), int(at.sum()))))
+    strength_probit = linregress(hx, hz)
+    s = 1.0 / life_probit.slope
+    k = stats.norm.ppf(survival)
+    design = log_c - k * s
+    SD = 10.0 ** (-strength_probit.intercept / strength_probit.slope)
+    sd_S = 1.0 / strength_probit.slope
+    design_Sa = SD * 10.0 ** (-k * sd_S)
+    knee = {"horizons": len(horizons), "horizon_tests": tests, "sa": SD,
+            "n": 10.0 ** (log_c - k_line * math.log10(SD)), "strength_sd": sd_S,
+            "design_sa": design_Sa, "design_n": 10.0 ** (design - k_line * math.log10(design_Sa))}
+
+    def at(xs, lives=None):
+        out = []
+        for i, v in enumerate(xs):
+            beyond = v < math.log10(SD)
+            if lives is not None and beyond:
+                v = math.log10(SD)
+            p = {"sa": 10.0**v, "median": 10.0 ** (log_c - k_line * v),
+                 "lower": 10.0 ** (design - k_line * v)}
+            if lives is not None and beyond:
+                p["median"] = lives[i]
+            elif v < math.log10(SD):
+                p["median"] = None
+            if v < math.log10(design_Sa):
+                p["lower"] = None
+            out.append(p)
+        return out
+
+    levels = sorted({float(v) for v in np.log10(Sa)}, reverse=True)
+    return {"failures": n, "run_outs": int((~failed).sum()),
+            "levels": len(set(Sa[finite].tolist())), "x_mean": float(x.mean()),
+            "slope": -k_line, "intercept": log_c, "s": s, "k": k, "survival": survival,
+            "design_intercept": design, "knee": knee, "at_levels": at(levels),
+            "at_lives": at([(math.log10(L) - log_c) / -k_line for L in LIVES], LIVES)}
+
+
 def relative(a, b):
     return abs(a - b) / max(abs(b), 1e-300)
 
@@ -144,7 +216,14 @@ def main():
         got = {r["name"]: r for r in document["standards"]}
         Sa, N, failed = load(path)
         expected = expected_recipes(Sa, N, failed, args.slope, 0.95, 0.75)
+        expected["din50100"] = expected_din50100(Sa, N, failed, 0.95)
         for name in RECIPES:
+            if expected[name] is None:
+                refused = got[name]["fault"] is not None
+                print(f"{path.split('/')[-1]:<16} {name:<15} no horizons: "
+                      f"{'refused, as it should' if refused else 'NOT refused'}")
+                failed_any |= not refused
+                continue
             worst = [0.0, "", None, None]
             compare(expected[name], got[name], name, worst)
             line = got[name]
@@ -154,6 +233,10 @@ def main():
             extra = ""
             if name == "characteristic":
                 extra = f"FAT = {line['fat']:.6g}, category {line['detail_category']}"
+            if name == "din50100":
+                knee = line["knee"]
+                extra = (f"knee S_D = {knee['sa']:.6g} at N_D = {knee['n']:.6g}, design "
+                         f"{knee['design_sa']:.6g} at {knee['design_n']:.6g}")
             if name == "astm-e739" and line["linearity"]["done"]:
                 extra = (f"linearity F = {line['linearity']['statistic']:.6g}, "
                          f"critical {line['linearity']['critical']:.6g}")

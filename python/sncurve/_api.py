@@ -255,9 +255,11 @@ def analyse(data: Union[PathLike, Any, None] = None, *, sa: ArrayLike = None,
         command line's --no-result-file.
     format, columns, delimiter, decimal_comma: how to read a file, as for search().
     standard: a standard's design-curve recipe, or a list of them, computed beside the program's
-        answer: "astm-e739", "characteristic", "mean-2sd" (the command line's --standard).
+        answer: "astm-e739", "characteristic", "mean-2sd", "din50100" (the command line's
+        --standard).
     slope: the slope m of the characteristic and mean-2sd lines, or "data" for the data's.
-    standard_survival, standard_confidence: of the characteristic curve (0.95 and 0.75).
+    standard_survival, standard_confidence: of the characteristic curve (0.95 and 0.75); the
+        survival also of the din50100 curve.
 
     Every keyword left out (None) takes the command line's default. Returns an Analysis whose
     to_dict() is the command line's JSON document for the same data and options (and

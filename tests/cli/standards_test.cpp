@@ -57,7 +57,7 @@ class StandardsTest : public testing::TempDirTest {
     std::vector<StandardResult> InProcess(const StandardOptions& options) const {
         const LoadResult loaded = LoadTestData((dir_ / "data.txt").string());
         EXPECT_TRUE(loaded);
-        return ComputeStandards(ToCensoredSample(*loaded), options);
+        return ComputeStandards({ToCensoredSample(*loaded)}, options);
     }
 };
 
@@ -139,13 +139,103 @@ TEST_F(StandardsTest, ARecipesFaultNamesItAndTheOthersAreStillComputed) {
     EXPECT_TRUE(standards[2].at("s").is_null());
 }
 
+// The din50100 recipe beside the evaluation that data with horizons get anyway: the evaluation is
+// printed once, the recipe adds its design line, and the document's recipe holds the evaluation's
+// own figures.
+TEST_F(StandardsTest, TheDin50100RecipeAddsItsDesignLineToTheOneEvaluation) {
+    Write("horizons.txt",
+          "400 2.1e4 1\n400 3.5e4 1\n400 5.0e4 1\n340 6.2e4 1\n340 9.9e4 1\n340 1.3e5 1\n"
+          "300 1.9e5 1\n300 2.8e5 1\n260 7.1e5 1\n260 9.5e5 1\n260 1.4e6 1\n260 1e7 0\n"
+          "240 1.2e6 1\n240 2.6e6 1\n240 1e7 0\n240 1e7 0\n220 1e7 0\n220 1e7 0\n"
+          "220 1e7 0\n220 1e7 0\n");
+    const ProgramRun run = Run(testing::SncurveExecutable(),
+                               {"horizons.txt", "-n", "20", "--bootstrap", "0", "--no-result-file",
+                                "--standard", "din50100", "--standard", "mean-2sd", "--details",
+                                "--json", "run.json", "--svg", "run.svg"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = run.output.find(text); at != std::string::npos;
+             at = run.output.find(text, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("DIN 50100:2022 evaluation: finite life"), 1u) << run.output;
+    EXPECT_EQ(count("\nDIN 50100:2022 evaluation\n"), 1u) << run.output;
+    EXPECT_EQ(count("Standard din50100 (8 failures above the highest run-out level, 12 tests at 3 "
+                    "horizons): "),
+              1u)
+        << run.output;
+    EXPECT_EQ(count("Standard mean-2sd (13 failures, 7 run-outs left out): "), 1u) << run.output;
+
+    const nlohmann::json document = nlohmann::json::parse(ReadFile(dir_ / "run.json"));
+    const nlohmann::json& recipe = document.at("standards")[0];
+    const nlohmann::json& evaluation = document.at("din50100");
+    EXPECT_EQ(recipe.at("name"), "din50100");
+    EXPECT_EQ(recipe.at("slope").get<double>(),
+              -evaluation.at("finite_life").at("k").get<double>());
+    EXPECT_EQ(recipe.at("intercept").get<double>(),
+              evaluation.at("finite_life").at("log10_C").get<double>());
+    EXPECT_EQ(recipe.at("s").get<double>(),
+              1.0 / evaluation.at("finite_life").at("probit_slope").get<double>());
+    EXPECT_EQ(recipe.at("knee").at("sa").get<double>(),
+              evaluation.at("horizons").at("S_D").get<double>());
+    EXPECT_EQ(recipe.at("knee").at("n").get<double>(), evaluation.at("N_D").get<double>());
+    const nlohmann::json& c = recipe.at("comparison");
+    EXPECT_DOUBLE_EQ(c.at("factor").get<double>(),
+                     c.at("program_life").get<double>() / c.at("recipe_life").get<double>());
+    const std::string svg = ReadFile(dir_ / "run.svg");
+    EXPECT_NE(svg.find("data-recipe=\"din50100\" data-part=\"design\""), std::string::npos);
+    EXPECT_NE(svg.find(">din50100: 95 % survival, m = 6.674, knee at Sa 202.1, failures and "
+                       "horizons<"),
+              std::string::npos);
+}
+
+// Data the evaluation cannot carry: the recipe's message, the others computed.
+TEST_F(StandardsTest, TheDin50100RecipeNamesWhatTheDataLack) {
+    Write("no_horizons.txt", "400 3e4 1\n400 5e4 1\n300 2e5 1\n300 3e5 1\n250 9e5 1\n250 1e7 0\n");
+    struct Case {
+        const char* data;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no_horizons.txt",
+         "Standard din50100 needs horizons: two levels or more at or below the highest run-out "
+         "level, with two tests or more each\n"},
+        // kData's two horizons fail alike (two of three), so no probit line rises through them.
+        {"data.txt",
+         "Standard din50100 needs a probit line through the horizons (see the DIN 50100 "
+         "evaluation's caution)\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Run(testing::SncurveExecutable(),
+                                   {c.data, "-n", "20", "--bootstrap", "0", "--no-result-file",
+                                    "--standard", "din50100", "--standard", "astm-e739"});
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+        // The summary's lines joined where they wrap.
+        std::string joined;
+        for (std::size_t at = 0; at < run.output.size(); ++at) {
+            if (run.output.compare(at, 5, "\n    ") == 0) {
+                joined += ' ';
+                at += 4;
+            } else {
+                joined += run.output[at];
+            }
+        }
+        EXPECT_NE(joined.find(c.message), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Standard astm-e739 ("), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(StandardsTest, AnUnknownRecipeOrSlopeIsAUsageError) {
     struct Case {
         std::vector<std::string> args;
         std::string message;
     };
     const Case cases[] = {
-        {{"--standard", "astm-e466"}, "expected one of astm-e739, characteristic, mean-2sd"},
+        {{"--standard", "astm-e466"},
+         "expected one of astm-e739, characteristic, mean-2sd, din50100"},
         {{"--slope", "steep"}, "expected a number or data"},
         {{"--standard-confidence", "high"}, "expected a number"},
     };

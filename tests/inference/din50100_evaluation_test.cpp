@@ -145,7 +145,7 @@ TEST(EvaluateDin50100, LeavesOutWhatTheDataDoNotDefine) {
         {"a larger share failed at the lower horizon",
          Join(
              {finite, {{200, 1e7, 0}, {200, 1e7, 0}, {190, 1e6, 1}, {190, 2e6, 1}, {190, 1e7, 0}}}),
-         {"probit_slope", "likelihood_scatter_at_upper_bound"},
+         {"probit_slope", "likelihood_scatter_at_upper_bound", "likelihood_bound_beyond_scatter"},
          true,
          false},
         // A single test at each horizon: every probability is 0.5, and the line places nothing.
@@ -191,7 +191,8 @@ TEST(EvaluateDin50100, LeavesOutWhatTheDataDoNotDefine) {
                 {190, 1e7, 0},
                 {190, 1e7, 0},
                 {190, 1e7, 0}}}),
-         {"sd_extrapolated", "likelihood_scatter_at_lower_bound"},
+         {"sd_extrapolated", "likelihood_scatter_at_lower_bound",
+          "likelihood_bound_beyond_scatter"},
          true,
          true},
     };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,13 +39,23 @@ double Largest(F f, double a, double b) {
 
 // The largest log-likelihood over sigma with S_P = mu + z sigma held at q.
 double ProfileAt(const std::vector<PassFailOutcome>& outcomes, double q, double z, double lo,
-                 double hi) {
+                 double hi, bool logScale = false) {
     return Largest(
         [&](double t) {
             const double sigma = std::exp(t);
-            return LogLikelihood(outcomes, q - z * sigma, sigma, false);
+            return LogLikelihood(outcomes, q - z * sigma, sigma, logScale);
         },
         lo, hi);
+}
+
+// Three levels of five tests each with `failures` failed, from the highest level down.
+std::vector<PassFailOutcome> ThreeLevels(const int (&failures)[3]) {
+    const double levels[] = {304.00615, 294.1995, 284.39285};
+    std::vector<PassFailOutcome> outcomes;
+    for (int i = 0; i < 3; ++i) {
+        for (int t = 0; t < 5; ++t) outcomes.push_back({levels[i], t >= failures[i]});
+    }
+    return outcomes;
 }
 
 // A staircase of 20 tests on a 10 MPa grid with mixed levels.
@@ -182,6 +193,46 @@ TEST(StudentTQuantile, MatchesClosedFormsAndTheNormalLimit) {
         EXPECT_NEAR(StudentTQuantile(p, 1e7), NormalQuantile(p), 1e-6);
     }
     EXPECT_NEAR(StudentTQuantile(0.975, 10.0), 2.228138851986, 1e-9);
+}
+
+// The outcomes hardly tell a wide strength from a narrow one far above the levels: the profile of
+// the mean sinks slowly as the mean and the scatter grow together, so the upper end of the mean
+// lies at a scatter far beyond a hundred times the levels' range, or nowhere.
+TEST(FitPassFail, ABoundBeyondTheScatterSearchedFirstIsFoundThereOrShownOpen) {
+    PassFailOptions options;
+    options.scale = StrengthScale::kLogNormal;
+    // Four, two and one failures of five (the horizons of a shared data set): the profile reaches
+    // the drop at log10 Sa 3.50807 (SciPy's profile over an unbounded scatter), with the scatter
+    // about 400 times the range; capped at 100 times it stopped at 2.889.
+    const std::vector<PassFailOutcome> closing = ThreeLevels({4, 2, 1});
+    const PassFailFit fit = FitPassFail(closing, options);
+    ASSERT_TRUE(fit.estimated);
+    EXPECT_TRUE(fit.cautions.empty());
+    ASSERT_TRUE(fit.meanBounds.available);
+    EXPECT_NEAR(fit.meanBounds.upper, 3.5080686915346737, 1e-6 * 3.5080686915346737);
+    EXPECT_NEAR(fit.meanBounds.lower, 2.4276954712359591, 1e-9 * 2.4276954712359591);
+    const double z = NormalQuantile(0.975);
+    EXPECT_NEAR(ProfileAt(closing, fit.meanBounds.upper, 0.0, std::log(1e-3), std::log(1e3), true),
+                fit.logLikelihood - z * z / 2, 1e-6);
+
+    // Three, two and two failures: a constant failure probability is within the drop of the
+    // maximum, so no mean is excluded above or below; capped, the ends were 0.967 and 4.468.
+    const PassFailFit open = FitPassFail(ThreeLevels({3, 2, 2}), options);
+    ASSERT_TRUE(open.estimated);
+    EXPECT_TRUE(std::isinf(open.meanBounds.upper) && open.meanBounds.upper > 0.0);
+    EXPECT_TRUE(std::isinf(open.meanBounds.lower) && open.meanBounds.lower < 0.0);
+    EXPECT_EQ(open.strengths[0].bounds.lower, 0.0);  // 10^-inf: the open end of a strength
+
+    // One failure of four above six survivals: every end the cap stopped is open, and said so.
+    const std::vector<PassFailOutcome> narrow = {
+        {200, true}, {200, true}, {200, true}, {200, false}, {190, true},
+        {190, true}, {190, true}, {190, true}, {190, true},  {190, true}};
+    const PassFailFit capped = FitPassFail(narrow, options);
+    ASSERT_TRUE(capped.estimated);
+    EXPECT_EQ(capped.cautions,
+              (std::vector<PassFailCaution>{PassFailCaution::kScatterAtLowerBound,
+                                            PassFailCaution::kBoundBeyondScatter}));
+    EXPECT_TRUE(std::isinf(capped.meanBounds.upper));
 }
 
 }  // namespace

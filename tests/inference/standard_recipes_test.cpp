@@ -208,7 +208,7 @@ TEST(StandardRecipes, AFaultNamesItsRecipeAndLeavesTheOthersComputed) {
         options.slope = c.slope;
         options.survival = c.survival;
         options.confidence = c.confidence;
-        const std::vector<StandardResult> results = ComputeStandards(c.sample, options);
+        const std::vector<StandardResult> results = ComputeStandards({c.sample}, options);
         ASSERT_EQ(results.size(), 3u);
         bool found = false;
         for (const StandardResult& r : results) {
@@ -225,7 +225,7 @@ TEST(StandardRecipes, AFaultNamesItsRecipeAndLeavesTheOthersComputed) {
     }
     // The first case leaves the two recipes that need two failures computed.
     const std::vector<StandardResult> results =
-        ComputeStandards(two, Asking({kE739Name, kCharacteristicName, kMeanTwoSdName}));
+        ComputeStandards({two}, Asking({kE739Name, kCharacteristicName, kMeanTwoSdName}));
     EXPECT_TRUE(results[1].fault.empty()) << results[1].fault;
     EXPECT_FALSE(results[2].fault.empty());  // the data's slope needs three failures
 }
@@ -242,7 +242,7 @@ TEST(StandardComparison, QuotesTheProgramsDesignLineAtTheRecipesSurvivalAndConfi
     StandardOptions options = Asking({kCharacteristicName, kMeanTwoSdName});
     options.survival = 1.0 - design.designProbability;
     options.confidence = design.designConfidence;
-    std::vector<StandardResult> results = ComputeStandards(sample, options);
+    std::vector<StandardResult> results = ComputeStandards({sample}, options);
     CompareWithDesign(results, sample, a);
     const QuantileBounds& middle = a.designCurve.onGrid[2];
     const DesignComparison& c = results[0].comparison;

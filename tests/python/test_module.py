@@ -43,6 +43,7 @@ def cli_arguments(options: dict) -> list:
     ("synthetic", {**QUICK, "model": "lognormal"}, False),
     ("synthetic", {**QUICK, "standard": ["mean-2sd", "astm-e739", "characteristic"],
                    "slope": "data", "at_life": 1e6}, False),
+    ("horizons", {**QUICK, "standard": ["din50100", "mean-2sd"], "at_life": 1e6}, False),
     ("weak", {**QUICK, "design": (0.05, 0.9), "probabilities": [0.05, 0.5], "at_life": 1e6},
      False),
 ])
