@@ -22,8 +22,9 @@ std::vector<TestGroup> TwoGroups() {
     }
     std::mt19937_64 generator(2);
     const Model& line = WeibullLine();
-    return {{"A", line.Simulate(Parameters(-5.0, 18.5, 3.0), design, generator)},
-            {"B", line.Simulate(Parameters(-5.0, 18.5 + std::log10(2.0), 3.0), design, generator)}};
+    return {
+        {"A", line.Simulate(LineParameters(-5.0, 18.5, 3.0), design, generator)},
+        {"B", line.Simulate(LineParameters(-5.0, 18.5 + std::log10(2.0), 3.0), design, generator)}};
 }
 
 }  // namespace

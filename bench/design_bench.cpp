@@ -15,7 +15,7 @@ namespace sncurve::bench {
 namespace {
 
 // A start away from the maximum, as the analysis gets it from a search.
-const Parameters kStart = {-4.0, 15.0, 3.0};
+const Eigen::VectorXd kStart = LineParameters(-4.0, 15.0, 3.0);
 
 void RegisterSet(const std::string& set, const CensoredSample& sample) {
     benchmark::RegisterBenchmark(

@@ -7,7 +7,7 @@
 
 namespace sncurve {
 
-SmoothCost EvaluateLogNormalCost(const CensoredSample& sample, const Parameters& q) {
+SmoothCost EvaluateLogNormalCost(const CensoredSample& sample, const Eigen::VectorXd& q) {
     const double b1 = q[kB1];
     const double b0 = q[kB0];
     const double sigma = q[kSigma];

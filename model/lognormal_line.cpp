@@ -23,7 +23,7 @@ class LogNormalLineModel final : public Model {
     std::span<const char* const> ParameterNames() const override { return kNames; }
     ParameterBox Box() const override {
         // Wide enough for any S-N data, sigma kept above zero.
-        return {Parameters(-1e3, -1e4, 1e-6), Parameters(1e3, 1e4, 1e3)};
+        return {LineParameters(-1e3, -1e4, 1e-6), LineParameters(1e3, 1e4, 1e3)};
     }
     bool IsLogScale(Eigen::Index j) const override { return j == kSigma; }
     Eigen::Index ScatterParameter() const override { return kSigma; }
@@ -42,7 +42,7 @@ class LogNormalLineModel final : public Model {
             rss += e * e;
         }
         const double sigma = std::sqrt(rss / n);
-        return Parameters(b1, b0, sigma > 1e-3 ? sigma : kStartSigma);
+        return LineParameters(b1, b0, sigma > 1e-3 ? sigma : kStartSigma);
     }
 
     SmoothCost Cost(const CensoredSample& sample, const Eigen::VectorXd& p) const override {
@@ -57,7 +57,7 @@ class LogNormalLineModel final : public Model {
         const double z = NormalQuantile(prob);
         LogQuantile q;
         q.value = ln10 * (p[kB0] + p[kB1] * log10Sa + z * p[kSigma]);
-        q.gradient = Parameters(ln10 * log10Sa, ln10, ln10 * z);
+        q.gradient = LineParameters(ln10 * log10Sa, ln10, ln10 * z);
         return q;
     }
 

@@ -5,8 +5,8 @@
 namespace sncurve {
 
 ParameterBox EstimationBox() {
-    return {Parameters(settings::kLower[1], settings::kLower[2], settings::kLower[3]),
-            Parameters(settings::kUpper[1], settings::kUpper[2], settings::kUpper[3])};
+    return {LineParameters(settings::kLower[1], settings::kLower[2], settings::kLower[3]),
+            LineParameters(settings::kUpper[1], settings::kUpper[2], settings::kUpper[3])};
 }
 
 }  // namespace sncurve

@@ -2,11 +2,17 @@
 
 namespace sncurve {
 
-Parameters FromParamVector(const ParamVector& p) {
-    return Parameters(p[1], p[2], p[3]);
+Eigen::VectorXd LineParameters(double slope, double intercept, double scatter) {
+    Eigen::VectorXd p(3);
+    p << slope, intercept, scatter;
+    return p;
 }
 
-ParamVector ToParamVector(const Parameters& p) {
+Eigen::VectorXd FromParamVector(const ParamVector& p) {
+    return LineParameters(p[1], p[2], p[3]);
+}
+
+ParamVector ToParamVector(const Eigen::VectorXd& p) {
     return {0.0, p[kA1], p[kA0], p[kBeta]};
 }
 

@@ -43,7 +43,7 @@ std::mt19937_64 ReplicateGenerator(std::uint64_t seed, std::uint64_t index) {
     return std::mt19937_64(SplitMix(SplitMix(seed) ^ index));
 }
 
-CensoredSample DrawSample(const Parameters& p, const TestDesign& design,
+CensoredSample DrawSample(const Eigen::VectorXd& p, const TestDesign& design,
                           std::mt19937_64& generator) {
     CensoredSample sample;
     sample.reserve(design.size());

@@ -35,7 +35,7 @@ std::mt19937_64 ReplicateGenerator(std::uint64_t seed, std::uint64_t index);
 // Draws the lives of the design under p: ln N = ln ETA + ln(E) / BETA with E
 // standard exponential; a life at or beyond the censoring time becomes a
 // run-out there.
-CensoredSample DrawSample(const Parameters& p, const TestDesign& design,
+CensoredSample DrawSample(const Eigen::VectorXd& p, const TestDesign& design,
                           std::mt19937_64& generator);
 
 }  // namespace sncurve

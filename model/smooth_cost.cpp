@@ -5,7 +5,7 @@
 
 namespace sncurve {
 
-SmoothCost EvaluateSmoothCost(const CensoredSample& sample, const Parameters& p) {
+SmoothCost EvaluateSmoothCost(const CensoredSample& sample, const Eigen::VectorXd& p) {
     const double a1 = p[kA1];
     const double a0 = p[kA0];
     const double BETA = p[kBeta];

@@ -16,6 +16,6 @@ struct SmoothCost {
 // Negative log-likelihood of the sample at p (a1, a0, BETA) without the
 // bounds on z, the density floor and the cost cap, so that it is smooth
 // everywhere: it equals Cost wherever none of those guards acts.
-SmoothCost EvaluateSmoothCost(const CensoredSample& sample, const Parameters& p);
+SmoothCost EvaluateSmoothCost(const CensoredSample& sample, const Eigen::VectorXd& p);
 
 }  // namespace sncurve

@@ -1,10 +1,10 @@
-#include "model/model.hpp"
 #include "model/weibull_line.hpp"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
+#include "model/model.hpp"
 #include "model/parameters.hpp"
 #include "model/quantile.hpp"
 #include "model/sample_line.hpp"
@@ -28,8 +28,8 @@ class WeibullLineModel final : public Model {
 
     Eigen::VectorXd Start(const CensoredSample& sample) const override {
         const SampleLine line = FitSampleLine(sample, -1.0);
-        return Parameters(line.slope, line.sumY / line.n - line.slope * line.sumX / line.n,
-                          kStartBeta);
+        return LineParameters(line.slope, line.sumY / line.n - line.slope * line.sumX / line.n,
+                              kStartBeta);
     }
 
     SmoothCost Cost(const CensoredSample& sample, const Eigen::VectorXd& p) const override {

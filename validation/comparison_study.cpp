@@ -124,10 +124,10 @@ int main(int argc, char** argv) {
         double factor;
     };
     const std::vector<Case> cases = {
-        {"Weibull line, equal curves", &WeibullLine(), Parameters(-5.0, 18.5, 3.0), 1.0},
-        {"Weibull line, life factor 2", &WeibullLine(), Parameters(-5.0, 18.5, 3.0), 2.0},
-        {"log-normal line, equal curves", &LogNormalLine(), Parameters(-5.0, 18.3, 0.25), 1.0},
-        {"log-normal line, life factor 2", &LogNormalLine(), Parameters(-5.0, 18.3, 0.25), 2.0},
+        {"Weibull line, equal curves", &WeibullLine(), LineParameters(-5.0, 18.5, 3.0), 1.0},
+        {"Weibull line, life factor 2", &WeibullLine(), LineParameters(-5.0, 18.5, 3.0), 2.0},
+        {"log-normal line, equal curves", &LogNormalLine(), LineParameters(-5.0, 18.3, 0.25), 1.0},
+        {"log-normal line, life factor 2", &LogNormalLine(), LineParameters(-5.0, 18.3, 0.25), 2.0},
     };
     std::printf(
         "| case | fitted | same scatter rejected | same slope rejected | same position "

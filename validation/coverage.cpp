@@ -62,7 +62,7 @@ std::vector<double> Grid(const std::vector<double>& levels, int points) {
 // Whether every pointwise one-sided bound of N_10 by the method, and the band, lies at or below
 // the true N_10 at every tested level: 1, 0, or -1 where a bound is missing.
 std::array<int, kMethods> PointwiseEverywhere(const QuantileBounder& bounder,
-                                              const Parameters& truth,
+                                              const Eigen::VectorXd& truth,
                                               const std::vector<double>& levels) {
     std::array<int, kMethods> held = {1, 1, 1};
     for (double x : levels) {
@@ -73,7 +73,7 @@ std::array<int, kMethods> PointwiseEverywhere(const QuantileBounder& bounder,
     return held;
 }
 
-int BandHeld(const SimultaneousBand& band, const Parameters& truth) {
+int BandHeld(const SimultaneousBand& band, const Eigen::VectorXd& truth) {
     if (!band.available) return -1;
     for (const BandPoint& b : band.atLevels) {
         if (!(b.lower <= QuantileLife(truth, b.Sa, 0.1))) return 0;
@@ -81,7 +81,7 @@ int BandHeld(const SimultaneousBand& band, const Parameters& truth) {
     return 1;
 }
 
-DataSetOutcome AnalyseDataSet(const TestDesign& design, const Parameters& truth,
+DataSetOutcome AnalyseDataSet(const TestDesign& design, const Eigen::VectorXd& truth,
                               double lowestLog10Sa, const StudyOptions& options,
                               std::mt19937_64& generator) {
     DataSetOutcome out;
@@ -148,7 +148,7 @@ TestDesign Tests(const StudyDesign& design) {
 
 }  // namespace
 
-CoverageTally RunCoverage(const StudyDesign& design, const Parameters& truth,
+CoverageTally RunCoverage(const StudyDesign& design, const Eigen::VectorXd& truth,
                           const StudyOptions& options, std::uint64_t designIndex) {
     const TestDesign tests = Tests(design);
     const double lowest =

@@ -78,7 +78,7 @@ struct StudyOptions {
 // truth), bounds the targets by every method and counts how often each bound
 // holds the true value. Data set i of design `designIndex` draws from its own
 // generator, so the tally is the same for every number of threads.
-CoverageTally RunCoverage(const StudyDesign& design, const Parameters& truth,
+CoverageTally RunCoverage(const StudyDesign& design, const Eigen::VectorXd& truth,
                           const StudyOptions& options, std::uint64_t designIndex);
 
 }  // namespace sncurve::validation

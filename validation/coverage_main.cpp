@@ -118,9 +118,8 @@ void RunModelStudies(const sncurve::validation::StudyOptions& options) {
 
 // Runs the Weibull line's designs whose name contains `only` and prints their two tables;
 // whether every checked coverage is at least `minimumCoverage`.
-bool RunWeibullStudy(const sncurve::validation::StudyOptions& options,
-                     const sncurve::Parameters& truth, const std::string& only,
-                     double minimumCoverage) {
+bool RunWeibullStudy(const sncurve::validation::StudyOptions& options, const Eigen::VectorXd& truth,
+                     const std::string& only, double minimumCoverage) {
     std::printf(
         "Coverage of %.0f %% intervals and one-sided bounds; truth a1 = %g, a0 = %g, BETA = %g;\n"
         "%d data sets per design, %d bootstrap replicates each, seed %llu.\n"
@@ -199,7 +198,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
-    const sncurve::Parameters truth = {-4.0, 15.0, 3.0};
+    const Eigen::VectorXd truth = sncurve::LineParameters(-4.0, 15.0, 3.0);
     const auto start = std::chrono::steady_clock::now();
     // --datasets 0 leaves the Weibull line's study out, for the other models' alone.
     const bool inRange =

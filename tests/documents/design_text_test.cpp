@@ -18,7 +18,7 @@ namespace {
 
 DesignAnalysis Analyse(int replicates, double referenceLife = 2e6) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, LineParameters(-4.0, 15.0, 3.0));
     DesignOptions options;
     options.bootstrap = {replicates, 5, 2};
     options.gridPoints = 3;
@@ -134,7 +134,7 @@ TEST(FormatDesignAnalysis, SaysWhenTheBootstrapDidNotRun) {
 // reference life there is no strength.
 TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, LineParameters(-4.0, 15.0, 3.0));
     DesignOptions options;
     options.bootstrap.replicates = 0;
     options.gridPoints = 3;
@@ -152,7 +152,7 @@ TEST(FormatDesignAnalysis, DesignConfidenceIsItsOwn) {
 // bias correction that would leave the search's range is refused.
 TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
     const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
-    const Refinement bounded = RefineEstimate(WeibullLine(), wide, Parameters(-2.0, 8.0, 4.0));
+    const Refinement bounded = RefineEstimate(WeibullLine(), wide, LineParameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
     DesignOptions options;
     options.bootstrap = {99, 1, 1};
@@ -178,7 +178,8 @@ TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
 
 TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
     const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
-    const Refinement failed = RefineEstimate(WeibullLine(), wide, Parameters(-0.01, -50.0, 50.0));
+    const Refinement failed =
+        RefineEstimate(WeibullLine(), wide, LineParameters(-0.01, -50.0, 50.0));
     DesignOptions options;
     options.bootstrap.replicates = 100;
     const std::string text = FormatDesignAnalysis(AnalyseDesign(wide, failed, options), {});
@@ -192,7 +193,7 @@ TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
 TEST(FormatDesignAnalysis, SaysPlainlyThatOneLevelGivesNoStrength) {
     const CensoredSample sample =
         ToCensoredSample(DataTable{{300, 1e5, 1}, {300, 2e5, 1}, {300, 3e5, 1}, {300, 5e5, 0}});
-    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, LineParameters(-4.0, 15.0, 3.0));
     for (const double life : {1e-300, 1e6}) {
         SCOPED_TRACE(life);
         DesignOptions options;
@@ -216,13 +217,13 @@ TEST(FormatDesignAnalysis, SaysPlainlyThatOneLevelGivesNoStrength) {
 TEST(FormatDesignAnalysis, AStrengthBeyondTheFiniteNumbersIsNotPrintedAsInf) {
     DesignAnalysis a = Analyse(0);
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, LineParameters(-4.0, 15.0, 3.0));
     const QuantileBounder bounder(sample, fit, a.uncertainty, nullptr, 0.95);
     for (const double life : {1e-300, 1e300}) {
         SCOPED_TRACE(life);
         // A slope of -0.01 puts the strength at 10^30500 or 10^-29500.
         const StrengthAtLife s =
-            FindStrengthAtLife(bounder, Parameters(-0.01, 5.0, 3.0), life, 0.5);
+            FindStrengthAtLife(bounder, LineParameters(-0.01, 5.0, 3.0), life, 0.5);
         EXPECT_TRUE(std::isnan(s.Sa)) << s.Sa;
         EXPECT_TRUE(std::isnan(s.waldLower) && std::isnan(s.profileLower) &&
                     std::isnan(s.bootstrapLower));
@@ -243,7 +244,7 @@ TEST(FormatDesignAnalysis, AStrengthBeyondTheFiniteNumbersIsNotPrintedAsInf) {
 // fit lists every level with its observed and fitted medians.
 TEST(FormatDesignAnalysis, ShowsFixedParametersAndTheLackOfFit) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, LineParameters(-4.0, 15.0, 3.0));
     DesignOptions options;
     options.bootstrap.replicates = 0;
     options.gridPoints = 3;

@@ -18,7 +18,7 @@ namespace {
 // another seed gives others.
 TEST(RunBootstrap, IsReproducibleWhateverTheThreadCount) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, LineParameters(-4.0, 15.0, 3.0));
     ASSERT_TRUE(fit.converged);
     const BootstrapResult one = RunBootstrap(WeibullLine(), sample, fit.estimate, {199, 42, 1});
     ProgressCount count;
@@ -47,10 +47,10 @@ TEST(RunBootstrap, IsReproducibleWhateverTheThreadCount) {
 // bootstrap-t bounds bracket the estimate, the one-sided bound below it.
 TEST(RunBootstrap, GivesBoundsAroundTheEstimate) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, LineParameters(-4.0, 15.0, 3.0));
     const Uncertainty u = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
     const BootstrapResult boot = RunBootstrap(WeibullLine(), sample, fit.estimate, {400, 7, 2});
-    Parameters mean = Parameters::Zero();
+    Eigen::VectorXd mean = Eigen::VectorXd::Zero(3);
     for (const ReplicateFit& f : boot.fits) mean += f.estimate;
     mean /= static_cast<double>(boot.fits.size());
     for (std::size_t j = 0; j < 3; ++j) {
@@ -78,7 +78,7 @@ TEST(RunBootstrap, GivesBoundsAroundTheEstimate) {
 TEST(RunBootstrap, CountsReplicatesWithoutFailures) {
     const CensoredSample sample = {{2.0, 10.0, true}, {2.0, 2.0, false}, {2.1, 2.0, false}};
     const BootstrapResult boot =
-        RunBootstrap(WeibullLine(), sample, Parameters(-4.0, 15.0, 3.0), {50, 1, 2});
+        RunBootstrap(WeibullLine(), sample, LineParameters(-4.0, 15.0, 3.0), {50, 1, 2});
     EXPECT_EQ(boot.noFailures, 50);
     EXPECT_TRUE(boot.fits.empty());
 }

@@ -30,8 +30,8 @@ TestDesign FiveLevels(int perLevel) {
 // Two groups of the Weibull line, the second living `factor` times as long.
 std::vector<TestGroup> WeibullPair(double factor, std::uint64_t seed) {
     std::mt19937_64 generator(seed);
-    const Parameters a(-5.0, 18.5, 3.0);
-    const Parameters b(-5.0, 18.5 + std::log10(factor), 3.0);
+    const Eigen::VectorXd a = LineParameters(-5.0, 18.5, 3.0);
+    const Eigen::VectorXd b = LineParameters(-5.0, 18.5 + std::log10(factor), 3.0);
     return {{"A", WeibullLine().Simulate(a, FiveLevels(6), generator)},
             {"B", WeibullLine().Simulate(b, FiveLevels(6), generator)}};
 }
@@ -66,9 +66,9 @@ TEST(CompareConditions, UncensoredLogNormalGroupsGiveTheLeastSquaresFits) {
         for (int i = 0; i < 4; ++i) design.push_back({std::log10(Sa), INFINITY});
     }
     std::vector<TestGroup> groups = {
-        {"A", LogNormalLine().Simulate(Parameters(-6.0, 20.0, 0.2), design, generator)},
-        {"B", LogNormalLine().Simulate(Parameters(-5.0, 17.6, 0.3), design, generator)},
-        {"C", LogNormalLine().Simulate(Parameters(-6.5, 21.5, 0.15), design, generator)}};
+        {"A", LogNormalLine().Simulate(LineParameters(-6.0, 20.0, 0.2), design, generator)},
+        {"B", LogNormalLine().Simulate(LineParameters(-5.0, 17.6, 0.3), design, generator)},
+        {"C", LogNormalLine().Simulate(LineParameters(-6.5, 21.5, 0.15), design, generator)}};
     const int n = static_cast<int>(design.size());
     const int reference = 1;
 

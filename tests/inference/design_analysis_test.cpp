@@ -23,7 +23,7 @@ void ExpectRelative(double actual, double expected, double tolerance, const char
 }
 
 Refinement Fit(const CensoredSample& sample) {
-    return RefineEstimate(WeibullLine(), sample, Parameters(-1.0, 3.0, 1.0));
+    return RefineEstimate(WeibullLine(), sample, LineParameters(-1.0, 3.0, 1.0));
 }
 
 DesignOptions WithoutBootstrap() {
@@ -283,7 +283,7 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
     options.bootstrap = {50, 1, 1};
     options.referenceLives = {1e6};
 
-    const Refinement bounded = RefineEstimate(WeibullLine(), wide, Parameters(-2.0, 8.0, 4.0));
+    const Refinement bounded = RefineEstimate(WeibullLine(), wide, LineParameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(bounded.converged && bounded.onBound[kBeta]);
     const DesignAnalysis a = AnalyseDesign(wide, bounded, options);
     EXPECT_FALSE(a.parameters[kBeta].wald.available);
@@ -294,7 +294,8 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
     EXPECT_TRUE(a.parameters[kA1].profile.available);
     EXPECT_EQ(a.bootstrap.requested, 50);
 
-    const Refinement failed = RefineEstimate(WeibullLine(), wide, Parameters(-0.01, -50.0, 50.0));
+    const Refinement failed =
+        RefineEstimate(WeibullLine(), wide, LineParameters(-0.01, -50.0, 50.0));
     ASSERT_EQ(failed.stop, NewtonStop::kNotFinite);
     const DesignAnalysis f = AnalyseDesign(wide, failed, options);
     EXPECT_FALSE(f.uncertainty.invertible);

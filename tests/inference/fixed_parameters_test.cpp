@@ -17,7 +17,7 @@ namespace {
 constexpr double kChiSquareHalf95 = 0.5 * 1.959963984540054 * 1.959963984540054;
 
 Refinement FreeFit(const CensoredSample& sample) {
-    return RefineEstimate(WeibullLine(), sample, Parameters(-1.0, 3.0, 1.0));
+    return RefineEstimate(WeibullLine(), sample, LineParameters(-1.0, 3.0, 1.0));
 }
 
 DesignOptions Fixing(std::vector<FixedParameter> fixed, int replicates) {

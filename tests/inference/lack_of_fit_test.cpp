@@ -57,8 +57,8 @@ TEST(AssessFit, OnDataOfTheModelTheResidualsFollowTheLine) {
         Eigen::VectorXd truth;
         Family family;
     };
-    for (const Case& c : {Case{"weibull", Parameters(-8.0, 26.0, 3.0), Family::kSev},
-                          Case{"lognormal", Parameters(-7.0, 23.5, 0.25), Family::kNormal}}) {
+    for (const Case& c : {Case{"weibull", LineParameters(-8.0, 26.0, 3.0), Family::kSev},
+                          Case{"lognormal", LineParameters(-7.0, 23.5, 0.25), Family::kNormal}}) {
         SCOPED_TRACE(c.model);
         std::mt19937_64 generator(20);
         const CensoredSample sample =

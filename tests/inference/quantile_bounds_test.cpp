@@ -5,8 +5,8 @@
 #include <cmath>
 #include <optional>
 
-#include "model/quantile.hpp"
 #include "model/model.hpp"
+#include "model/quantile.hpp"
 #include "model/weibull_line.hpp"
 #include "tests/support/sample_files.hpp"
 
@@ -22,7 +22,7 @@ void ExpectRelative(double actual, double expected, double tolerance, const char
 struct Fitted {
     explicit Fitted(CensoredSample s)
         : sample(std::move(s)),
-          fit(RefineEstimate(WeibullLine(), sample, Parameters(-1.0, 3.0, 1.0))),
+          fit(RefineEstimate(WeibullLine(), sample, LineParameters(-1.0, 3.0, 1.0))),
           uncertainty(EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound)) {}
     CensoredSample sample;
     Refinement fit;

@@ -23,7 +23,7 @@ void ExpectRelative(double actual, double expected, double tolerance, const char
 }
 
 const ParameterBox kBox = EstimationBox();
-const Parameters kPoorStart = {-1.0, 3.0, 1.0};
+const Eigen::VectorXd kPoorStart = LineParameters(-1.0, 3.0, 1.0);
 
 // Maximum-likelihood points of the same model and cost from an independent
 // statistics package, reached from a start far from them.
@@ -67,7 +67,8 @@ TEST(RefineEstimate, ReachesTheReferenceFiguresOfSharedDataFromAPoorStart) {
 const CensoredSample kWideScatter = ToCensoredSample(testing::kWideScatter);
 
 TEST(RefineEstimate, StopsOnTheShapeBoundWhenTheFreeMaximumLiesBelowIt) {
-    const Refinement r = RefineEstimate(WeibullLine(), kWideScatter, Parameters(-2.0, 8.0, 4.0));
+    const Refinement r =
+        RefineEstimate(WeibullLine(), kWideScatter, LineParameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(r.converged) << DescribeNewtonStop(r.stop);
     EXPECT_EQ(r.estimate[kBeta], kBox.lower[kBeta]);
     EXPECT_TRUE(r.onBound[kBeta]);
@@ -85,7 +86,8 @@ TEST(RefineEstimate, StopsOnTheShapeBoundWhenTheFreeMaximumLiesBelowIt) {
 }
 
 TEST(RefineEstimate, BringsAStartOutsideTheBoundsIntoThem) {
-    const Refinement r = RefineEstimate(WeibullLine(), kWideScatter, Parameters(5.0, -80.0, 70.0));
+    const Refinement r =
+        RefineEstimate(WeibullLine(), kWideScatter, LineParameters(5.0, -80.0, 70.0));
     for (Eigen::Index j = 0; j < 3; ++j) {
         EXPECT_GE(r.estimate[j], kBox.lower[j]);
         EXPECT_LE(r.estimate[j], kBox.upper[j]);
@@ -99,16 +101,16 @@ TEST(RefineEstimate, BringsAStartOutsideTheBoundsIntoThem) {
 // of the bounded case above, and the free part of the gradient vanishes there.
 TEST(RefineEstimate, ReachesTheMaximumWhereAPlainNewtonStepFails) {
     const Refinement other =
-        RefineEstimate(WeibullLine(), kWideScatter, Parameters(-2.0, 8.0, 4.0));
+        RefineEstimate(WeibullLine(), kWideScatter, LineParameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(other.converged) << DescribeNewtonStop(other.stop);
     struct Case {
         const char* what;
-        Parameters start;
+        Eigen::VectorXd start;
     };
     const Case cases[] = {
-        {"indefinite Hessian", {-0.5, 15.0, 1.0}},
-        {"z^BETA underflows to 0", {-0.01, 1000.0, 0.500001}},
-        {"z^BETA near 1e-200", {-0.01, 400.0, 0.500001}},
+        {"indefinite Hessian", LineParameters(-0.5, 15.0, 1.0)},
+        {"z^BETA underflows to 0", LineParameters(-0.01, 1000.0, 0.500001)},
+        {"z^BETA near 1e-200", LineParameters(-0.01, 400.0, 0.500001)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,7 +157,7 @@ TEST(MinimiseBoundedNewton, StopsAtItsLimitOfEvaluations) {
 // z^BETA overflows at the start: there is no cost to lower, and the search
 // says so instead of returning the start as a maximum.
 TEST(RefineEstimate, StopsWhenTheCostIsNotFiniteAtTheStart) {
-    const Parameters start = {-0.01, -50.0, 50.0};
+    const Eigen::VectorXd start = LineParameters(-0.01, -50.0, 50.0);
     ASSERT_FALSE(std::isfinite(EvaluateSmoothCost(kWideScatter, start).value));
     const Refinement r = RefineEstimate(WeibullLine(), kWideScatter, start);
     EXPECT_FALSE(r.converged);
@@ -167,12 +169,12 @@ TEST(RefineEstimate, StopsWhenTheCostIsNotFiniteAtTheStart) {
 TEST(EstimateUncertainty, InvertsTheInformationOfTheFreeParameters) {
     // Information of (a1, a0) [[4, 2], [2, 4]]: covariance [[1/3, -1/6], [-1/6, 1/3]];
     // BETA decoupled with information 100.
-    ParameterMatrix h = ParameterMatrix::Zero();
+    Eigen::MatrixXd h = Eigen::MatrixXd::Zero(3, 3);
     h(kA1, kA1) = 4.0;
     h(kA1, kA0) = h(kA0, kA1) = 2.0;
     h(kA0, kA0) = 4.0;
     h(kBeta, kBeta) = 100.0;
-    const Parameters point = {-3.0, 10.0, 2.0};
+    const Eigen::VectorXd point = LineParameters(-3.0, 10.0, 2.0);
     const Uncertainty all = EstimateUncertainty(h, point, {false, false, false});
     ASSERT_TRUE(all.invertible);
     EXPECT_NEAR(all.parameter[kA1].standardError, std::sqrt(1.0 / 3.0), 1e-15);

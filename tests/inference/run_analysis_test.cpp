@@ -97,7 +97,7 @@ void ExpectTheSameVerdictInMillionsOfCycles(const DataTable& cycles) {
     DataTable millions = cycles;
     for (TestRecord& r : millions) r.N /= 1e6;
     const Refinement optimum =
-        RefineEstimate(WeibullLine(), ToCensoredSample(cycles), Parameters(-4.0, 15.0, 3.0));
+        RefineEstimate(WeibullLine(), ToCensoredSample(cycles), LineParameters(-4.0, 15.0, 3.0));
     ASSERT_TRUE(optimum.converged) << DescribeNewtonStop(optimum.stop);
     const ParamVector point = ToParamVector(optimum.estimate);
     const double costCycles = Cost(cycles, point);

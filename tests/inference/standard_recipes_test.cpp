@@ -232,7 +232,7 @@ TEST(StandardRecipes, AFaultNamesItsRecipeAndLeavesTheOthersComputed) {
 
 TEST(StandardComparison, QuotesTheProgramsDesignLineAtTheRecipesSurvivalAndConfidence) {
     const CensoredSample sample = testing::ExampleSample();
-    const Refinement fit = RefineEstimate(WeibullLine(), sample, Parameters(-1.0, 3.0, 1.0));
+    const Refinement fit = RefineEstimate(WeibullLine(), sample, LineParameters(-1.0, 3.0, 1.0));
     ASSERT_TRUE(fit.converged);
     DesignOptions design;
     design.bootstrap.replicates = 0;

@@ -21,7 +21,7 @@ const CensoredSample kSample = {
 // out because erfc cannot resolve its tail.
 TEST(LogNormalCost, IsTheNegativeLogLikelihoodOfTheLifeItself) {
     const CensoredSample near(kSample.begin(), kSample.end() - 1);
-    const Parameters q = {-4.0, 14.0, 0.3};
+    const Eigen::VectorXd q = LineParameters(-4.0, 14.0, 0.3);
     double expected = 0.0;
     for (const CensoredLife& r : near) {
         const double z = (r.lnN / std::numbers::ln10 - (q[kB0] + q[kB1] * r.log10Sa)) / q[kSigma];
@@ -33,13 +33,14 @@ TEST(LogNormalCost, IsTheNegativeLogLikelihoodOfTheLifeItself) {
 }
 
 TEST(LogNormalCost, DerivativesMatchCentralDifferences) {
-    for (const Parameters& q :
-         {Parameters(-4.0, 14.0, 0.3), Parameters(-3.0, 12.5, 0.8), Parameters(-5.0, 16.0, 0.15)}) {
+    for (const Eigen::VectorXd& q :
+         {LineParameters(-4.0, 14.0, 0.3), LineParameters(-3.0, 12.5, 0.8),
+          LineParameters(-5.0, 16.0, 0.15)}) {
         const SmoothCost c = EvaluateLogNormalCost(kSample, q);
         for (Eigen::Index j = 0; j < 3; ++j) {
             const double h = 1e-6 * std::max(1.0, std::abs(q[j])) * (j == kSigma ? 0.1 : 1.0);
-            Parameters up = q;
-            Parameters down = q;
+            Eigen::VectorXd up = q;
+            Eigen::VectorXd down = q;
             up[j] += h;
             down[j] -= h;
             const SmoothCost cu = EvaluateLogNormalCost(kSample, up);

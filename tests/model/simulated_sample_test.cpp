@@ -37,7 +37,7 @@ TEST(DesignOf, StopsRunoutsAtTheirOwnLifeAndFailuresAtTheLongestRecord) {
 // (four standard errors), lives beyond the censoring time become run-outs
 // there, and a replicate's draws depend on (seed, index) alone.
 TEST(DrawSample, DrawsTheModelsLivesAndCensorsThem) {
-    const Parameters p = {-4.0, 15.0, 3.0};
+    const Eigen::VectorXd p = LineParameters(-4.0, 15.0, 3.0);
     const double x = std::log10(120.0);
     const double lnCensoring = LogQuantileLife(p, x, 0.7);
     const TestDesign design(20000, DesignedTest{x, lnCensoring});

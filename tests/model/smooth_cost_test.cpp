@@ -14,7 +14,8 @@ const DataTable kTable = {{145.9, 5733, 1},  {116.4, 15616, 1}, {100.1, 12076, 1
 const CensoredSample kSample = ToCensoredSample(kTable);
 
 TEST(SmoothCost, EqualsTheCostWhereNoGuardActs) {
-    for (const Parameters& p : {Parameters(-5.96, 16.65, 2.21), Parameters(-4.0, 13.0, 1.3)}) {
+    for (const Eigen::VectorXd& p :
+         {LineParameters(-5.96, 16.65, 2.21), LineParameters(-4.0, 13.0, 1.3)}) {
         const double cost = Cost(kTable, ToParamVector(p));
         EXPECT_NEAR(EvaluateSmoothCost(kSample, p).value, cost, 1e-12 * std::abs(cost));
     }
@@ -23,13 +24,15 @@ TEST(SmoothCost, EqualsTheCostWhereNoGuardActs) {
 // Central differences of the value for the gradient and of the gradient for
 // the Hessian, at points on both sides of the maximum.
 TEST(SmoothCost, DerivativesMatchCentralDifferences) {
-    const Parameters points[] = {{-5.96, 16.65, 2.21}, {-4.0, 13.0, 1.3}, {-7.0, 19.0, 3.5}};
-    for (const Parameters& p : points) {
+    const Eigen::VectorXd points[] = {LineParameters(-5.96, 16.65, 2.21),
+                                      LineParameters(-4.0, 13.0, 1.3),
+                                      LineParameters(-7.0, 19.0, 3.5)};
+    for (const Eigen::VectorXd& p : points) {
         const SmoothCost c = EvaluateSmoothCost(kSample, p);
         for (Eigen::Index j = 0; j < 3; ++j) {
             const double h = 1e-6 * std::max(1.0, std::abs(p[j]));
-            Parameters up = p;
-            Parameters down = p;
+            Eigen::VectorXd up = p;
+            Eigen::VectorXd down = p;
             up[j] += h;
             down[j] -= h;
             const SmoothCost cu = EvaluateSmoothCost(kSample, up);

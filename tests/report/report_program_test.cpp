@@ -66,7 +66,7 @@ std::string DataText() {
 
 TEST_F(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
     const Refinement optimum =
-        RefineEstimate(WeibullLine(), ToCensoredSample(kRecords), Parameters(-2.0, 8.0, 4.0));
+        RefineEstimate(WeibullLine(), ToCensoredSample(kRecords), LineParameters(-2.0, 8.0, 4.0));
     ASSERT_TRUE(optimum.converged);
     const std::string data = File("data.txt", DataText());
     struct Case {
