@@ -8,6 +8,7 @@
 #include "base/check.hpp"
 #include "base/parallel_indices.hpp"
 #include "base/text_format.hpp"
+#include "inference/missing_bounds.hpp"
 #include "model/model_catalogue.hpp"
 
 namespace sncurve {
@@ -282,7 +283,10 @@ const char* BasisName(DesignBasis basis) {
 }
 
 bool Quotable(const DesignAnalysis& a) {
-    return a.fitConverged && a.cautions.empty() && a.designBasis != DesignBasis::kNone;
+    return a.fitConverged && a.designBasis != DesignBasis::kNone &&
+           std::all_of(a.cautions.begin(), a.cautions.end(), [](const Caution& c) {
+               return std::string_view(c.code) == kMissingProfileCode;
+           });
 }
 
 const char* MethodName(BoundMethod method) {
@@ -369,6 +373,8 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     if (fit.model->HasFatigueLimit()) {
         for (double x : levels) a.everFailing.push_back(fit.model->EverFailing(fit.estimate, x));
     }
+
+    if (std::optional<Caution> missing = MissingProfileCaution(a)) a.cautions.push_back(*missing);
 
     a.comparison.logNormal = FitLogNormal(sample);
     a.comparison.weibullLogLikelihood = -weibullFit.atEstimate.value;
