@@ -6,27 +6,15 @@
 #include "app/iteration_count.hpp"
 #include "app/key_wait.hpp"
 #include "app/progress_line.hpp"
-#include "base/replacing_file.hpp"
+#include "base/check.hpp"
+#include "cli/run_computation.hpp"
+#include "cli/run_writer.hpp"
 #include "formats/result_file.hpp"
-#include "search/driver.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
-namespace {
-
-// The repetitions on the default threads, with a progress line at a terminal.
-EstimationResults EstimateWithProgress(std::span<const TestRecord> table, int itMax,
-                                       const LeastSquaresFit& fit) {
-    EstimationProgress progress;
-    const ProgressLine line(progress.repetitionsDone, settings::kRepetitions, ErrorTerminal());
-    return RunEstimation(table, itMax, fit, EstimationThreads(), &progress);
-}
-
-}  // namespace
 
 int EstimateAndReport(const DataTable& table, const std::string& inputPath, std::FILE* in) {
-    const LeastSquaresFit fit = FitStart(table);
-
     std::printf("%s", text::kPromptIterations);
     std::fflush(stdout);
     const std::optional<int> itMax = ReadIterationCount(in);
@@ -34,22 +22,29 @@ int EstimateAndReport(const DataTable& table, const std::string& inputPath, std:
         std::printf("%s", text::kBadIterationCount);
         return 1;
     }
+    // The search alone, on the default threads, its result file beside the input file.
+    RunRequest request;
+    request.dataPath = inputPath;
+    request.iterations = *itMax;
+    request.resultPath = ResultFileName(inputPath, *itMax);
+    const DataSource source{.records = table};
+    const RunFiles files = RunFilesOf(request, source);
     // Checked before the long estimation, so the user learns it at once.
-    const std::string resultName = ResultFileName(inputPath, *itMax);
-    if (!ReplacingFile::CanOpen(resultName)) {
-        std::printf(text::kOpenFailure, resultName.c_str());
+    if (CheckRunFiles(files)) {
+        std::printf(text::kOpenFailure, request.resultPath.c_str());
         return 1;
     }
-    const EstimationResults results = EstimateWithProgress(table, *itMax, fit);
-
-    std::optional<ReplacingFile> resultFile = ReplacingFile::Open(resultName);
-    if (!resultFile) {
-        std::printf(text::kOpenFailure, resultName.c_str());
-        return 1;
+    RunProducts products;
+    {
+        EstimationProgress progress;
+        const ProgressLine line(progress.repetitionsDone, settings::kRepetitions, ErrorTerminal());
+        products = ComputeRun(request, source, {.analyse = false, .progress = &progress});
     }
-    WriteResults(resultFile->Stream(), results);
-    if (!resultFile->Commit()) {
-        std::printf(text::kWriteFailure, resultName.c_str());
+    // Records the loader took pass the run's checks; the dialogue writes the result file
+    // whatever it reads back as.
+    SNCURVE_CHECK(products.resultText.has_value());
+    if (const std::optional<OutputFault> fault = WriteRunFiles(files, products)) {
+        std::printf(text::kWriteFailure, request.resultPath.c_str());
         return 1;
     }
     std::printf("%s", text::kPressAnyKey);

@@ -1,48 +1,63 @@
 #include "cli/argument_mode.hpp"
 
-#include <cstdio>
+#include <CLI/CLI.hpp>
+#include <climits>
 
+#include "base/text_format.hpp"
 #include "cli/argument_text.hpp"
-#include "cli/command_line.hpp"
+#include "cli/design_arguments.hpp"
 #include "cli/pipeline.hpp"
+#include "formats/result_file.hpp"
 
 namespace sncurve {
 
-PipelineRequest ArgumentRequest(const ArgumentOptions& o) {
-    PipelineRequest request;
-    request.program = text::kProgramName;
-    request.search = PipelineRequest::Search::kRun;
-    request.dataPath = o.dataPath;
-    request.data = o.data;
-    request.resultPath = o.resultPath;
-    request.resultFile = o.resultFile;
-    request.iterations = o.iterations;
-    request.threads = o.threads;
-    request.jsonPath = o.jsonPath;
-    request.svgPath = o.svgPath;
-    request.probabilityPlotPath = o.probabilityPlotPath;
-    request.title = o.title;
-    request.units = o.units;
-    request.details = o.details;
-    request.quiet = o.quiet;
-    request.probabilities = o.probabilities;
-    request.design = o.design;
-    return request;
+CommandLine ParseArgumentMode(const std::vector<std::string>& args) {
+    std::string iterations = std::to_string(kDefaultIterations);
+    bool noResultFile = false;
+    ProgramCommandLine program{
+        .name = text::kProgramName,
+        .description = text::kHelpDescription,
+        .footer = text::kHelpFooter,
+        .usage = text::kUsage,
+        .threadsHelp = text::kThreadsHelp,
+        .addOwn =
+            [&](CLI::App& cli, RunRequest& request) {
+                cli.add_option("-n,--iterations", iterations, text::kIterationsHelp)
+                    ->type_name("N")
+                    ->default_str(iterations)
+                    ->check(CLI::Validator(
+                        [](std::string& value) {
+                            // Parsed here because CLI11 reads "010" as octal, and the count goes
+                            // into the result file's name.
+                            return ParseDecimalCount(value, 0, INT_MAX)
+                                       ? std::string()
+                                       : FormatText(text::kBadCount, 0, value.c_str());
+                        },
+                        ""));
+                cli.add_option("-o,--output", request.resultPath, text::kOutputHelp)
+                    ->type_name("FILE");
+                cli.add_option("--svg", request.svgPath, text::kSvgHelp)->type_name("FILE");
+                cli.add_flag("--no-result-file", noResultFile, text::kNoResultFileHelp);
+            },
+        .finish =
+            [&](RunRequest& request) {
+                request.search = RunRequest::Search::kRun;
+                request.iterations = *ParseDecimalCount(iterations, 0, INT_MAX);
+                if (noResultFile && !request.resultPath.empty()) {
+                    return std::string(text::kOutputWithoutResultFile);
+                }
+                request.resultFile = !noResultFile;
+                if (request.resultPath.empty()) {
+                    request.resultPath = ResultFileName(request.dataPath, request.iterations);
+                }
+                return std::string();
+            },
+    };
+    return ParseProgramCommandLine(args, program);
 }
 
 int ArgumentMain(const std::vector<std::string>& args) {
-    const CommandLine line = ParseCommandLine(args);
-    switch (line.action) {
-        case CommandLine::Action::kPrint:
-            std::fputs(line.text.c_str(), stdout);
-            return 0;
-        case CommandLine::Action::kUsageError:
-            std::fputs(line.text.c_str(), stderr);
-            return 2;
-        case CommandLine::Action::kRun:
-            break;
-    }
-    return RunPipeline(ArgumentRequest(line.options));
+    return RunCommandLine(ParseArgumentMode(args));
 }
 
 }  // namespace sncurve

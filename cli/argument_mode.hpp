@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "cli/command_line.hpp"
-#include "cli/pipeline.hpp"
 
 namespace sncurve {
 
-// The pipeline request of the argument mode's options: a search, its result file and the outputs
-// the options name.
-PipelineRequest ArgumentRequest(const ArgumentOptions& options);
+// Parses sncurve's arguments (those after the program name): the options both programs take,
+// and the search's own: its iterations and its result file.
+CommandLine ParseArgumentMode(const std::vector<std::string>& args);
 
 // Runs the program from its arguments (those after the program name), without questions and
 // without waiting for a key: loads the data, runs the ten repetitions, writes the result file as

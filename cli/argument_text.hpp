@@ -1,7 +1,7 @@
 #pragma once
 
-// Every text the argument mode shows: the help, the summary of a run and the messages. Formats
-// take their arguments in the order their comment names.
+// The texts of sncurve's own options and help; those of the options both programs take are in
+// run_option_text.hpp. Formats take their arguments in the order their comment names.
 namespace sncurve::text {
 
 inline constexpr char kProgramName[] = "sncurve";
@@ -50,47 +50,16 @@ inline constexpr char kHelpFooter[] =
 // The usage line after a usage error.
 inline constexpr char kUsage[] = "Usage: sncurve [OPTIONS] DATA\n";
 
-// After a usage error: the program's name, what is wrong.
-inline constexpr char kUsageError[] = "%s: %s\n";
-inline constexpr char kSeeHelp[] = "Run 'sncurve --help' for the options.\n";
-
 inline constexpr char kIterationsHelp[] = "iterations of each of the ten repetitions";
 inline constexpr char kOutputHelp[] = "the result file (default: named as the dialogue names it)";
-inline constexpr char kJsonHelp[] = "also write the run as JSON to FILE (- : standard output)";
 inline constexpr char kSvgHelp[] = "also draw the S-N diagram of the refined estimate to FILE";
-inline constexpr char kUnitHelp[] = "unit of Sa for the text and the diagram, such as MPa";
-inline constexpr char kLifeUnitHelp[] = "unit of N for the text and the diagram";
 inline constexpr char kNoResultFileHelp[] = "write no result file (not with -o)";
-inline constexpr char kTitleHelp[] = "title of the diagram (default: names the data and model)";
-inline constexpr char kDetailsHelp[] = "add the full tables to the short summary";
 inline constexpr char kThreadsHelp[] =
     "threads of search (at most 10) and bootstrap (default: all cores)";
-inline constexpr char kQuietHelp[] = "print no summary";
-inline constexpr char kFormatHelp[] = "the layout of DATA (default: from its extension)";
-inline constexpr char kColumnsHelp[] = "the header names of a table's Sa, N and flag columns";
-inline constexpr char kDelimiterHelp[] =
-    "the delimiter of a table's fields (default: from its header)";
-inline constexpr char kDecimalCommaHelp[] = "a table's numbers have decimal commas (always with ;)";
-inline constexpr char kProbabilitiesHelp[] = "failure probabilities of the quantiles";
-inline constexpr char kDataHelp[] = "the test results";
-inline constexpr char kHelpHelp[] = "print this help and exit";
-inline constexpr char kVersionHelp[] = "print the version and exit";
 
-// Usage errors the options' own checks cannot see.
+// Usage errors of sncurve's own options.
 inline constexpr char kBadCount[] = "expected a whole number from %d to 2147483647, got \"%s\"";
-inline constexpr char kBadProbabilities[] =
-    "expected probabilities between 0 and 1 such as 0.1,0.5,0.9, got \"%s\"";
-inline constexpr char kBadFormat[] = "expected plain, csv or tsv, got \"%s\"";
-inline constexpr char kBadDelimiter[] = "expected , or ; or tab, got \"%s\"";
-// An option for tables with a plain file: the option, the file name, what the plain format lacks.
-inline constexpr char kTableOptionForPlainFile[] =
-    "%s: %s is read as a plain file, which %s; use --format csv or tsv";
-inline constexpr char kPlainHasNoColumns[] = "has no named columns";
-inline constexpr char kPlainHasNoDelimiter[] = "has no delimiter";
-inline constexpr char kPlainHasNoDecimalComma[] = "takes decimal points only";
 inline constexpr char kOutputWithoutResultFile[] =
     "-o names a result file and --no-result-file asks for none; give one of them";
-inline constexpr char kBadColumns[] =
-    "--columns: expected three different names separated by commas (Sa,N,flag), got \"%s\"";
 
 }  // namespace sncurve::text

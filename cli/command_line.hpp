@@ -1,52 +1,47 @@
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "cli/design_arguments.hpp"
-#include "cli/probability_list.hpp"
-#include "documents/quantity_text.hpp"
-#include "formats/data_file.hpp"
-#include "inference/design_analysis.hpp"
-#include "search/search_settings.hpp"
+#include "cli/run_request.hpp"
+
+namespace CLI {
+class App;
+}  // namespace CLI
 
 namespace sncurve {
 
-// What the argument mode is asked to do.
-struct ArgumentOptions {
-    std::string dataPath;
-    DataFileOptions data;
-    int iterations = kDefaultIterations;
-    std::string resultPath;           // the result file, never empty once parsed
-    bool resultFile = true;           // false: --no-result-file, the result file is not written
-    std::string jsonPath;             // empty: no document; "-": standard output
-    std::string svgPath;              // empty: no diagram
-    std::string probabilityPlotPath;  // empty: no probability plot; "-": standard output
-    std::string title;                // of the diagram; empty: the default
-    Units units;                      // of Sa and N, named in the text and on the diagram
-    bool details = false;             // the full tables after the short summary
-    int threads = 0;  // of the search and the bootstrap; 0: EstimationThreads() and all cores
-    bool quiet = false;
-    std::vector<double> probabilities = kDefaultProbabilities;
-    std::optional<DesignOptions> design;  // none: --design none; else for `probabilities`
-};
-
-// The outcome of parsing the arguments.
+// The outcome of parsing a program's arguments.
 struct CommandLine {
     enum class Action {
-        kRun,         // run with `options`
+        kRun,         // run `request`
         kPrint,       // print `text` (the help or the version) on standard output and end with 0
         kUsageError,  // print `text` (the fault and the usage) on standard error and end with 2
     };
     Action action = Action::kUsageError;
     std::string text;
-    ArgumentOptions options;
-    DesignArguments design;  // as typed, for `options.design`
+    RunRequest request;
 };
 
-// Parses the arguments after the program name. A --threads beyond MaxThreads() is lowered to it,
-// with a note on standard error.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// What one program's command line adds to the options both programs take.
+struct ProgramCommandLine {
+    const char* name;         // the program's name, in its messages and its version
+    const char* description;  // the help's first paragraph
+    const char* footer;       // the help's last paragraphs
+    const char* usage;        // the usage line after a usage error
+    const char* threadsHelp;  // what --threads runs besides the bootstrap
+    // Adds the program's own options after DATA, before the shared ones, filling `request` or
+    // what the caller keeps for `finish`.
+    std::function<void(CLI::App& cli, RunRequest& request)> addOwn;
+    // Completes `request` from the program's own options once the shared ones are applied;
+    // empty, or the usage error.
+    std::function<std::string(RunRequest& request)> finish;
+};
+
+// Parses the arguments after the program name: DATA, the program's own options and those both
+// programs take. A --threads beyond MaxThreads() is lowered to it, with a note on standard error.
+CommandLine ParseProgramCommandLine(const std::vector<std::string>& args,
+                                    const ProgramCommandLine& program);
 
 }  // namespace sncurve

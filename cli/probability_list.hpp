@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "inference/design_analysis.hpp"
-
 namespace sncurve {
 
 // The list as the help shows it, such as "0.1,0.5,0.9".

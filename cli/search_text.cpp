@@ -6,14 +6,14 @@
 
 #include "base/check.hpp"
 #include "formats/result_file.hpp"
-#include "search/driver.hpp"
 
 namespace sncurve {
 
-std::string SearchResultText(const DataTable& table, int iterations, int threads) {
+std::string SearchResultText(const DataTable& table, int iterations, int threads,
+                             EstimationProgress* progress) {
     const LeastSquaresFit fit = FitStart(table);
-    const EstimationResults results =
-        RunEstimation(table, iterations, fit, threads > 0 ? threads : EstimationThreads());
+    const EstimationResults results = RunEstimation(
+        table, iterations, fit, threads > 0 ? threads : EstimationThreads(), progress);
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* stream = ::open_memstream(&buffer, &size);

@@ -205,8 +205,11 @@ TEST_F(ProgressLineProgramTest, OnlyATerminalGetsTheLineAndStandardOutputStaysTh
     EXPECT_TRUE(OnlySpaces(VisibleLine(atTerminal.errors))) << atTerminal.errors;
     EXPECT_EQ(redirected.errors, "");
 
-    const std::string dialogue = std::string(text::kBanner) + text::kPromptInputFile +
-                                 text::kPromptIterations + text::kPressAnyKey;
+    std::string dialogue;
+    for (const char* part :
+         {text::kBanner, text::kPromptInputFile, text::kPromptIterations, text::kPressAnyKey}) {
+        dialogue += part;
+    }
     EXPECT_EQ(atTerminal.output, dialogue);
     EXPECT_EQ(redirected.output, dialogue);
     EXPECT_FALSE(resultAtTerminal.empty());

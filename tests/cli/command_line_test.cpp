@@ -1,9 +1,9 @@
-#include "cli/command_line.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "cli/argument_mode.hpp"
 
 namespace sncurve {
 namespace {
@@ -12,9 +12,9 @@ using Action = CommandLine::Action;
 using Args = std::vector<std::string>;
 
 TEST(ParseCommandLine, DefaultsFollowTheDialogue) {
-    const CommandLine line = ParseCommandLine({"tests/alloy.dat"});
+    const CommandLine line = ParseArgumentMode({"tests/alloy.dat"});
     ASSERT_EQ(line.action, Action::kRun) << line.text;
-    const ArgumentOptions& o = line.options;
+    const RunRequest& o = line.request;
     EXPECT_EQ(o.dataPath, "tests/alloy.dat");
     EXPECT_EQ(o.iterations, kDefaultIterations);
     EXPECT_EQ(o.resultPath, "tests/alloy_MinCompare_itMax2000.txt");
@@ -31,15 +31,16 @@ TEST(ParseCommandLine, DefaultsFollowTheDialogue) {
     EXPECT_FALSE(o.data.delimiter.has_value());
     EXPECT_FALSE(o.data.decimalComma);
     EXPECT_EQ(o.probabilities, (std::vector<double>{0.1, 0.5, 0.9}));
+    EXPECT_EQ(o.search, RunRequest::Search::kRun);
 }
 
 TEST(ParseCommandLine, TakesEveryOption) {
     const CommandLine line =
-        ParseCommandLine({"-n", "500", "-o", "out/r.txt", "--json", "-", "--threads", "3", "-q",
-                          "--format", "CSV", "--columns", "Stress,Life,Broken", "--delimiter",
-                          "tab", "--decimal-comma", "-p", "0.5,0.05", "data.dat"});
+        ParseArgumentMode({"-n", "500", "-o", "out/r.txt", "--json", "-", "--threads", "3", "-q",
+                           "--format", "CSV", "--columns", "Stress,Life,Broken", "--delimiter",
+                           "tab", "--decimal-comma", "-p", "0.5,0.05", "data.dat"});
     ASSERT_EQ(line.action, Action::kRun) << line.text;
-    const ArgumentOptions& o = line.options;
+    const RunRequest& o = line.request;
     EXPECT_EQ(o.dataPath, "data.dat");
     EXPECT_EQ(o.iterations, 500);
     EXPECT_EQ(o.resultPath, "out/r.txt");
@@ -51,37 +52,38 @@ TEST(ParseCommandLine, TakesEveryOption) {
     EXPECT_EQ(o.data.delimiter, '\t');
     EXPECT_TRUE(o.data.decimalComma);
     EXPECT_EQ(o.probabilities, (std::vector<double>{0.05, 0.5}));
-    EXPECT_EQ(ParseCommandLine({"--delimiter=;", "a.csv"}).options.data.delimiter, ';');
+    EXPECT_EQ(ParseArgumentMode({"--delimiter=;", "a.csv"}).request.data.delimiter, ';');
 
     // The long names, "=" forms, and a count in decimal even with leading zeros: the count is
     // part of the result file's name.
     const CommandLine longForms =
-        ParseCommandLine({"--iterations=007", "--quiet", "--output=x.txt", "a.csv"});
+        ParseArgumentMode({"--iterations=007", "--quiet", "--output=x.txt", "a.csv"});
     ASSERT_EQ(longForms.action, Action::kRun) << longForms.text;
-    EXPECT_EQ(longForms.options.iterations, 7);
-    EXPECT_EQ(longForms.options.resultPath, "x.txt");
-    EXPECT_EQ(ParseCommandLine({"-n", "0", "a.csv"}).options.resultPath, "a_MinCompare_itMax0.txt");
-    EXPECT_EQ(ParseCommandLine({"-n", "2147483647", "a"}).options.iterations, 2147483647);
+    EXPECT_EQ(longForms.request.iterations, 7);
+    EXPECT_EQ(longForms.request.resultPath, "x.txt");
+    EXPECT_EQ(ParseArgumentMode({"-n", "0", "a.csv"}).request.resultPath,
+              "a_MinCompare_itMax0.txt");
+    EXPECT_EQ(ParseArgumentMode({"-n", "2147483647", "a"}).request.iterations, 2147483647);
 
     const CommandLine words =
-        ParseCommandLine({"--details", "--unit", "MPa", "--life-unit", "h", "--title", "T 1",
-                          "--no-result-file", "--at-life", "1e6,2e6", "--at-life", "1e7", "a"});
+        ParseArgumentMode({"--details", "--unit", "MPa", "--life-unit", "h", "--title", "T 1",
+                           "--no-result-file", "--at-life", "1e6,2e6", "--at-life", "1e7", "a"});
     ASSERT_EQ(words.action, Action::kRun) << words.text;
-    EXPECT_TRUE(words.options.details);
-    EXPECT_FALSE(words.options.resultFile);
-    EXPECT_EQ(words.options.units.stress, "MPa");
-    EXPECT_EQ(words.options.units.life, "h");
-    EXPECT_EQ(words.options.title, "T 1");
-    EXPECT_EQ(words.options.design->referenceLives, (std::vector<double>{1e6, 2e6, 1e7}));
+    EXPECT_TRUE(words.request.details);
+    EXPECT_FALSE(words.request.resultFile);
+    EXPECT_EQ(words.request.units.stress, "MPa");
+    EXPECT_EQ(words.request.units.life, "h");
+    EXPECT_EQ(words.request.title, "T 1");
+    EXPECT_EQ(words.request.design->referenceLives, (std::vector<double>{1e6, 2e6, 1e7}));
     // Each --at-life takes one list: the data file after it stays the data file.
-    const CommandLine before = ParseCommandLine({"--at-life", "1e6", "a.txt"});
+    const CommandLine before = ParseArgumentMode({"--at-life", "1e6", "a.txt"});
     ASSERT_EQ(before.action, Action::kRun) << before.text;
-    EXPECT_EQ(before.options.dataPath, "a.txt");
+    EXPECT_EQ(before.request.dataPath, "a.txt");
 }
 
 // The help fits a terminal of 100 columns.
 TEST(ParseCommandLine, HelpLinesFitOneHundredColumns) {
-    const std::string help = ParseCommandLine({"--help"}).text;
+    const std::string help = ParseArgumentMode({"--help"}).text;
     std::size_t start = 0;
     for (std::size_t end = help.find('\n'); end != std::string::npos;
          start = end + 1, end = help.find('\n', start)) {
@@ -91,12 +93,12 @@ TEST(ParseCommandLine, HelpLinesFitOneHundredColumns) {
 
 TEST(ParseCommandLine, HelpAndVersionArePrinted) {
     for (const char* flag : {"-h", "--help"}) {
-        const CommandLine help = ParseCommandLine({flag});
+        const CommandLine help = ParseArgumentMode({flag});
         EXPECT_EQ(help.action, Action::kPrint);
         EXPECT_NE(help.text.find("Usage: sncurve [OPTIONS] DATA"), std::string::npos);
         EXPECT_NE(help.text.find("The default of 2000"), std::string::npos);
     }
-    const CommandLine version = ParseCommandLine({"--version"});
+    const CommandLine version = ParseArgumentMode({"--version"});
     EXPECT_EQ(version.action, Action::kPrint);
     EXPECT_EQ(version.text, "sncurve " SNCURVE_VERSION "\n");
 }
@@ -124,7 +126,7 @@ TEST(ParseCommandLine, UsageErrorsNameTheFaultAndShowTheUsage) {
         {"--at-life", "1e6,0", "a.txt"},               // no life
     };
     for (const Args& args : bad) {
-        const CommandLine line = ParseCommandLine(args);
+        const CommandLine line = ParseArgumentMode(args);
         EXPECT_EQ(line.action, Action::kUsageError) << ::testing::PrintToString(args);
         EXPECT_EQ(line.text.rfind("sncurve: ", 0), 0u) << line.text;
         EXPECT_NE(line.text.find("\nUsage: sncurve [OPTIONS] DATA\n"), std::string::npos)

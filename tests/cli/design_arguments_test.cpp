@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/command_line.hpp"
+#include "cli/argument_mode.hpp"
 #include "cli/report_options.hpp"
 
 namespace sncurve {
@@ -156,18 +156,18 @@ TEST(AddDesignOptions, FixParametersAndRefuseWhatTheModelsDoNotTake) {
          "--probability-plot: the plot shows the design analysis's model"},
     };
     for (const Case& c : faults) {
-        const CommandLine line = ParseCommandLine(c.args);
+        const CommandLine line = ParseArgumentMode(c.args);
         EXPECT_EQ(line.action, CommandLine::Action::kUsageError) << c.message;
         EXPECT_NE(line.text.find(c.message), std::string::npos) << line.text;
         std::vector<std::string> reportArgs = c.args;
         reportArgs.push_back("a.result");
-        const ReportOptions report = ParseReportOptions(reportArgs);
-        EXPECT_EQ(report.action, ReportOptions::Action::kUsageError) << c.message;
+        const CommandLine report = ParseReportOptions(reportArgs);
+        EXPECT_EQ(report.action, CommandLine::Action::kUsageError) << c.message;
         EXPECT_NE(report.text.find(c.message), std::string::npos) << report.text;
     }
-    const CommandLine plot = ParseCommandLine({"--probability-plot", "-", "a.txt"});
+    const CommandLine plot = ParseArgumentMode({"--probability-plot", "-", "a.txt"});
     ASSERT_EQ(plot.action, CommandLine::Action::kRun) << plot.text;
-    EXPECT_EQ(plot.options.probabilityPlotPath, "-");
+    EXPECT_EQ(plot.request.probabilityPlotPath, "-");
 }
 
 // Thousands of threads would cost more than they compute: both programs lower --threads to
@@ -183,17 +183,17 @@ TEST(ThreadCount, BothProgramsLowerTooManyThreadsWithANote) {
                           Case{"2147483647", MaxThreads(), true}, Case{"1", 1, false}}) {
         SCOPED_TRACE(c.threads);
         ::testing::internal::CaptureStderr();
-        const CommandLine line = ParseCommandLine({"--threads", c.threads, "-q", "a.txt"});
+        const CommandLine line = ParseArgumentMode({"--threads", c.threads, "-q", "a.txt"});
         const std::string sncurveNote = ::testing::internal::GetCapturedStderr();
         ::testing::internal::CaptureStderr();
-        const ReportOptions report = ParseReportOptions({"--threads", c.threads, "a.txt", "r.txt"});
+        const CommandLine report = ParseReportOptions({"--threads", c.threads, "a.txt", "r.txt"});
         const std::string reportNote = ::testing::internal::GetCapturedStderr();
 
         ASSERT_EQ(line.action, CommandLine::Action::kRun) << line.text;
-        ASSERT_EQ(report.action, ReportOptions::Action::kRun) << report.text;
-        EXPECT_EQ(line.options.threads, c.expected);
-        EXPECT_EQ(line.options.design->bootstrap.threads, c.expected);
-        EXPECT_EQ(report.design->bootstrap.threads, c.expected);
+        ASSERT_EQ(report.action, CommandLine::Action::kRun) << report.text;
+        EXPECT_EQ(line.request.threads, c.expected);
+        EXPECT_EQ(line.request.design->bootstrap.threads, c.expected);
+        EXPECT_EQ(report.request.design->bootstrap.threads, c.expected);
         const std::string note = c.note ? "note: --threads " + c.threads +
                                               " is more than this machine runs at once; using " +
                                               most + " threads"

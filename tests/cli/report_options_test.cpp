@@ -5,41 +5,41 @@
 namespace sncurve {
 namespace {
 
-using Action = ReportOptions::Action;
+using Action = CommandLine::Action;
 
 TEST(ParseReportOptions, DefaultsAndExplicitValues) {
-    const ReportOptions d = ParseReportOptions({"data.txt", "run/data_MinCompare_itMax500.txt"});
+    const CommandLine d = ParseReportOptions({"data.txt", "run/data_MinCompare_itMax500.txt"});
     ASSERT_EQ(d.action, Action::kRun) << d.text;
-    EXPECT_EQ(d.dataPath, "data.txt");
-    EXPECT_EQ(d.svgPath, "run/data_MinCompare_itMax500.svg");
-    EXPECT_EQ(d.probabilities, (std::vector<double>{0.1, 0.5, 0.9}));
-    EXPECT_TRUE(d.jsonPath.empty());
-    EXPECT_FALSE(d.data.format.has_value());
-    EXPECT_TRUE(d.data.columns.empty());
-    EXPECT_FALSE(d.data.delimiter.has_value());
-    EXPECT_FALSE(d.data.decimalComma);
+    EXPECT_EQ(d.request.dataPath, "data.txt");
+    EXPECT_EQ(d.request.svgPath, "run/data_MinCompare_itMax500.svg");
+    EXPECT_EQ(d.request.probabilities, (std::vector<double>{0.1, 0.5, 0.9}));
+    EXPECT_TRUE(d.request.jsonPath.empty());
+    EXPECT_FALSE(d.request.data.format.has_value());
+    EXPECT_TRUE(d.request.data.columns.empty());
+    EXPECT_FALSE(d.request.data.delimiter.has_value());
+    EXPECT_FALSE(d.request.data.decimalComma);
 
-    EXPECT_EQ(d.units.stress, "");
-    EXPECT_EQ(d.units.life, "cycles");
+    EXPECT_EQ(d.request.units.stress, "");
+    EXPECT_EQ(d.request.units.life, "cycles");
 
-    const ReportOptions e =
+    const CommandLine e =
         ParseReportOptions({"-p", "0.9,0.02,0.5", "d.csv", "-o", "x.svg", "r", "--json", "-",
                             "--columns", " Stress , Life,Broken", "--format", "TSV", "--unit",
                             "MPa", "--delimiter", ";", "--decimal-comma"});
     ASSERT_EQ(e.action, Action::kRun) << e.text;
-    EXPECT_EQ(e.dataPath, "d.csv");
-    EXPECT_EQ(e.resultPath, "r");
-    EXPECT_EQ(e.svgPath, "x.svg");
-    EXPECT_EQ(e.jsonPath, "-");
-    EXPECT_EQ(e.probabilities, (std::vector<double>{0.02, 0.5, 0.9}));
-    EXPECT_EQ(e.units.stress, "MPa");
-    EXPECT_EQ(e.data.format, DataFileFormat::kTsv);
-    EXPECT_EQ(e.data.columns, (std::vector<std::string>{"Stress", "Life", "Broken"}));
-    EXPECT_EQ(e.data.delimiter, ';');
-    EXPECT_TRUE(e.data.decimalComma);
+    EXPECT_EQ(e.request.dataPath, "d.csv");
+    EXPECT_EQ(e.request.resultPath, "r");
+    EXPECT_EQ(e.request.svgPath, "x.svg");
+    EXPECT_EQ(e.request.jsonPath, "-");
+    EXPECT_EQ(e.request.probabilities, (std::vector<double>{0.02, 0.5, 0.9}));
+    EXPECT_EQ(e.request.units.stress, "MPa");
+    EXPECT_EQ(e.request.data.format, DataFileFormat::kTsv);
+    EXPECT_EQ(e.request.data.columns, (std::vector<std::string>{"Stress", "Life", "Broken"}));
+    EXPECT_EQ(e.request.data.delimiter, ';');
+    EXPECT_TRUE(e.request.data.decimalComma);
 
     for (const char* help : {"--help", "-h"}) {
-        const ReportOptions h = ParseReportOptions({help});
+        const CommandLine h = ParseReportOptions({help});
         EXPECT_EQ(h.action, Action::kPrint);
         EXPECT_NE(h.text.find("Usage: sncurve-report [OPTIONS] DATA RESULT"), std::string::npos);
         EXPECT_NE(h.text.find("--json"), std::string::npos);
@@ -50,15 +50,18 @@ TEST(ParseReportOptions, DefaultsAndExplicitValues) {
             EXPECT_LE(end - start, 100U) << h.text.substr(start, end - start);
         }
     }
-    const ReportOptions words = ParseReportOptions(
-        {"--details", "--life-unit", "h", "--title", "T", "--at-life", "1e6,1e7", "d", "r"});
+    const CommandLine words = ParseReportOptions(
+        {"--details", "--life-unit", "h", "--title", "T", "--at-life", "1e6,1e7", "-q", "d", "r"});
     ASSERT_EQ(words.action, Action::kRun) << words.text;
-    EXPECT_TRUE(words.details);
-    EXPECT_EQ(words.units.life, "h");
-    EXPECT_EQ(words.title, "T");
-    EXPECT_EQ(words.design->referenceLives, (std::vector<double>{1e6, 1e7}));
+    EXPECT_TRUE(words.request.details);
+    EXPECT_TRUE(words.request.quiet);
+    EXPECT_FALSE(d.request.quiet);
+    EXPECT_EQ(d.request.search, RunRequest::Search::kReadResultFile);
+    EXPECT_EQ(words.request.units.life, "h");
+    EXPECT_EQ(words.request.title, "T");
+    EXPECT_EQ(words.request.design->referenceLives, (std::vector<double>{1e6, 1e7}));
     // The version needs no file names.
-    const ReportOptions v = ParseReportOptions({"--version"});
+    const CommandLine v = ParseReportOptions({"--version"});
     EXPECT_EQ(v.action, Action::kPrint);
     EXPECT_EQ(v.text, "sncurve-report " SNCURVE_VERSION "\n");
 }
@@ -86,7 +89,7 @@ TEST(ParseReportOptions, RejectsBadCommandLinesWithTheUsage) {
         {"a.txt", "b", "--decimal-comma"},
     };
     for (const auto& args : bad) {
-        const ReportOptions o = ParseReportOptions(args);
+        const CommandLine o = ParseReportOptions(args);
         EXPECT_EQ(o.action, Action::kUsageError) << ::testing::PrintToString(args);
         EXPECT_EQ(o.text.rfind("sncurve-report: ", 0), 0u) << o.text;
         EXPECT_NE(o.text.find("\nUsage: sncurve-report [OPTIONS] DATA RESULT\n"), std::string::npos)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/text_format.hpp"
-#include "cli/command_line.hpp"
+#include "cli/argument_mode.hpp"
 #include "cli/load_error_text.hpp"
 #include "cli/report_options.hpp"
 
@@ -108,7 +108,7 @@ TEST(UsageErrors, ShowOptionValuesEscaped) {
         {{"--format", "c\tsv", "d.txt"}, "got \"c\\x09sv\""},
     };
     for (const Case& c : sncurve) {
-        const CommandLine line = ParseCommandLine(c.args);
+        const CommandLine line = ParseArgumentMode(c.args);
         ASSERT_EQ(line.action, CommandLine::Action::kUsageError) << line.text;
         EXPECT_NE(line.text.find(c.shown), std::string::npos) << line.text;
         EXPECT_TRUE(PlainAscii(line.text)) << line.text;
@@ -123,8 +123,8 @@ TEST(UsageErrors, ShowOptionValuesEscaped) {
          "\\x1Bc"},
     };
     for (const Case& c : report) {
-        const ReportOptions o = ParseReportOptions(c.args);
-        ASSERT_EQ(o.action, ReportOptions::Action::kUsageError) << o.text;
+        const CommandLine o = ParseReportOptions(c.args);
+        ASSERT_EQ(o.action, CommandLine::Action::kUsageError) << o.text;
         EXPECT_NE(o.text.find(c.shown), std::string::npos) << o.text;
         EXPECT_TRUE(PlainAscii(o.text)) << o.text;
     }
