@@ -8,6 +8,7 @@
 #include "base/check.hpp"
 #include "base/parallel_indices.hpp"
 #include "base/text_format.hpp"
+#include "inference/best_fit.hpp"
 #include "inference/missing_bounds.hpp"
 #include "model/model_catalogue.hpp"
 
@@ -70,17 +71,15 @@ std::vector<Refinement> FitModels(const CensoredSample& sample, const Refinement
     for (const Model* model : Models()) {
         if (!InModelTable(*model, chosen)) continue;
         if (fixed.empty()) {
-            fits.push_back(model == weibull.model
-                               ? weibull
-                               : RefineEstimate(*model, sample, model->Start(sample)));
+            fits.push_back(model == weibull.model ? weibull : FitFromStarts(*model, sample));
             continue;
         }
         if (!HasEveryParameter(*model, fixed)) continue;
         owned.push_back(FixParameters(*model, fixed));
         const Model& held = *owned.back();
         // The free fit brought into the box: fixed where it is held, a start close by elsewhere.
-        fits.push_back(RefineEstimate(
-            held, sample, model == weibull.model ? weibull.estimate : held.Start(sample)));
+        fits.push_back(model == weibull.model ? RefineEstimate(held, sample, weibull.estimate)
+                                              : FitFromStarts(held, sample));
     }
     return fits;
 }
