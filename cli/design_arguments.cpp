@@ -161,6 +161,17 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
         ->type_name("FILE");
 }
 
+namespace {
+
+// The model --model names (a name the option accepts): null for the lowest AIC; without the
+// option the default.
+const Model* NamedModel(const std::string& name) {
+    if (name.empty()) return DesignOptions{}.model;
+    return name == kLowestAic ? nullptr : FindModel(name);
+}
+
+}  // namespace
+
 std::string DesignArgumentsFault(const DesignArguments& arguments) {
     if (arguments.design == kNoDesign && !arguments.probabilityPlot.empty()) {
         return "--probability-plot: the plot shows the design analysis's model, which --design "
@@ -168,8 +179,7 @@ std::string DesignArgumentsFault(const DesignArguments& arguments) {
     }
     std::vector<FixedParameter> fixed;
     for (const std::string& text : arguments.fixes) fixed.push_back(*ParseFixedParameter(text));
-    const std::string fault =
-        FixedOptionsFault(arguments.model.empty() ? DesignOptions{}.model : arguments.model, fixed);
+    const std::string fault = FixedOptionsFault(NamedModel(arguments.model), fixed);
     return fault.empty() ? fault : "--fix: " + fault;
 }
 
@@ -195,7 +205,7 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
                                  : *ParseDecimalCount(arguments.replicates, 0, kMaxReplicates);
     if (!arguments.seed.empty()) o.bootstrap.seed = *ParseSeed(arguments.seed);
     o.bootstrap.threads = ThreadCount(arguments);
-    if (!arguments.model.empty()) o.model = arguments.model;
+    o.model = NamedModel(arguments.model);
     for (const std::string& text : arguments.fixes) o.fixed.push_back(*ParseFixedParameter(text));
     return o;
 }

@@ -43,8 +43,7 @@ std::string Details(const RunRequest& r, const RunAnalysis& analysis,
                     const DesignAnalysis* design) {
     std::string s = "\n";
     s += r.search == RunRequest::Search::kRun
-             ? FormatRunSummary(analysis, {r.dataPath, WrittenResultPath(r), r.jsonPath,
-                                           r.iterations, r.svgPath})
+             ? FormatRunSummary(analysis, design, r.iterations)
              : FormatSummary(analysis, r.probabilities, r.dataPath, r.resultPath);
     if (design != nullptr) s += FormatDesignAnalysis(*design, r.units);
     return s;

@@ -10,7 +10,6 @@
 #include "documents/lack_of_fit_text.hpp"
 #include "documents/quantity_text.hpp"
 #include "model/fixed_parameters.hpp"
-#include "model/lognormal_cost.hpp"
 #include "model/parameter_box.hpp"
 
 namespace sncurve {
@@ -26,10 +25,6 @@ constexpr std::size_t kSlope = 0;
 
 // Below about this many specimens the bootstrap's correction of the scatter's bias misleads.
 constexpr std::size_t kReliableBiasSpecimens = 12;
-
-std::string Percent(double share) {
-    return PercentText(share);
-}
 
 // An end of an interval; "bound" where the likelihood excludes nothing up to the search's bound,
 // "underflow" where a life's end is too small for a double.
@@ -128,7 +123,7 @@ std::string InfiniteNote(const std::vector<QuantileBounds>& listed) {
 
 std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     const double P = a.options.designProbability;
-    const std::string C = Percent(a.options.designConfidence);
+    const std::string C = PercentText(a.options.designConfidence);
     const std::string label = FormatText("N_%g", 100.0 * P);
     const std::string life = UnitSuffix(units.life);
     std::string s = FormatText(
@@ -150,7 +145,7 @@ std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     }
     s += FormatText(
         "  %s of pieces survive the quoted life at each Sa, with %s confidence at that Sa.\n",
-        Percent(1.0 - P).c_str(), C.c_str());
+        PercentText(1.0 - P).c_str(), C.c_str());
     s += FormatText("  %12s  %12s  one-sided %s lower bound of %s%s\n", "", label.c_str(),
                     C.c_str(), label.c_str(), life.c_str());
     s += FormatText("  %12s  %12s  %12s  %12s  %12s  %12s\n",
@@ -170,7 +165,7 @@ std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
 }
 
 std::string QuantileSection(const DesignAnalysis& a, const Units& units) {
-    const std::string C = Percent(a.options.confidence);
+    const std::string C = PercentText(a.options.confidence);
     std::string s = FormatText(
         "\nBounds of the quantiles N_p%s at %s confidence (two-sided, pointwise: each at its own "
         "Sa)\n",
@@ -180,7 +175,7 @@ std::string QuantileSection(const DesignAnalysis& a, const Units& units) {
     }
     s += GridNote(a);
     for (const QuantileCurve& curve : a.curves) {
-        s += FormatText("  p = %s\n", Percent(curve.prob).c_str());
+        s += FormatText("  p = %s\n", PercentText(curve.prob).c_str());
         s += FormatText("  %9s  %9s  two-sided %s interval of N_p\n", "", "", C.c_str());
         s += FormatText("  %9s  %9s  %22s  %22s  %22s\n", ("Sa" + UnitSuffix(units.stress)).c_str(),
                         "estimate", "Wald", "profile", "bootstrap-t");
@@ -221,7 +216,7 @@ std::string StrengthSection(const DesignAnalysis& a, const Units& units) {
                "or more are needed.\n";
     }
     if (a.strengths.empty()) return {};
-    const std::string C = Percent(a.options.designConfidence);
+    const std::string C = PercentText(a.options.designConfidence);
     const std::string design = FormatText("N_%g", 100.0 * a.options.designProbability);
     std::string s = FormatText("\nFatigue strength Sa%s at each life N%s\n",
                                UnitSuffix(units.stress).c_str(), UnitSuffix(units.life).c_str());
@@ -254,7 +249,7 @@ std::string StrengthSection(const DesignAnalysis& a, const Units& units) {
         const double bound = DesignLower(d, a.designBasis);
         if (!Quotable(a) || d.extrapolation || !std::isfinite(bound) || !(bound > 0.0)) continue;
         s += FormatText("  With %s confidence, %s of pieces survive %s %s at Sa = %s%s (%s).\n",
-                        C.c_str(), Percent(1.0 - d.prob).c_str(), LifeText(d.life).c_str(),
+                        C.c_str(), PercentText(1.0 - d.prob).c_str(), LifeText(d.life).c_str(),
                         units.life.c_str(), StressText(bound).c_str(),
                         UnitAfter(units.stress).c_str(), BasisName(a.designBasis));
     }
@@ -263,7 +258,7 @@ std::string StrengthSection(const DesignAnalysis& a, const Units& units) {
 
 std::string ParameterSection(const DesignAnalysis& a) {
     std::string s = FormatText("\nIntervals of the parameters at %s confidence (two-sided)\n",
-                               Percent(a.options.confidence).c_str());
+                               PercentText(a.options.confidence).c_str());
     s += FormatText("  %-6s  %12s  %28s  %28s\n", "", "estimate", "two-sided Wald",
                     "two-sided profile likelihood");
     std::string logScaleNames;
@@ -330,11 +325,11 @@ std::string FatigueLimitSection(const DesignAnalysis& a) {
     std::string s = FormatText(
         "\nFatigue limit: the Sa below which a specimen never fails, random from specimen to "
         "specimen\n  quantiles with their bounds at %s confidence (two-sided)\n",
-        Percent(a.options.confidence).c_str());
+        PercentText(a.options.confidence).c_str());
     s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", "share", "Sa", "Wald", "profile",
                     "bootstrap-t");
     for (const LimitQuantileBounds& q : a.limitQuantiles) {
-        s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", Percent(q.prob).c_str(),
+        s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", PercentText(q.prob).c_str(),
                         StressText(q.Sa).c_str(), Interval(q.wald).c_str(),
                         Interval(q.profile).c_str(), Interval(q.bootstrap).c_str());
     }
@@ -347,19 +342,6 @@ std::string FatigueLimitSection(const DesignAnalysis& a) {
     return s;
 }
 
-std::string ComparisonSentence(double aicDifference) {
-    const double size = std::abs(aicDifference);
-    const char* better = aicDifference < 0.0 ? "Weibull" : "log-normal";
-    if (size < 2.0) {
-        return FormatText(
-            "  The data favour neither model clearly: their AIC differ by %.3g, "
-            "less than 2.\n",
-            size);
-    }
-    return FormatText("  The data %sfavour the %s model: its AIC is lower by %.3g.\n",
-                      size >= 10.0 ? "strongly " : "", better, size);
-}
-
 // "BETA" or "a1 and BETA": the parameters of a fit on a bound; empty when none.
 std::string HeldNames(const ModelChoice* c) {
     if (c == nullptr) return {};
@@ -367,46 +349,6 @@ std::string HeldNames(const ModelChoice* c) {
     for (std::size_t i = 0; i < c->onBound.size(); ++i) {
         s += (i == 0 ? "" : (i + 1 == c->onBound.size() ? " and " : ", "));
         s += c->onBound[i];
-    }
-    return s;
-}
-
-// The Weibull line's entry in the model table, or null.
-const ModelChoice* WeibullChoice(const DesignAnalysis& a) {
-    for (const ModelChoice& c : a.models) {
-        if (c.model->Name() == "weibull") return &c;
-    }
-    return nullptr;
-}
-
-std::string ComparisonSection(const DesignAnalysis& a) {
-    const ModelComparison& c = a.comparison;
-    const LogNormalFit& ln = c.logNormal;
-    std::string s = "\nLog-normal alternative (log10 N normal with constant sigma)\n";
-    if (!ln.converged) {
-        return s + FormatText("  the fit stopped with %s: no comparison\n",
-                              DescribeNewtonStop(ln.stop));
-    }
-    if (a.testedLevels == 1) {
-        s += FormatText(
-            "  log10 N = %.7g at the one tested stress level, sigma = %.6g; the slope cannot be "
-            "estimated from one level\n",
-            ln.estimate[kB0] + ln.estimate[kB1] * std::log10(a.designCurve.onGrid.front().Sa),
-            ln.estimate[kSigma]);
-    } else {
-        s += FormatText("  log10 N = %.7g %c %.7g log10 Sa, sigma = %.6g\n", ln.estimate[kB0],
-                        ln.estimate[kB1] < 0 ? '-' : '+', std::abs(ln.estimate[kB1]),
-                        ln.estimate[kSigma]);
-    }
-    s += FormatText("  %-16s  %16s  %16s\n", "", "Weibull", "log-normal");
-    const std::string held = HeldNames(WeibullChoice(a));
-    s += FormatText("  %-16s  %16.10g  %16.10g\n", "log-likelihood", c.weibullLogLikelihood,
-                    ln.logLikelihood);
-    s += FormatText("  %-16s  %16.10g  %16.10g\n", "AIC", c.weibullAic, ln.aic);
-    s += ComparisonSentence(c.aicDifference);
-    if (!held.empty()) {
-        s += "  The Weibull AIC is that of a constrained fit: " + held +
-             " on a bound of the search.\n";
     }
     return s;
 }
@@ -507,7 +449,7 @@ const char* NoBandReason(const DesignAnalysis& a) {
 
 std::string FormatSimultaneousBand(const DesignAnalysis& a, const Units& units) {
     const std::string label = FormatText("N_%g", 100.0 * a.options.designProbability);
-    const std::string C = Percent(a.options.designConfidence);
+    const std::string C = PercentText(a.options.designConfidence);
     if (!a.band.available) {
         return FormatText("\nSimultaneous lower band of %s: not given: %s.\n", label.c_str(),
                           NoBandReason(a));
@@ -534,8 +476,7 @@ std::string FormatSimultaneousBand(const DesignAnalysis& a, const Units& units) 
 std::string FormatDesignAnalysis(const DesignAnalysis& a, const Units& units) {
     return ModelLine(a) + DesignCurveSection(a, units) + FormatSimultaneousBand(a, units) +
            QuantileSection(a, units) + StrengthSection(a, units) + ParameterSection(a) +
-           FatigueLimitSection(a) + ComparisonSection(a) + ModelTableSection(a) +
-           FormatLackOfFit(a);
+           FatigueLimitSection(a) + ModelTableSection(a) + FormatLackOfFit(a);
 }
 
 }  // namespace sncurve

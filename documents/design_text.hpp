@@ -10,9 +10,9 @@ namespace sncurve {
 // The full tables of the design analysis, which --details adds to the short summary: the design
 // curve with the bound it quotes, the simultaneous band, the pointwise bounds of the quantile
 // curves at the tested stress amplitudes, the fatigue strength at each reference life, the
-// parameters' intervals with the bootstrap's bias of the scatter, the log-normal alternative and
-// the table of models. Headings name `units`; each section starts with an empty line. The
-// cautions (documents/caution_text.hpp) are printed apart, at the top of the whole text.
+// parameters' intervals with the bootstrap's bias of the scatter and the table of models. Headings
+// name `units`; each section starts with an empty line. The cautions (documents/caution_text.hpp)
+// are printed apart, at the top of the whole text.
 std::string FormatDesignAnalysis(const DesignAnalysis& a, const Units& units);
 
 // The simultaneous lower band of the design quantile beside the pointwise bound the design curve

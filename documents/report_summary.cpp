@@ -7,6 +7,7 @@
 
 #include "base/printable_text.hpp"
 #include "base/text_format.hpp"
+#include "documents/quantity_text.hpp"
 #include "model/box_place.hpp"
 #include "model/search_space.hpp"
 
@@ -34,13 +35,9 @@ std::string Right(const std::string& text, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
 }
 
-std::string Percent(double fraction) {
-    return FormatText("%g %%", 100.0 * fraction);
-}
-
 // "failure probability 10 % (survival 90 %)" in the short form of a column heading.
 std::string ProbabilityHeading(double p) {
-    return Percent(p) + " (survival " + Percent(1.0 - p) + ")";
+    return PercentText(p) + " (survival " + PercentText(1.0 - p) + ")";
 }
 
 std::string Header(const std::string& dataPath, const std::string& resultPath) {

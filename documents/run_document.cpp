@@ -5,11 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "base/text_format.hpp"
+#include "documents/analysed_estimate.hpp"
 #include "documents/json_text.hpp"
 #include "inference/curve_terms.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
-#include "model/quantile.hpp"
+#include "model/lognormal_line.hpp"
 #include "model/weibull_line.hpp"
 #include "search/search_settings.hpp"
 
@@ -17,10 +18,6 @@ namespace sncurve {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// 1-based like ParamVector, slot 0 unused.
-constexpr const char* kParamKeys[] = {"", "a1", "a0", "beta"};
-constexpr const char* kParamNames[] = {"", "a1", "a0", "BETA"};
 
 // Builds the document's values and collects the notes that explain its nulls.
 class Notes {
@@ -86,8 +83,10 @@ Json SearchPart(const RunAnalysis& a, const RunSources& sources, Notes& notes) {
         Json rep;
         rep["rep"] = k;
         rep["cost"] = notes.Number(r.repBestCost[k], where + "cost");
-        for (std::size_t j = 1; j <= 3; ++j) {
-            rep[kParamKeys[j]] = notes.Number(r.repBestPoint[k][j], where + kParamKeys[j]);
+        // The search estimates the Weibull line; its points are 1-based.
+        const std::span<const char* const> keys = WeibullLine().ParameterKeys();
+        for (std::size_t j = 1; j <= keys.size(); ++j) {
+            rep[keys[j - 1]] = notes.Number(r.repBestPoint[k][j], where + keys[j - 1]);
         }
         repetitions.push_back(std::move(rep));
     }
@@ -95,43 +94,54 @@ Json SearchPart(const RunAnalysis& a, const RunSources& sources, Notes& notes) {
     return search;
 }
 
-Json EstimatePart(const RunAnalysis& a, Notes& notes) {
+Json EstimatePart(const RunAnalysis& a, const AnalysedEstimate& e, Notes& notes) {
     Json estimate;
-    for (std::size_t j = 1; j <= 3; ++j) {
-        const auto k = static_cast<Eigen::Index>(j - 1);  // the estimate is 0-based
-        estimate[kParamKeys[j]] =
-            notes.Number(a.refined.estimate[k], std::string("estimate.") + kParamKeys[j]);
+    for (const ParameterReport& p : e.parameters) {
+        estimate[p.key] = notes.Number(p.value, std::string("estimate.") + p.key);
     }
-    estimate["log_likelihood"] = notes.Number(a.logLikelihood, "estimate.log_likelihood");
-    estimate["converged"] = a.verdict == Verdict::kConverged;
-    estimate["gap"] = notes.Number(a.gap, "estimate.gap");
-    if (a.verdict == Verdict::kOutsideBounds) {
+    estimate["log_likelihood"] = notes.Number(e.logLikelihood, "estimate.log_likelihood");
+    if (e.fromSearch) {
+        estimate["converged"] = a.verdict == Verdict::kConverged;
+        estimate["gap"] = notes.Number(a.gap, "estimate.gap");
+        if (a.verdict == Verdict::kOutsideBounds) {
+            notes.Add(
+                "estimate.gap compares the refined estimate with the best repetition inside "
+                "the bounds: the best repetition lies outside them");
+        }
+    } else {
+        estimate["converged"] = e.fit->converged;
+        estimate["gap"] = nullptr;
         notes.Add(
-            "estimate.gap compares the refined estimate with the best repetition inside "
-            "the bounds: the best repetition lies outside them");
+            FormatText("estimate.gap is null: the search and its gap are of %s, the result "
+                       "file's model, not of %s",
+                       std::string(a.refined.model->Name()).c_str(),
+                       std::string(e.fit->model->Name()).c_str()));
     }
-    if (!a.refined.converged) {
+    if (!e.fit->converged) {
         notes.Add("estimate: the refinement did not finish normally (" +
-                  std::string(DescribeNewtonStop(a.refined.stop)) +
+                  std::string(DescribeNewtonStop(e.fit->stop)) +
                   "); the estimate may not be the maximum of the likelihood");
     }
     return estimate;
 }
 
-Json StandardErrorPart(const RunAnalysis& a, Notes& notes) {
+Json StandardErrorPart(const AnalysedEstimate& e, Notes& notes) {
     Json errors;
     bool notedNotPositive = false;
-    for (std::size_t j = 1; j <= 3; ++j) {
-        const std::string where = std::string("standard_errors.") + kParamKeys[j];
-        const ParameterReport& p = a.parameters[j - 1];
-        if (p.onBound) {
-            errors[kParamKeys[j]] = nullptr;
+    for (const ParameterReport& p : e.parameters) {
+        const std::string where = std::string("standard_errors.") + p.key;
+        if (p.fixed) {
+            errors[p.key] = nullptr;
+            notes.Add(FormatText("%s is null: %s is fixed (--fix), not estimated", where.c_str(),
+                                 p.name));
+        } else if (p.onBound) {
+            errors[p.key] = nullptr;
             notes.Add(
                 FormatText("%s is null: %s lies on its %s bound, where the observed "
                            "information gives no standard error",
-                           where.c_str(), kParamNames[j], p.onLowerBound ? "lower" : "upper"));
+                           where.c_str(), p.name, p.onLowerBound ? "lower" : "upper"));
         } else if (!p.hasInterval) {
-            errors[kParamKeys[j]] = nullptr;
+            errors[p.key] = nullptr;
             if (!notedNotPositive) {
                 notes.Add(
                     "standard_errors are null: the observed information at the estimate "
@@ -139,7 +149,7 @@ Json StandardErrorPart(const RunAnalysis& a, Notes& notes) {
                 notedNotPositive = true;
             }
         } else {
-            errors[kParamKeys[j]] = notes.Number(p.standardError, where);
+            errors[p.key] = notes.Number(p.standardError, where);
         }
     }
     return errors;
@@ -189,7 +199,7 @@ void AddIntervals(Json& entry, const DesignAnalysis& d, const QuantileBounds& b,
 }
 
 Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities,
-                  const DesignAnalysis* design, Notes& notes) {
+                  const DesignAnalysis* design, const Refinement& fit, Notes& notes) {
     Json quantiles = Json::array();
     const std::size_t levels = a.data.levels.size();
     for (std::size_t i = 0; i < levels; ++i) {
@@ -200,14 +210,7 @@ Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities
             q["sa"] = level.Sa;
             q["p"] = p;
             const QuantileBounds* b = BoundsAt(design, i, levels, p);
-            // Of the analysed model when it is not the Weibull line the search estimates.
-            const bool otherModel = design != nullptr && design->fit.model != &WeibullLine();
-            const double life =
-                otherModel
-                    ? std::exp(design->fit.model
-                                   ->LogQuantileLife(design->fit.estimate, std::log10(level.Sa), p)
-                                   .value)
-                    : QuantileLife(a.refined.estimate, level.Sa, p);
+            const double life = fit.model->QuantileLife(fit.estimate, level.Sa, p);
             q["n"] = notes.Life(life, where + ".n");
             if (b != nullptr) {
                 AddIntervals(q, *design, *b, where, notes);
@@ -456,10 +459,9 @@ Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
     return bootstrap;
 }
 
-// The key of parameter j (0-based) of a model: the Weibull line's as the estimate writes them,
-// another model's by its own names.
+// The key of parameter j (0-based) of a model.
 std::string ParameterKey(const Model& model, std::size_t j) {
-    return model.Name() == WeibullLine().Name() ? kParamKeys[j + 1] : model.ParameterNames()[j];
+    return model.ParameterKeys()[j];
 }
 
 Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
@@ -598,20 +600,34 @@ Json FatigueLimitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& note
     return limit;
 }
 
+// The log-normal line's entry of the model table, as the documents before the table gave it.
 Json LogNormalPart(const DesignAnalysis& d, Notes& notes) {
-    const LogNormalFit& ln = d.comparison.logNormal;
-    if (!ln.converged) {
-        notes.Add(std::string("lognormal is null: its fit stopped with ") +
-                  DescribeNewtonStop(ln.stop));
+    const ModelChoice* ln = FindChoice(d, LogNormalLine());
+    if (ln == nullptr) {
+        notes.Add("lognormal is null: the log-normal line has no parameter --fix names");
+        return nullptr;
+    }
+    if (!ln->converged) {
+        notes.Add("lognormal is null: its fit did not converge");
         return nullptr;
     }
     Json lognormal;
-    lognormal["b0"] = notes.Number(ln.estimate[kB0], "lognormal.b0");
-    lognormal["b1"] = notes.Number(ln.estimate[kB1], "lognormal.b1");
-    lognormal["sigma"] = notes.Number(ln.estimate[kSigma], "lognormal.sigma");
-    lognormal["log_likelihood"] = notes.Number(ln.logLikelihood, "lognormal.log_likelihood");
-    lognormal["aic"] = notes.Number(ln.aic, "lognormal.aic");
+    lognormal["b0"] = notes.Number(ln->estimate[kB0], "lognormal.b0");
+    lognormal["b1"] = notes.Number(ln->estimate[kB1], "lognormal.b1");
+    lognormal["sigma"] = notes.Number(ln->estimate[kSigma], "lognormal.sigma");
+    lognormal["log_likelihood"] = notes.Number(ln->logLikelihood, "lognormal.log_likelihood");
+    lognormal["aic"] = notes.Number(ln->aic, "lognormal.aic");
     return lognormal;
+}
+
+// The Weibull line's AIC of the model table, as the documents before the table gave it.
+Json WeibullAicPart(const DesignAnalysis& d, Notes& notes) {
+    const ModelChoice* weibull = FindChoice(d, WeibullLine());
+    if (weibull == nullptr) {
+        notes.Add("weibull_aic is null: the Weibull line has no parameter --fix names");
+        return nullptr;
+    }
+    return notes.Number(weibull->aic, "weibull_aic");
 }
 
 Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
@@ -626,9 +642,10 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
     units["life"] = sources.units.life;
     document["units"] = std::move(units);
     document["search"] = SearchPart(analysis, sources, notes);
-    document["estimate"] = EstimatePart(analysis, notes);
-    document["standard_errors"] = StandardErrorPart(analysis, notes);
-    document["quantiles"] = QuantilePart(analysis, probabilities, design, notes);
+    const AnalysedEstimate estimate = EstimateOf(analysis, design);
+    document["estimate"] = EstimatePart(analysis, estimate, notes);
+    document["standard_errors"] = StandardErrorPart(estimate, notes);
+    document["quantiles"] = QuantilePart(analysis, probabilities, design, *estimate.fit, notes);
     if (design != nullptr) {
         Json intervals;
         intervals["confidence"] = design->options.confidence;
@@ -649,7 +666,7 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         document["strength_at_life"] = StrengthAtLifePart(*design, notes);
         document["bootstrap"] = BootstrapPart(*design, notes);
         document["lognormal"] = LogNormalPart(*design, notes);
-        document["weibull_aic"] = notes.Number(design->comparison.weibullAic, "weibull_aic");
+        document["weibull_aic"] = WeibullAicPart(*design, notes);
         document["model"] = std::string(design->fit.model->Name());
         document["models"] = ModelTablePart(*design, notes);
         document["lack_of_fit"] = LackOfFitPart(analysis, *design, notes);

@@ -11,7 +11,7 @@
 namespace sncurve {
 
 // Version of the document's layout; it grows when a key changes meaning or goes away.
-inline constexpr int kRunDocumentSchema = 2;
+inline constexpr int kRunDocumentSchema = 3;
 
 // Where an analysed run came from.
 struct RunSources {

@@ -3,27 +3,34 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
+#include <span>
 
-#include "base/printable_text.hpp"
 #include "base/text_format.hpp"
+#include "documents/analysed_estimate.hpp"
 #include "documents/run_summary_text.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
 namespace {
 
-// 1-based like ParamVector, slot 0 unused.
-constexpr const char* kParamNames[] = {"", "a1", "a0", "BETA"};
-
-std::string ParameterLine(const RunAnalysis& a, std::size_t j) {
-    const ParameterReport& p = a.parameters[j - 1];
-    if (j == 1 && a.data.levels.size() == 1) return text::kSummaryNoSlope;
+// One parameter's line, its name in a column `width` wide.
+std::string ParameterLine(const ParameterReport& p, int width, bool noSlope) {
+    if (noSlope) return FormatText(text::kSummaryNoSlope, width, p.name);
+    if (p.fixed) return FormatText(text::kSummaryParameterFixed, width, p.name, p.value);
     if (p.onBound) {
-        return FormatText(text::kSummaryParameterAtBound, kParamNames[j], p.value,
+        return FormatText(text::kSummaryParameterAtBound, width, p.name, p.value,
                           p.onLowerBound ? "lower" : "upper");
     }
-    if (!p.hasInterval) return FormatText(text::kSummaryParameterNoError, kParamNames[j], p.value);
-    return FormatText(text::kSummaryParameter, kParamNames[j], p.value, p.standardError);
+    if (!p.hasInterval) return FormatText(text::kSummaryParameterNoError, width, p.name, p.value);
+    return FormatText(text::kSummaryParameter, width, p.name, p.value, p.standardError);
+}
+
+// The width of the names' column: the longest name, at least four characters.
+int NameWidth(std::span<const ParameterReport> parameters) {
+    std::size_t width = 4;
+    for (const ParameterReport& p : parameters) width = std::max(width, std::strlen(p.name));
+    return static_cast<int>(width);
 }
 
 // The count to suggest for another run: twice this one, or the default after a run without
@@ -35,37 +42,23 @@ int LargerIterations(int iterations) {
 
 }  // namespace
 
-std::string FormatRunSummary(const RunAnalysis& a, const RunFiles& files) {
-    const auto ending = [](int count) { return count == 1 ? "" : "s"; };
-    // The names come from the command line: bytes a terminal should not receive show as \xHH.
-    std::string s = FormatText(text::kSummaryData, a.data.n, ending(a.data.n), a.data.failures,
-                               ending(a.data.failures), a.data.runouts, ending(a.data.runouts),
-                               PrintableText(files.dataPath).c_str());
-    s += text::kSummaryEstimateHeader;
-    for (std::size_t j = 1; j <= 3; ++j) s += ParameterLine(a, j);
-    s += FormatText(text::kSummaryLogLikelihood, a.logLikelihood);
-    if (!a.refined.converged) {
-        s += FormatText(text::kSummaryRefinementFailed, DescribeNewtonStop(a.refined.stop));
+std::string FormatRunSummary(const RunAnalysis& a, const DesignAnalysis* design, int iterations) {
+    const AnalysedEstimate e = EstimateOf(a, design);
+    std::string s = e.fromSearch ? std::string(text::kSummaryEstimateHeader)
+                                 : FormatText(text::kSummaryModelEstimateHeader,
+                                              std::string(e.fit->model->Name()).c_str());
+    const int width = NameWidth(e.parameters);
+    for (std::size_t j = 0; j < e.parameters.size(); ++j) {
+        // Every model's slope comes first; one stress level fixes none.
+        s += ParameterLine(e.parameters[j], width, j == 0 && a.data.levels.size() == 1);
+    }
+    s += FormatText(text::kSummaryLogLikelihood, e.logLikelihood);
+    if (!e.fit->converged) {
+        s += FormatText(text::kSummaryRefinementFailed, DescribeNewtonStop(e.fit->stop));
     }
     // The search only decides the result file's curve; the estimate above is the maximum itself.
-    if (a.verdict == Verdict::kOutsideBounds) {
-        s += FormatText(text::kSummarySearchOutside, settings::kRepetitions, files.iterations,
-                        a.run.best, PrintableText(files.resultPath).c_str());
-    } else if (files.resultPath.empty()) {
-        s += FormatText(text::kSummarySearchNoFile, settings::kRepetitions, files.iterations,
-                        a.run.best, a.gap);
-    } else {
-        s += FormatText(text::kSummarySearch, settings::kRepetitions, files.iterations, a.run.best,
-                        a.gap, PrintableText(files.resultPath).c_str());
-    }
     if (a.verdict == Verdict::kNotConverged || a.verdict == Verdict::kOutsideBounds) {
-        s += FormatText(text::kSummarySearchAdvice, LargerIterations(files.iterations));
-    }
-    if (!files.jsonPath.empty() && files.jsonPath != "-") {
-        s += FormatText(text::kSummaryJson, PrintableText(files.jsonPath).c_str());
-    }
-    if (!files.svgPath.empty()) {
-        s += FormatText(text::kSummarySvg, PrintableText(files.svgPath).c_str());
+        s += FormatText(text::kSummarySearchAdvice, LargerIterations(iterations));
     }
     return s;
 }

@@ -2,22 +2,16 @@
 
 #include <string>
 
+#include "inference/design_analysis.hpp"
 #include "inference/run_analysis.hpp"
 
 namespace sncurve {
 
-// Where the argument mode's run read and wrote.
-struct RunFiles {
-    std::string dataPath;
-    std::string resultPath;
-    std::string jsonPath;  // empty: none; "-": standard output
-    int iterations = 0;
-    std::string svgPath;  // empty: none
-};
-
-// The short account of an analysed run that the argument mode prints: where the result went,
-// the data, the best repetition, the refined estimate with its standard errors and the verdict,
-// with what to do when the search has not converged.
-std::string FormatRunSummary(const RunAnalysis& analysis, const RunFiles& files);
+// The estimate block that --details adds after the short summary (which gives the data, the search
+// and the outputs): the estimate of the analysed model (EstimateOf) with its standard errors and
+// log-likelihood, and where the search fell short of the maximum, a larger count of `iterations`
+// to try. `design` may be null.
+std::string FormatRunSummary(const RunAnalysis& analysis, const DesignAnalysis* design,
+                             int iterations);
 
 }  // namespace sncurve

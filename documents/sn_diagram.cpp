@@ -16,6 +16,7 @@
 #include "documents/label_place.hpp"
 #include "documents/label_spread.hpp"
 #include "documents/log_axis.hpp"
+#include "documents/quantity_text.hpp"
 #include "documents/svg_text.hpp"
 
 namespace sncurve {
@@ -224,10 +225,6 @@ std::string Markers(const std::vector<MarkerGroup>& groups, const LogAxis& xAxis
     return s + "</g>\n";
 }
 
-std::string Percent(double fraction) {
-    return FormatText("%g %%", 100.0 * fraction);
-}
-
 // The quantile line of one probability: straight in log-log space,
 // log10 N = a0 + a1 log10 Sa + log10(-ln(1 - p)) / BETA.
 struct QuantileLine {
@@ -246,9 +243,6 @@ QuantileLine LineOf(const RunAnalysis& a, const std::vector<double>& probabiliti
     return {prob, a1, a0 + std::log10(-std::log1p(-prob)) / beta, StyleOf(probabilities, prob)};
 }
 
-// The name of the model whose lines the diagram draws.
-constexpr const char* kDrawnModel = "weibull";
-
 std::string Segment(const QuantileLine& line, double fromLogSa, double toLogSa,
                     const LogAxis& xAxis, const LogAxis& yAxis, const char* cssClass,
                     bool extrapolated) {
@@ -260,11 +254,11 @@ std::string Segment(const QuantileLine& line, double fromLogSa, double toLogSa,
         extrapolated ? FormatText(" stroke-opacity=\"%s\"", kExtrapolatedOpacity).c_str() : "");
 }
 
-// The analysed model when its quantile curves, not the Weibull line's, are to be drawn: a
-// converged fit of another model.
-const Model* CurveModel(const DiagramOptions& options) {
+// The analysed model when its quantile curves, not the straight lines of the search's Weibull
+// line (`a`), are to be drawn: a converged fit of another model.
+const Model* CurveModel(const RunAnalysis& a, const DiagramOptions& options) {
     const DesignAnalysis* design = options.design;
-    if (design == nullptr || !design->fitConverged || design->fit.model == &WeibullLine()) {
+    if (design == nullptr || !design->fitConverged || design->fit.model == a.refined.model) {
         return nullptr;
     }
     return design->fit.model;
@@ -476,7 +470,7 @@ std::string CurveLabels(const std::vector<QuantileLine>& lines, const LogAxis& x
         const double upper = std::min(yAxis.hi, line.LogSa(xAxis.lo));
         const double lower = std::max(yAxis.lo, line.LogSa(xAxis.hi));
         if (!(upper > lower)) continue;  // the line misses the plot
-        const std::string text = Percent(line.prob);
+        const std::string text = PercentText(line.prob);
         const double width = TextWidth(text, kLabelFont);
         if (upper == yAxis.hi) {
             const double x = xAxis.Pixel(line.LogN(upper));
@@ -599,15 +593,15 @@ std::string LowerCurveLabel(const std::vector<std::pair<double, double>>& points
 // The legend's words for the design curve: what it bounds, at what confidence, on what basis.
 std::string DesignLegendText(const DesignAnalysis& design) {
     return FormatText("design, pointwise: %s of pieces survive, %s confidence at each Sa (%s)",
-                      Percent(1.0 - design.options.designProbability).c_str(),
-                      Percent(design.options.designConfidence).c_str(),
+                      PercentText(1.0 - design.options.designProbability).c_str(),
+                      PercentText(design.options.designConfidence).c_str(),
                       BasisName(design.designBasis));
 }
 
 // The legend's words for the simultaneous band.
 std::string BandLegendText(const DesignAnalysis& design) {
     return FormatText("simultaneous: %s confidence over the tested Sa at once (bootstrap)",
-                      Percent(design.options.designConfidence).c_str());
+                      PercentText(design.options.designConfidence).c_str());
 }
 
 // The legend below the axis title, in two columns.
@@ -643,7 +637,7 @@ LegendBlock Legend(const DataSummary& d, const std::vector<QuantileLine>& lines,
     for (const QuantileLine& line : lines) {
         entries.push_back({sample(line.style, ""),
                            IsMedian(line.prob) ? "median, failure probability 50 %"
-                                               : "failure probability " + Percent(line.prob)});
+                                               : "failure probability " + PercentText(line.prob)});
     }
     if (design != nullptr) {
         entries.push_back({FormatText("<path d=\"M0 0h30\" stroke=\"%s\" stroke-width=\"2\" "
@@ -728,11 +722,13 @@ constexpr TitleRows kTitleRowsWithCaution = {24.0, 43.0, 60.0, 77.0};
 
 std::string Title(const RunAnalysis& a, const DiagramOptions& options, const TitleRows& rows) {
     const std::string title =
-        options.title.empty() ? FormatText("S-N curve of %s, %s model", options.source.c_str(),
-                                           CurveModel(options) != nullptr
-                                               ? std::string(CurveModel(options)->Name()).c_str()
-                                               : kDrawnModel)
-                              : options.title;
+        options.title.empty()
+            ? FormatText("S-N curve of %s, %s model", options.source.c_str(),
+                         std::string((CurveModel(a, options) != nullptr ? CurveModel(a, options)
+                                                                        : a.refined.model)
+                                         ->Name())
+                             .c_str())
+            : options.title;
     std::string s = FormatText(
         "<text class=\"title\" x=\"%.2f\" y=\"%g\" text-anchor=\"middle\" font-size=\"16\" "
         "font-weight=\"bold\">%s</text>\n",
@@ -748,7 +744,7 @@ std::string Title(const RunAnalysis& a, const DiagramOptions& options, const Tit
                                     kCurveColour, text.c_str(), lower ? "lower" : "upper")
                               : text;
     };
-    const Model* model = CurveModel(options);
+    const Model* model = CurveModel(a, options);
     if (model == nullptr) {
         for (const ParameterReport& p : a.parameters) {
             add(p.name, p.value, p.onBound, p.onLowerBound);
@@ -794,7 +790,7 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     // A little room on the right for the run-out arrows.
     // A model with a fatigue limit: the Sa axis reaches down below the limit's quantile of the
     // lowest probability drawn, and the N axis a decade further, so its curves show their bend.
-    const Model* curveModel = CurveModel(options);
+    const Model* curveModel = CurveModel(a, options);
     double minSa = d.minSa;
     double maxN = d.maxN;
     if (curveModel != nullptr && curveModel->HasFatigueLimit() && !options.probabilities.empty()) {

@@ -54,41 +54,51 @@ int FreeParameters(const Model& model) {
     return static_cast<int>((box.lower.array() < box.upper.array()).count());
 }
 
-// Whether the model table fits `model` when the options name `chosen`. A model with a random
-// fatigue limit integrates over the limit for every record, which costs seconds on large data
-// sets, so it is fitted only when it is chosen or when the choice goes to the lowest AIC.
-bool InModelTable(const Model& model, const std::string& chosen) {
-    return !model.HasFatigueLimit() || chosen == kLowestAic || chosen == model.Name();
+// Whether the model table fits `model` when the options choose `chosen` (null: the lowest AIC).
+// A model with a random fatigue limit integrates over the limit for every record, which costs
+// seconds on large data sets, so it is fitted only when it is chosen or when the choice goes to the
+// lowest AIC.
+bool InModelTable(const Model& model, const Model* chosen) {
+    return !model.HasFatigueLimit() || chosen == nullptr || chosen == &model;
 }
+
+// One model of the catalogue fitted to the sample.
+struct CatalogueFit {
+    const Model* catalogued = nullptr;
+    Refinement fit;  // of the catalogued model, or of it with the fixed parameters held
+};
 
 // Every model of the catalogue that has the fixed parameters and belongs in the table for the
 // `chosen` model, fitted to the sample with them held; the Weibull line's free fit is `weibull`.
 // The models with fixed parameters go to `owned`.
-std::vector<Refinement> FitModels(const CensoredSample& sample, const Refinement& weibull,
-                                  const std::string& chosen, std::span<const FixedParameter> fixed,
-                                  std::vector<std::shared_ptr<const Model>>& owned) {
-    std::vector<Refinement> fits;
+std::vector<CatalogueFit> FitModels(const CensoredSample& sample, const Refinement& weibull,
+                                    const Model* chosen, std::span<const FixedParameter> fixed,
+                                    std::vector<std::shared_ptr<const Model>>& owned) {
+    std::vector<CatalogueFit> fits;
     for (const Model* model : Models()) {
         if (!InModelTable(*model, chosen)) continue;
         if (fixed.empty()) {
-            fits.push_back(model == weibull.model ? weibull : FitFromStarts(*model, sample));
+            fits.push_back(
+                {model, model == weibull.model ? weibull : FitFromStarts(*model, sample)});
             continue;
         }
         if (!HasEveryParameter(*model, fixed)) continue;
         owned.push_back(FixParameters(*model, fixed));
         const Model& held = *owned.back();
         // The free fit brought into the box: fixed where it is held, a start close by elsewhere.
-        fits.push_back(model == weibull.model ? RefineEstimate(held, sample, weibull.estimate)
-                                              : FitFromStarts(held, sample));
+        fits.push_back({model, model == weibull.model
+                                   ? RefineEstimate(held, sample, weibull.estimate)
+                                   : FitFromStarts(held, sample)});
     }
     return fits;
 }
 
-std::vector<ModelChoice> ModelTable(const std::vector<Refinement>& fits, std::size_t n) {
+std::vector<ModelChoice> ModelTable(const std::vector<CatalogueFit>& fits, std::size_t n) {
     std::vector<ModelChoice> table;
-    for (const Refinement& fit : fits) {
+    for (const auto& [catalogued, fit] : fits) {
         ModelChoice c;
         c.model = fit.model;
+        c.catalogued = catalogued;
         c.converged = fit.converged;
         c.estimate = fit.estimate;
         c.logLikelihood = -fit.atEstimate.value;
@@ -111,15 +121,14 @@ std::vector<ModelChoice> ModelTable(const std::vector<Refinement>& fits, std::si
     return table;
 }
 
-// The fit of the model the options name, or of the lowest AIC among the converged ones.
-const Refinement& ChosenFit(const std::vector<Refinement>& fits,
-                            const std::vector<ModelChoice>& table, const std::string& name) {
-    const std::string_view chosen =
-        name == kLowestAic && table.front().converged ? table.front().model->Name() : name;
-    for (const Refinement& fit : fits) {
-        if (fit.model->Name() == chosen) return fit;
+// The fit of the `chosen` model, or (null) of the lowest AIC among the converged ones.
+const Refinement& ChosenFit(const std::vector<CatalogueFit>& fits,
+                            const std::vector<ModelChoice>& table, const Model* chosen) {
+    if (chosen == nullptr && table.front().converged) chosen = table.front().catalogued;
+    for (const CatalogueFit& f : fits) {
+        if (f.catalogued == chosen) return f.fit;
     }
-    return fits.front();
+    return fits.front().fit;
 }
 
 // The bootstrap-t is quoted only with enough fitted replicates; the reason where it is not.
@@ -206,13 +215,9 @@ std::string ModelsAndNames() {
 
 }  // namespace
 
-std::string FixedOptionsFault(const std::string& model, std::span<const FixedParameter> fixed) {
+std::string FixedOptionsFault(const Model* model, std::span<const FixedParameter> fixed) {
     if (fixed.empty()) return {};
-    if (model != kLowestAic) {
-        const Model* named = FindModel(model);
-        SNCURVE_CHECK(named != nullptr);
-        return FixedParameterFault(*named, fixed);
-    }
+    if (model != nullptr) return FixedParameterFault(*model, fixed);
     bool any = false;
     for (const Model* candidate : Models()) {
         if (!HasEveryParameter(*candidate, fixed)) continue;
@@ -224,6 +229,13 @@ std::string FixedOptionsFault(const std::string& model, std::span<const FixedPar
     if (any) return {};
     return FormatText("no model has every parameter named; the models' parameters are %s",
                       ModelsAndNames().c_str());
+}
+
+const ModelChoice* FindChoice(const DesignAnalysis& a, const Model& catalogued) {
+    for (const ModelChoice& c : a.models) {
+        if (c.catalogued == &catalogued) return &c;
+    }
+    return nullptr;
 }
 
 double OneSidedLower(const QuantileBounds& b, BoundMethod method) {
@@ -305,7 +317,7 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     SNCURVE_CHECK(FixedOptionsFault(options.model, options.fixed).empty());
     DesignAnalysis a;
     a.options = options;
-    const std::vector<Refinement> fits =
+    const std::vector<CatalogueFit> fits =
         FitModels(sample, weibullFit, options.model, options.fixed, a.fixedModels);
     a.models = ModelTable(fits, sample.size());
     a.fit = ChosenFit(fits, a.models, options.model);
@@ -313,8 +325,11 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     a.fitConverged = fit.converged;
     a.specimens = sample.size();
     // Away from a maximum the curvature of the likelihood bounds nothing.
+    const Uncertainty information =
+        EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
+    a.estimate = ReportParameters(fit, information);
     if (fit.converged) {
-        a.uncertainty = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
+        a.uncertainty = information;
         if (options.bootstrap.replicates > 0) {
             a.bootstrap = RunBootstrap(*fit.model, sample, fit.estimate, options.bootstrap);
         }
@@ -374,11 +389,6 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     }
 
     if (std::optional<Caution> missing = MissingProfileCaution(a)) a.cautions.push_back(*missing);
-
-    a.comparison.logNormal = FitLogNormal(sample);
-    a.comparison.weibullLogLikelihood = -weibullFit.atEstimate.value;
-    a.comparison.weibullAic = Aic3(a.comparison.weibullLogLikelihood);
-    a.comparison.aicDifference = a.comparison.weibullAic - a.comparison.logNormal.aic;
     return a;
 }
 

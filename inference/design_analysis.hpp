@@ -11,8 +11,8 @@
 #include "inference/evidence_cautions.hpp"
 #include "inference/lack_of_fit.hpp"
 #include "inference/limit_quantiles.hpp"
-#include "inference/lognormal_fit.hpp"
 #include "inference/parameter_intervals.hpp"
+#include "inference/parameter_report.hpp"
 #include "inference/quantile_bounds.hpp"
 #include "inference/refine.hpp"
 #include "inference/simultaneous_band.hpp"
@@ -20,6 +20,7 @@
 #include "inference/uncertainty.hpp"
 #include "model/censored_sample.hpp"
 #include "model/fixed_parameters.hpp"
+#include "model/weibull_line.hpp"
 
 namespace sncurve {
 
@@ -40,25 +41,26 @@ struct DesignOptions {
     std::vector<double> referenceLives;  // cycles of the fatigue strengths; empty: none sought
     int gridPoints = 25;                 // stress amplitudes from the lowest to the highest tested
     BootstrapOptions bootstrap;          // replicates 0: the bootstrap's bounds are not available
-    // The model analysed: a name of model/model_catalogue.hpp, or kLowestAic for the model of
+    // The model analysed, one of the catalogue (model/model_catalogue.hpp); null: the model of
     // the lowest AIC among those whose fit converged.
-    std::string model = "weibull";
+    const Model* model = &WeibullLine();
     // Parameters held at given values in every model fitted. Only the models that have each
     // named parameter are fitted, listed and, under kLowestAic, chosen from.
     std::vector<FixedParameter> fixed;
 };
 
-// DesignOptions::model's value that picks the model of the lowest AIC.
+// The name that asks for the model of the lowest AIC where a model's name may stand.
 inline constexpr char kLowestAic[] = "auto";
 
-// Why `fixed` cannot hold for the model named `model` (a name of the catalogue or kLowestAic);
-// empty when it can. Under kLowestAic at least one model must have every named parameter, and
-// each such model must take the values (FixedParameterFault).
-std::string FixedOptionsFault(const std::string& model, std::span<const FixedParameter> fixed);
+// Why `fixed` cannot hold for `model` (of the catalogue; null: the lowest AIC); empty when it
+// can. For the lowest AIC at least one model must have every named parameter, and each such model
+// must take the values (FixedParameterFault).
+std::string FixedOptionsFault(const Model* model, std::span<const FixedParameter> fixed);
 
 // One model of the catalogue fitted to the data, as the model table lists it.
 struct ModelChoice {
-    const Model* model = nullptr;
+    const Model* model = nullptr;       // the model fitted: catalogued, or it with parameters held
+    const Model* catalogued = nullptr;  // the catalogue's model of which `model` is a form
     bool converged = false;
     Eigen::VectorXd estimate;
     double logLikelihood = 0.0;  // on the density of N, like the Weibull line's
@@ -98,22 +100,14 @@ enum class DesignBasis {
     kNone,       // nothing: the data cannot support a bound (see the cautions)
 };
 
-// The log-normal alternative beside the Weibull model, on the same likelihood scale.
-struct ModelComparison {
-    LogNormalFit logNormal;
-    double weibullLogLikelihood = 0.0;
-    double weibullAic = 0.0;
-    // weibullAic - logNormal.aic: below 0 the data favour the Weibull model.
-    double aicDifference = 0.0;
-};
-
 // Everything a designer needs from a fitted sample: the quantile curves with
 // their bounds, the design curve (one-sided lower bound of N_P at confidence
 // C), the fatigue strength at a reference life, the parameters' intervals,
-// the bootstrap's bookkeeping and bias of BETA, and the log-normal alternative.
+// the bootstrap's bookkeeping and bias of the scatter, and the table of models.
 struct DesignAnalysis {
     DesignOptions options;
-    Refinement fit;                   // of the model analysed
+    Refinement fit;                         // of the model analysed
+    std::vector<ParameterReport> estimate;  // fit's parameters with their standard errors
     std::vector<ModelChoice> models;  // every model fitted, converged ones by increasing AIC first
     bool fitConverged = false;        // false: no method bounds anything
     std::size_t specimens = 0;        // tests of the data
@@ -141,11 +135,14 @@ struct DesignAnalysis {
     std::vector<LimitQuantileBounds> limitQuantiles;
     std::vector<double> everFailing;
     BootstrapResult bootstrap;  // empty without replicates or without a converged fit
-    ModelComparison comparison;
-    LackOfFit lackOfFit;  // of the model analysed
+    LackOfFit lackOfFit;        // of the model analysed
     // The models with fixed parameters that the fits above point to.
     std::vector<std::shared_ptr<const Model>> fixedModels;
 };
+
+// The entry of the table fitting `catalogued` (a model of the catalogue); null when it is not
+// fitted.
+const ModelChoice* FindChoice(const DesignAnalysis& a, const Model& catalogued);
 
 // The one-sided lower bound of N_p at `b` by `method`; NaN where that method gives none.
 double OneSidedLower(const QuantileBounds& b, BoundMethod method);
@@ -168,7 +165,7 @@ bool Quotable(const DesignAnalysis& a);
 const char* MethodName(BoundMethod method);
 
 // Analyses the sample under options.model from the refined maximum-likelihood fit of the Weibull
-// line; the other models are fitted from their own start points. With fixed parameters the
+// line (`fit`); the other models are fitted from their own start points. With fixed parameters the
 // Weibull line is refitted with them from that fit. Requires FixedOptionsFault to be empty.
 DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& fit,
                              const DesignOptions& options);

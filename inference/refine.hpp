@@ -7,7 +7,6 @@
 #include "model/censored_sample.hpp"
 #include "model/model.hpp"
 #include "model/smooth_cost.hpp"
-#include "model/weibull_line.hpp"
 
 namespace sncurve {
 
@@ -15,8 +14,8 @@ namespace sncurve {
 // Not converging is an outcome, not an error: the point is still the best
 // one found, and `stop` says why the search ended.
 struct Refinement {
-    const Model* model = &WeibullLine();  // the model fitted; it outlives the refinement
-    bool converged = false;               // stopped at a (bounded) maximum of the likelihood
+    const Model* model = nullptr;  // the model fitted; it outlives the refinement
+    bool converged = false;        // stopped at a (bounded) maximum of the likelihood
     NewtonStop stop = NewtonStop::kNotFinite;
     Eigen::VectorXd estimate;   // in the order of the model's parameters
     std::vector<bool> onBound;  // the parameter sits on one of its bounds

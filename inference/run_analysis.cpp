@@ -9,7 +9,6 @@
 #include "model/cost.hpp"
 #include "model/parameters.hpp"
 #include "model/quantile.hpp"
-#include "model/search_space.hpp"
 #include "model/smooth_cost.hpp"
 #include "model/weibull_line.hpp"
 #include "search/search_settings.hpp"
@@ -54,42 +53,14 @@ void CountPlaces(RunAnalysis& a) {
     }
 }
 
-// Two-sided 95 % quantile of the standard normal distribution.
-constexpr double kZ95 = 1.959963984540054;
-
-constexpr std::array<const char*, 3> kNames = {"a1", "a0", "BETA"};
-
 // The parameters of the refined estimate with their bounds, standard errors and intervals.
-void ReportParameters(const SmoothCost& atRefined, RunAnalysis& a) {
+void ReportParameters(RunAnalysis& a) {
     const Uncertainty u =
-        EstimateUncertainty(atRefined.hessian, a.refined.estimate, a.refined.onBound);
+        EstimateUncertainty(a.refined.atEstimate.hessian, a.refined.estimate, a.refined.onBound);
     a.informationInvertible = u.invertible;
     a.hasCorrelation = u.invertible && u.hasCorrelation;
     a.correlationA1A0 = u.correlationA1A0;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::size_t j = k + 1;  // 1-based in the bounds of the search
-        const auto e = static_cast<Eigen::Index>(k);
-        ParameterReport& r = a.parameters[k];
-        r.name = kNames[k];
-        r.value = a.refined.estimate[e];
-        r.onBound = a.refined.onBound[k];
-        r.onLowerBound = r.onBound && OnBound(r.value, settings::kLower[j]);
-        // The cost falls outwards: downwards at the lower bound, upwards at the upper one.
-        const double outwards = r.onLowerBound ? -1.0 : 1.0;
-        r.risesBeyond = r.onBound && outwards * atRefined.gradient[e] < 0.0;
-        r.hasInterval = u.invertible && !r.onBound;
-        if (!r.hasInterval) continue;
-        r.standardError = u.parameter[k].standardError;
-        if (k == 2) {
-            const double halfWidth = kZ95 * r.standardError / r.value;
-            r.lower = std::exp(std::log(r.value) - halfWidth);
-            r.upper = std::exp(std::log(r.value) + halfWidth);
-        } else {
-            r.lower = u.parameter[k].waldLower;
-            r.upper = u.parameter[k].waldUpper;
-        }
-        r.crossesBound = r.lower < settings::kLower[j] || r.upper > settings::kUpper[j];
-    }
+    a.parameters = ReportParameters(a.refined, u);
 }
 
 Verdict Judge(const RunAnalysis& a) {
@@ -130,7 +101,7 @@ Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
     a.gap = a.startCost - a.refinedCost;
     a.verdict = Judge(a);
 
-    ReportParameters(a.refined.atEstimate, a);
+    ReportParameters(a);
     a.cautions = AssessEvidence(
         sample, a.refined,
         EstimateUncertainty(a.refined.atEstimate.hessian, a.refined.estimate, a.refined.onBound),

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <span>
 #include <vector>
 
 #include "base/result.hpp"
 #include "inference/data_summary.hpp"
 #include "inference/evidence_cautions.hpp"
+#include "inference/parameter_report.hpp"
 #include "inference/refine.hpp"
 #include "model/box_place.hpp"
 #include "model/data_table.hpp"
@@ -35,22 +35,6 @@ struct RepetitionOutcome {
     double cost = 0.0;  // cf_min of the result file
     ParamVector point;  // a1, a0, BETA, 1-based
     BoxPlace place = BoxPlace::kInterior;
-};
-
-// One parameter of the refined estimate, as the report states it.
-struct ParameterReport {
-    const char* name = "";  // "a1", "a0" or "BETA"
-    double value = 0.0;
-    bool onBound = false;       // the refinement holds it on a bound of the search
-    bool onLowerBound = false;  // which one, when onBound
-    bool risesBeyond = false;   // onBound, and the likelihood still rises across the bound
-    bool hasInterval = false;   // free, and the information of the free parameters invertible
-    double standardError = 0.0;
-    // 95 % interval: Wald, for BETA on the log scale, exp(ln BETA +- z se / BETA), which stays
-    // positive.
-    double lower = 0.0;
-    double upper = 0.0;
-    bool crossesBound = false;  // the interval reaches beyond a bound of the search
 };
 
 // Everything the report shows about one run of sncurve on its data.
@@ -82,9 +66,9 @@ struct RunAnalysis {
     double gap = 0.0;          // startCost - refinedCost, in log-likelihood units
     Verdict verdict = Verdict::kUndecided;
 
-    std::array<ParameterReport, 3> parameters;  // a1, a0, BETA of the refined estimate
-    bool informationInvertible = false;         // else no parameter has a standard error
-    bool hasCorrelation = false;                // a1 and a0 both free, with standard errors
+    std::vector<ParameterReport> parameters;  // a1, a0, BETA of the refined estimate
+    bool informationInvertible = false;       // else no parameter has a standard error
+    bool hasCorrelation = false;              // a1 and a0 both free, with standard errors
     double correlationA1A0 = 0.0;
 
     double logLikelihood = 0.0;

@@ -40,6 +40,7 @@ class FixedParameterModel final : public Model {
     std::string_view Name() const override { return model_.Name(); }
     std::string_view Description() const override { return model_.Description(); }
     std::span<const char* const> ParameterNames() const override { return model_.ParameterNames(); }
+    std::span<const char* const> ParameterKeys() const override { return model_.ParameterKeys(); }
     ParameterBox Box() const override { return box_; }
     bool IsLogScale(Eigen::Index j) const override { return model_.IsLogScale(j); }
     Eigen::Index ScatterParameter() const override { return model_.ScatterParameter(); }
@@ -54,6 +55,9 @@ class FixedParameterModel final : public Model {
     LogQuantile LogQuantileLife(const Eigen::VectorXd& p, double log10Sa,
                                 double prob) const override {
         return model_.LogQuantileLife(p, log10Sa, prob);
+    }
+    double QuantileLife(const Eigen::VectorXd& p, double Sa, double prob) const override {
+        return model_.QuantileLife(p, Sa, prob);
     }
     Eigen::MatrixXd LogQuantileHessian(const Eigen::VectorXd& p, double log10Sa,
                                        double prob) const override {

@@ -38,6 +38,10 @@ double Model::StandardisedResidual(const Eigen::VectorXd& p, double log10Sa, dou
     return 0.5 * (low + high);
 }
 
+double Model::QuantileLife(const Eigen::VectorXd& p, double Sa, double prob) const {
+    return std::exp(LogQuantileLife(p, std::log10(Sa), prob).value);
+}
+
 double Model::EverFailing(const Eigen::VectorXd&, double) const {
     return 1.0;
 }

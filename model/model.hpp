@@ -33,6 +33,9 @@ class Model {
     virtual std::string_view Description() const = 0;
     // The parameters' names in the order of the vector.
     virtual std::span<const char* const> ParameterNames() const = 0;
+    // The parameters' keys in the JSON document, in the same order: the names, unless the model
+    // keeps the keys of older documents.
+    virtual std::span<const char* const> ParameterKeys() const { return ParameterNames(); }
     Eigen::Index Size() const { return static_cast<Eigen::Index>(ParameterNames().size()); }
 
     // The search space of the maximum likelihood.
@@ -55,6 +58,8 @@ class Model {
     // ln N_p at log10 Sa = log10Sa for 0 < prob < 1, with its gradient in p.
     virtual LogQuantile LogQuantileLife(const Eigen::VectorXd& p, double log10Sa,
                                         double prob) const = 0;
+    // N_p at the stress amplitude Sa, exp of LogQuantileLife unless the model has a closed form.
+    virtual double QuantileLife(const Eigen::VectorXd& p, double Sa, double prob) const;
     // The Hessian of ln N_p in p; its row and column of Intercept() are 0.
     virtual Eigen::MatrixXd LogQuantileHessian(const Eigen::VectorXd& p, double log10Sa,
                                                double prob) const = 0;

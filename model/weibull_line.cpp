@@ -19,6 +19,7 @@ class WeibullLineModel final : public Model {
         return "Weibull life, log10 ETA = a0 + a1 log10 Sa, shape BETA";
     }
     std::span<const char* const> ParameterNames() const override { return kNames; }
+    std::span<const char* const> ParameterKeys() const override { return kKeys; }
     ParameterBox Box() const override { return EstimationBox(); }
     bool IsLogScale(Eigen::Index j) const override { return j == kBeta; }
     Eigen::Index ScatterParameter() const override { return kBeta; }
@@ -37,6 +38,10 @@ class WeibullLineModel final : public Model {
     LogQuantile LogQuantileLife(const Eigen::VectorXd& p, double log10Sa,
                                 double prob) const override {
         return {sncurve::LogQuantileLife(p, log10Sa, prob), LogQuantileGradient(p, log10Sa, prob)};
+    }
+
+    double QuantileLife(const Eigen::VectorXd& p, double Sa, double prob) const override {
+        return sncurve::QuantileLife(p, Sa, prob);
     }
 
     std::optional<double> Slope(const Eigen::VectorXd& p) const override { return -p[kA1]; }
@@ -62,6 +67,8 @@ class WeibullLineModel final : public Model {
 
   private:
     static constexpr std::array<const char*, 3> kNames = {"a1", "a0", "BETA"};
+    // The keys of the documents written before the other models joined.
+    static constexpr std::array<const char*, 3> kKeys = {"a1", "a0", "beta"};
 };
 
 }  // namespace

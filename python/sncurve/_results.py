@@ -13,8 +13,10 @@ try:
 except ImportError:  # the tables are dictionaries of NumPy arrays then
     _pandas = None
 
-# The estimate's parameters, as the JSON document names them.
-_PARAMETERS = ("a1", "a0", "beta")
+# The members of the document's estimate that are not parameters of the model.
+_ESTIMATE_FIGURES = ("log_likelihood", "converged", "gap")
+# The parameters of the Weibull line, which the search estimates, as the documents name them.
+_SEARCH_PARAMETERS = ("a1", "a0", "beta")
 _METHODS = ("wald", "profile", "bootstrap")
 
 
@@ -77,28 +79,35 @@ class Analysis:
 
     @property
     def parameters(self) -> dict:
-        """The maximum-likelihood estimate of the Weibull line: a1, a0 and beta."""
-        return {k: self._document["estimate"][k] for k in _PARAMETERS}
+        """The maximum-likelihood estimate of the analysed model (see model), by its parameters'
+        names: a1, a0 and beta for the Weibull line, b1, b0 and sigma for the log-normal one."""
+        estimate = self._document["estimate"]
+        return {k: v for k, v in estimate.items() if k not in _ESTIMATE_FIGURES}
 
     @property
     def standard_errors(self) -> dict:
-        """The standard errors of a1, a0 and beta; None where there is none (see notes)."""
+        """The standard errors of the analysed model's parameters; None where there is none
+        (see notes)."""
         return dict(self._document["standard_errors"])
 
     @property
     def log_likelihood(self) -> Optional[float]:
-        """The log-likelihood at the estimate."""
+        """The log-likelihood of the analysed model at the estimate."""
         return self._document["estimate"]["log_likelihood"]
 
     @property
     def converged(self) -> bool:
-        """Whether the search's best repetition reached the maximum of the likelihood."""
+        """For the Weibull line, whether the search's best repetition reached the maximum of the
+        likelihood; for another model, whether its refinement reached the maximum."""
         return self._document["estimate"]["converged"]
 
     @property
     def aic(self) -> Optional[float]:
-        """The Weibull line's AIC; None without a design analysis."""
-        return self._document.get("weibull_aic")
+        """The analysed model's AIC; None without a design analysis."""
+        for row in self._document.get("models", []):
+            if row["name"] == self._document.get("model"):
+                return row["aic"]
+        return None
 
     @property
     def model(self) -> Optional[str]:
@@ -187,9 +196,9 @@ class Search:
     def repetitions(self) -> Any:
         """The repetitions as a table: rep (from 1), cost, a1, a0 and beta."""
         rows = [{"rep": k + 1, "cost": float(self._costs[k]),
-                 **dict(zip(_PARAMETERS, map(float, self._points[k])))}
+                 **dict(zip(_SEARCH_PARAMETERS, map(float, self._points[k])))}
                 for k in range(len(self._costs))]
-        return _table(rows, ("rep", "cost") + _PARAMETERS)
+        return _table(rows, ("rep", "cost") + _SEARCH_PARAMETERS)
 
     def __repr__(self) -> str:
         """One line: the repetitions and the best one."""

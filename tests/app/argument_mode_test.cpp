@@ -255,7 +255,7 @@ TEST_F(ArgumentModeTest, NoResultFileLeavesItOut) {
     EXPECT_FALSE(fs::exists(dir_ / "r.txt"));
 }
 
-TEST_F(ArgumentModeTest, DetailsPrintTheEstimateAndTheSearchInOneLine) {
+TEST_F(ArgumentModeTest, DetailsAddTheEstimateWithoutRepeatingTheSummary) {
     fs::create_directory(dir_ / "examples");
     fs::rename(dir_ / "synthetic.txt", dir_ / "examples" / "synthetic.txt");
     const CommandRun run = Sncurve(
@@ -263,19 +263,24 @@ TEST_F(ArgumentModeTest, DetailsPrintTheEstimateAndTheSearchInOneLine) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(Read("examples/synthetic_MinCompare_itMax500.txt").empty());
-    EXPECT_NE(run.out.find("Data: 30 records (27 failures, 3 run-outs)"), std::string::npos);
 
     const json d = json::parse(Read("examples/run.json"));
-    // After the short summary, the estimate comes first; the search follows in one line naming
-    // the result file.
-    const std::size_t details = run.out.find("Data: 30 records");
-    EXPECT_LT(run.out.find("Maximum-likelihood estimate"), run.out.find("Search: ", details));
+    // The short summary's data, search and outputs stand once; the estimate block follows them.
+    const auto count = [&run](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = run.out.find(text); at != std::string::npos;
+             at = run.out.find(text, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (const char* once : {"Data: ", "Search: ", "JSON: examples/run.json\n"}) {
+        EXPECT_EQ(count(once), 1U) << once << run.out;
+    }
+    EXPECT_LT(run.out.find("Search: "), run.out.find("Maximum-likelihood estimate"));
     EXPECT_NE(
         run.out.find(FormatText("(repetition %d) lies", d["search"]["best_repetition"].get<int>())),
         std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("; examples/synthetic_MinCompare_itMax500.txt holds its curve.\n"),
-              std::string::npos)
         << run.out;
     const json& e = d["estimate"];
     const json& se = d["standard_errors"];
@@ -292,7 +297,6 @@ TEST_F(ArgumentModeTest, DetailsPrintTheEstimateAndTheSearchInOneLine) {
                       "A larger -n (for example -n 1000) may bring the result file's curve closer"),
                   std::string::npos);
     }
-    EXPECT_NE(run.out.find("JSON: examples/run.json\n"), std::string::npos);
 }
 
 TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {

@@ -10,6 +10,8 @@
 
 #include "cli/argument_mode.hpp"
 #include "cli/report_options.hpp"
+#include "model/model_catalogue.hpp"
+#include "model/weibull_line.hpp"
 
 namespace sncurve {
 namespace {
@@ -70,7 +72,7 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     EXPECT_EQ(o.bootstrap.seed, 7U);
     EXPECT_EQ(o.bootstrap.threads, 3);
     EXPECT_EQ(o.probabilities, std::vector<double>{0.5});
-    EXPECT_EQ(o.model, "lognormal");
+    EXPECT_EQ(o.model, FindModel("lognormal"));
 
     DesignArguments none;
     parse({}, none);
@@ -81,11 +83,11 @@ TEST(AddDesignOptions, FillTheAnalysisOptions) {
     EXPECT_EQ(d.bootstrap.replicates, kDefaultReplicates);
     EXPECT_EQ(d.bootstrap.seed, 1U);
     EXPECT_EQ(d.bootstrap.threads, 0);
-    EXPECT_EQ(d.model, "weibull");
+    EXPECT_EQ(d.model, &WeibullLine());
 
     DesignArguments lowestAic;
     parse({"--model", "auto"}, lowestAic);
-    EXPECT_EQ(ToDesignOptions(lowestAic, {0.1}).value().model, kLowestAic);
+    EXPECT_EQ(ToDesignOptions(lowestAic, {0.1}).value().model, nullptr);
 
     DesignArguments off;
     parse({"--design", "none"}, off);

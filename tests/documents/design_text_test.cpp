@@ -9,6 +9,7 @@
 
 #include "base/text_format.hpp"
 #include "documents/caution_text.hpp"
+#include "model/weibull_line.hpp"
 #include "tests/support/sample_files.hpp"
 
 namespace sncurve {
@@ -88,8 +89,12 @@ TEST(FormatDesignAnalysis, QuotesTheDesignCurveAndItsBounds) {
                                      a.bootstrap.fits.size())))
         << text;
     EXPECT_TRUE(Has(text, "bootstrap bias of BETA")) << text;
-    // The example's log-likelihoods differ by 0.199: no clear preference.
-    EXPECT_TRUE(Has(text, "The data favour neither model clearly")) << text;
+    // The model table's verdict: the log-normal line's AIC is lower by 0.397, not clearly.
+    EXPECT_TRUE(Has(text,
+                    "The data favour lognormal: its AIC is lower by 0.397 than that of "
+                    "weibull, the model analysed.\n"))
+        << text;
+    EXPECT_FALSE(Has(text, "clearly beaten")) << text;
     EXPECT_TRUE(Has(text, "p = 50 %")) << text;
     EXPECT_FALSE(Has(text, "extrapolation")) << text;
     EXPECT_FALSE(Has(text, "No bounds")) << text;

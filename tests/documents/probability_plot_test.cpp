@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/model_catalogue.hpp"
+#include "model/weibull_line.hpp"
 #include "tests/support/sample_files.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -30,7 +32,7 @@ TEST(DrawProbabilityPlot, DrawsEveryFailureAndTheLineAsWellFormedXml) {
         DesignOptions options;
         options.bootstrap.replicates = 0;
         options.gridPoints = 3;
-        options.model = model;
+        options.model = FindModel(model);
         const DesignAnalysis a = AnalyseDesign(sample, fit, options);
         const std::string svg = DrawProbabilityPlot(a, "<x>\x01\xFF'\"&");
         EXPECT_EQ(Count(svg, "<circle "), a.lackOfFit.points.size()) << model;

@@ -13,10 +13,13 @@
 
 #include "base/text_format.hpp"
 #include "documents/json_text.hpp"
+#include "documents/run_summary.hpp"
 #include "formats/data_loader.hpp"
 #include "formats/result_file.hpp"
 #include "formats/result_file_parse.hpp"
 #include "inference/design_analysis.hpp"
+#include "model/lognormal_line.hpp"
+#include "model/model_catalogue.hpp"
 #include "model/quantile.hpp"
 #include "search/driver.hpp"
 #include "tests/support/report_fixtures.hpp"
@@ -176,9 +179,11 @@ TEST(RunDocument, CarriesTheDesignAnalysis) {
     EXPECT_EQ(d["cautions"], Json::array());
     // No life asked for: no strength, an empty array.
     EXPECT_EQ(d["strength_at_life"], Json::array());
-    EXPECT_TRUE(
-        SameBits(d["lognormal"]["log_likelihood"], design.comparison.logNormal.logLikelihood));
-    EXPECT_TRUE(SameBits(d["weibull_aic"], design.comparison.weibullAic));
+    // The log-normal line's and the Weibull line's entries of the table, as older documents gave
+    // them.
+    EXPECT_TRUE(SameBits(d["lognormal"]["log_likelihood"],
+                         FindChoice(design, LogNormalLine())->logLikelihood));
+    EXPECT_TRUE(SameBits(d["weibull_aic"], FindChoice(design, WeibullLine())->aic));
     EXPECT_EQ(d["bootstrap"]["fitted"], design.bootstrap.fits.size());
 
     // The grid, the highest Sa first: every probability at each Sa, and the design curve.
@@ -368,6 +373,53 @@ TEST(RunDocumentText, WritesEveryDoubleSoThatItReadsBackExactly) {
     ASSERT_EQ(back.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         EXPECT_TRUE(SameBits(back[i].get<double>(), values[i])) << values[i];
+    }
+}
+
+// Under a model other than the search's Weibull line the estimate, its standard errors and the
+// --details estimate block are the analysed model's, by its own names; the gap belongs to the
+// search and is null.
+TEST(RunDocument, StatesTheAnalysedModelsEstimate) {
+    const DataTable table = ExampleData();
+    const SearchOutcome run = ShortRun(table, 20);
+    const RunAnalysis a = AnalyseRun(table, run).Value();
+    const CensoredSample sample = ToCensoredSample(table);
+    for (const char* name : {"lognormal", "rfl-normal-normal"}) {
+        SCOPED_TRACE(name);
+        DesignOptions options;
+        options.bootstrap.replicates = 0;
+        options.gridPoints = 3;
+        options.model = FindModel(name);
+        const DesignAnalysis design = AnalyseDesign(sample, a.refined, options);
+        const Json d = Json::parse(
+            RunDocumentText(a, {"synthetic.txt", "out.txt", 20}, options.probabilities, &design));
+        const Model& model = *options.model;
+        ASSERT_EQ(design.estimate.size(), static_cast<std::size_t>(model.Size()));
+        EXPECT_EQ(d["estimate"].size(), design.estimate.size() + 3);
+        EXPECT_EQ(d["standard_errors"].size(), design.estimate.size());
+        const std::string details = FormatRunSummary(a, &design, 20);
+        // The names stand in a column as wide as the longest, four characters at least.
+        int width = 4;
+        for (const char* n : model.ParameterNames()) {
+            width = std::max(width, static_cast<int>(std::strlen(n)));
+        }
+        for (std::size_t j = 0; j < design.estimate.size(); ++j) {
+            const char* key = model.ParameterKeys()[j];
+            const ParameterReport& p = design.estimate[j];
+            EXPECT_TRUE(
+                SameBits(d["estimate"][key], design.fit.estimate[static_cast<Eigen::Index>(j)]));
+            ASSERT_TRUE(p.hasInterval) << key;
+            EXPECT_TRUE(SameBits(d["standard_errors"][key], p.standardError)) << key;
+            EXPECT_NE(details.find(FormatText("  %-*s  %14.7g   standard error %.4g\n", width,
+                                              model.ParameterNames()[j], p.value, p.standardError)),
+                      std::string::npos)
+                << details;
+        }
+        EXPECT_TRUE(SameBits(d["estimate"]["log_likelihood"], -design.fit.atEstimate.value));
+        EXPECT_EQ(d["estimate"]["converged"], design.fit.converged);
+        EXPECT_TRUE(d["estimate"]["gap"].is_null());
+        EXPECT_EQ(d["estimate"].count("a1"), 0U);
+        EXPECT_EQ(d["schema_version"], kRunDocumentSchema);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "base/text_format.hpp"
 #include "formats/data_file.hpp"
 #include "inference/curve_terms.hpp"
+#include "model/model_catalogue.hpp"
 #include "tests/support/report_fixtures.hpp"
 
 namespace sncurve {
@@ -120,7 +121,7 @@ TEST(FormatShortSummary, GivesTheFatigueLimitOfAModelWithOne) {
     DesignOptions options;
     options.bootstrap.replicates = 0;
     options.gridPoints = 5;
-    options.model = "rfl-normal-normal";
+    options.model = FindModel("rfl-normal-normal");
     const DesignAnalysis design = AnalyseDesign(ToCensoredSample(*loaded), a.refined, options);
     ASSERT_FALSE(design.limitQuantiles.empty());
     SummaryContext context;

@@ -15,6 +15,7 @@
 #include "documents/log_axis.hpp"
 #include "documents/svg_text.hpp"
 #include "formats/data_loader.hpp"
+#include "model/model_catalogue.hpp"
 #include "tests/support/report_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -245,7 +246,7 @@ TEST(DrawSnDiagram, TitleGivesTheParametersOfTheModelDrawn) {
     DesignOptions designOptions;
     designOptions.bootstrap.replicates = 0;
     designOptions.gridPoints = 3;
-    designOptions.model = "lognormal";
+    designOptions.model = FindModel("lognormal");
     const DesignAnalysis design =
         AnalyseDesign(ToCensoredSample(kTable), analysis.refined, designOptions);
     ASSERT_TRUE(design.fitConverged);

@@ -7,6 +7,7 @@
 #include "inference/quantile_bounds.hpp"
 #include "inference/refine.hpp"
 #include "inference/uncertainty.hpp"
+#include "model/weibull_line.hpp"
 #include "tests/support/sample_files.hpp"
 
 namespace sncurve {

@@ -52,21 +52,21 @@ void ExpectReference(const CensoredSample& sample, const Reference& r) {
         ExpectRelative(beta.profile.lower, r.betaLower, 1e-5, "BETA profile lower");
         ExpectRelative(beta.profile.upper, r.betaUpper, 1e-5, "BETA profile upper");
     }
-    const LogNormalFit& ln = a.comparison.logNormal;
-    ASSERT_TRUE(ln.converged);
+    const ModelChoice* ln = FindChoice(a, LogNormalLine());
+    const ModelChoice* weibull = FindChoice(a, WeibullLine());
+    ASSERT_TRUE(ln != nullptr && weibull != nullptr && ln->converged);
     if (r.sigma > 0) {
-        ExpectRelative(ln.estimate[kB0], r.b0, 1e-6, "b0");
-        ExpectRelative(ln.estimate[kB1], r.b1, 1e-6, "b1");
-        ExpectRelative(ln.estimate[kSigma], r.sigma, 1e-6, "sigma");
+        ExpectRelative(ln->estimate[kB0], r.b0, 1e-6, "b0");
+        ExpectRelative(ln->estimate[kB1], r.b1, 1e-6, "b1");
+        ExpectRelative(ln->estimate[kSigma], r.sigma, 1e-6, "sigma");
     }
-    ExpectRelative(ln.logLikelihood, r.logNormalLogLikelihood, 1e-9, "log-normal log-likelihood");
+    ExpectRelative(ln->logLikelihood, r.logNormalLogLikelihood, 1e-9, "log-normal log-likelihood");
     if (r.weibullLogLikelihood != 0) {
-        ExpectRelative(a.comparison.weibullLogLikelihood, r.weibullLogLikelihood, 1e-9,
+        ExpectRelative(weibull->logLikelihood, r.weibullLogLikelihood, 1e-9,
                        "Weibull log-likelihood");
     }
-    ExpectRelative(a.comparison.aicDifference,
-                   -2.0 * (a.comparison.weibullLogLikelihood - ln.logLikelihood), 1e-12,
-                   "AIC difference");
+    EXPECT_EQ(weibull->aic, 6.0 - 2.0 * weibull->logLikelihood);
+    EXPECT_EQ(ln->aic, 6.0 - 2.0 * ln->logLikelihood);
 }
 
 TEST(AnalyseDesign, GivesTheReferenceFiguresOfTheExample) {
@@ -308,7 +308,8 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
     for (const ParameterInterval& p : f.parameters) {
         EXPECT_FALSE(p.wald.available || p.profile.available);
     }
-    EXPECT_TRUE(f.comparison.logNormal.converged);
+    ASSERT_NE(FindChoice(f, LogNormalLine()), nullptr);
+    EXPECT_TRUE(FindChoice(f, LogNormalLine())->converged);
 }
 
 // The analysis of the model asked for: its own fit, its quantiles and parameters, the model
@@ -316,12 +317,13 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
 TEST(AnalyseDesign, AnalysesTheModelItIsAskedFor) {
     const CensoredSample sample = testing::ExampleSample();
     const Refinement weibull = Fit(sample);
-    const LogNormalFit logNormal = FitLogNormal(sample);
+    const Refinement logNormal =
+        RefineEstimate(LogNormalLine(), sample, LogNormalLine().Start(sample));
     ASSERT_TRUE(weibull.converged && logNormal.converged);
-    for (const char* name : {"weibull", "lognormal"}) {
-        SCOPED_TRACE(name);
+    for (const Model* model : {&WeibullLine(), &LogNormalLine()}) {
+        SCOPED_TRACE(model->Name());
         DesignOptions options = WithoutBootstrap();
-        options.model = name;
+        options.model = model;
         const DesignAnalysis a = AnalyseDesign(sample, weibull, options);
         // The lines are compared; the models with a fatigue limit only when asked for.
         const auto lines = std::count_if(Models().begin(), Models().end(),
@@ -336,8 +338,17 @@ TEST(AnalyseDesign, AnalysesTheModelItIsAskedFor) {
             EXPECT_EQ(c.parameters, c.model->Size());
             EXPECT_DOUBLE_EQ(c.aic, 2.0 * c.parameters - 2.0 * c.logLikelihood);
         }
-        const Model& expected = std::string(name) == "weibull" ? WeibullLine() : LogNormalLine();
+        const Model& expected = *model;
         ASSERT_EQ(a.fit.model, &expected);
+        // The estimate the documents state: the model's own parameters and standard errors.
+        ASSERT_EQ(a.estimate.size(), 3U);
+        for (std::size_t j = 0; j < 3; ++j) {
+            EXPECT_STREQ(a.estimate[j].name, expected.ParameterNames()[j]);
+            EXPECT_EQ(a.estimate[j].value, a.fit.estimate[static_cast<Eigen::Index>(j)]);
+            ASSERT_TRUE(a.estimate[j].hasInterval);
+            EXPECT_EQ(a.estimate[j].standardError, a.uncertainty.parameter[j].standardError);
+            EXPECT_GT(a.estimate[j].standardError, 0.0);
+        }
         const Eigen::VectorXd& estimate =
             &expected == &WeibullLine() ? weibull.estimate : logNormal.estimate;
         for (std::size_t j = 0; j < 3; ++j) {
@@ -357,7 +368,7 @@ TEST(AnalyseDesign, AnalysesTheModelItIsAskedFor) {
         EXPECT_LT(median.wald.oneSidedLower, median.life);
     }
     DesignOptions options = WithoutBootstrap();
-    options.model = "auto";
+    options.model = nullptr;
     options.probabilities = {0.5};
     options.gridPoints = 2;
     const DesignAnalysis a = AnalyseDesign(sample, weibull, options);
@@ -371,7 +382,7 @@ TEST(AnalyseDesign, AnalysesTheModelItIsAskedFor) {
 TEST(AnalyseDesign, BootstrapsTheLogNormalLine) {
     const CensoredSample sample = testing::ExampleSample();
     DesignOptions options = WithoutBootstrap();
-    options.model = "lognormal";
+    options.model = &LogNormalLine();
     options.bootstrap = {200, 5, 2};
     const DesignAnalysis a = AnalyseDesign(sample, Fit(sample), options);
     const DesignAnalysis again = AnalyseDesign(sample, Fit(sample), options);

@@ -7,6 +7,7 @@
 #include "inference/design_analysis.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/lognormal_line.hpp"
+#include "model/model_catalogue.hpp"
 #include "model/parameters.hpp"
 #include "tests/support/sample_files.hpp"
 
@@ -108,7 +109,7 @@ TEST(FixedParameters, WorkForEveryModelThroughItsNames) {
     const Refinement free = FreeFit(sample);
 
     DesignOptions sigma = Fixing({{"sigma", 0.5}}, 0);
-    sigma.model = "lognormal";
+    sigma.model = FindModel("lognormal");
     const DesignAnalysis l = AnalyseDesign(sample, free, sigma);
     EXPECT_EQ(l.fit.model->Name(), "lognormal");
     EXPECT_EQ(l.fit.estimate[kSigma], 0.5);
@@ -119,7 +120,7 @@ TEST(FixedParameters, WorkForEveryModelThroughItsNames) {
 
     // Under auto, the models without a parameter of that name are not candidates.
     DesignOptions beta = Fixing({{"BETA", 2.0}}, 0);
-    beta.model = kLowestAic;
+    beta.model = nullptr;
     const DesignAnalysis w = AnalyseDesign(sample, free, beta);
     EXPECT_EQ(w.fit.model->Name(), "weibull");
     EXPECT_EQ(w.fit.estimate[kBeta], 2.0);
@@ -166,7 +167,8 @@ TEST(FixedOptionsFault, NamesWhatIsWrongAndTheValidNames) {
         {"auto", {{"BETA", -1.0}}, "BETA = -1 lies outside"},
     };
     for (const Case& c : cases) {
-        const std::string fault = FixedOptionsFault(c.model, c.fixed);
+        const std::string fault = FixedOptionsFault(
+            std::string_view(c.model) == kLowestAic ? nullptr : FindModel(c.model), c.fixed);
         if (c.fault[0] == '\0') {
             EXPECT_EQ(fault, "") << c.model;
         } else {

@@ -46,7 +46,7 @@ DesignAnalysis Analyse(const CensoredSample& sample, const char* model) {
     DesignOptions options;
     options.bootstrap.replicates = 0;
     options.gridPoints = 3;
-    options.model = model;
+    options.model = FindModel(model);
     const Refinement weibull = RefineEstimate(WeibullLine(), sample, WeibullLine().Start(sample));
     return AnalyseDesign(sample, weibull, options);
 }

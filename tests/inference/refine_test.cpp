@@ -10,6 +10,7 @@
 #include "model/cost.hpp"
 #include "model/parameter_box.hpp"
 #include "model/smooth_cost.hpp"
+#include "model/weibull_line.hpp"
 #include "tests/support/report_fixtures.hpp"
 #include "tests/support/sample_files.hpp"
 

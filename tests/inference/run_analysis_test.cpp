@@ -9,6 +9,7 @@
 #include "formats/data_loader.hpp"
 #include "model/cost.hpp"
 #include "model/smooth_cost.hpp"
+#include "model/weibull_line.hpp"
 #include "tests/support/report_fixtures.hpp"
 
 namespace sncurve {

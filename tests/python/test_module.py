@@ -38,6 +38,7 @@ def cli_arguments(options: dict) -> list:
     ("synthetic", {**QUICK, "model": "auto", "at_life": [2e6, 1e7], "seed": 7, "unit": "MPa"},
      True),
     ("synthetic", {**QUICK, "fix": {"a1": -4.0}}, False),
+    ("synthetic", {**QUICK, "model": "lognormal"}, False),
     ("weak", {**QUICK, "design": (0.05, 0.9), "probabilities": [0.05, 0.5], "at_life": 1e6},
      False),
 ])
@@ -63,8 +64,11 @@ def test_dictionary_diagram_and_result_file_are_the_programs(request, program, t
         assert result.result_file_text == text == result_file.read_text()
     else:
         assert not result_file.exists()
-    # The attributes are the document's figures.
-    assert result.parameters == {k: document["estimate"][k] for k in ("a1", "a0", "beta")}
+    # The attributes are the document's figures of the analysed model, by its parameters' names.
+    analysed = next(m for m in document["models"] if m["name"] == document["model"])
+    assert result.parameters == {k: document["estimate"][k] for k in analysed["parameters"]}
+    assert result.standard_errors.keys() == result.parameters.keys()
+    assert result.aic == analysed["aic"]
     assert result.log_likelihood == document["estimate"]["log_likelihood"]
     # Null reads as NaN: where the quoted method gives no bound (an infinite N_p).
     np.testing.assert_array_equal(

@@ -10,6 +10,7 @@
 
 #include "base/text_format.hpp"
 #include "inference/refine.hpp"
+#include "model/weibull_line.hpp"
 #include "tests/support/program_harness.hpp"
 #include "tests/support/report_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
