@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/link_target.hpp"
 #include "base/replacing_file.hpp"
 
 namespace sncurve {
@@ -28,6 +29,35 @@ std::string WriteStream(std::FILE* stream, const std::string& text) {
     return {};
 }
 
+// Writes to an open descriptor; standard output and error through their streams, so that the
+// text keeps its place among what the program prints there.
+std::string WriteDescriptor(int descriptor, const std::string& text) {
+    if (descriptor == STDOUT_FILENO) return WriteStream(stdout, text);
+    if (descriptor == STDERR_FILENO) return WriteStream(stderr, text);
+    for (std::size_t done = 0; done < text.size();) {
+        errno = 0;
+        const ssize_t n = ::write(descriptor, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Reason(errno);
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+// What OutputKindOf finds, with the name or descriptor it is written through.
+struct Destination {
+    OutputKind kind = OutputKind::kInPlace;
+    int descriptor = -1;  // kDescriptor
+};
+
+Destination DestinationOf(const std::string& path) {
+    if (path == "-") return {OutputKind::kStandardOutput};
+    const LinkEnd end = FollowLinks(path);
+    if (end.descriptor >= 0) return {OutputKind::kDescriptor, end.descriptor};
+    if (end.name && !IsSpecialFile(*end.name)) return {OutputKind::kReplacedFile};
+    return {OutputKind::kInPlace};
+}
+
 }  // namespace
 
 bool IsSpecialFile(const std::string& path) {
@@ -36,13 +66,13 @@ bool IsSpecialFile(const std::string& path) {
 }
 
 OutputKind OutputKindOf(const std::string& path) {
-    if (path == "-") return OutputKind::kStandardOutput;
-    return IsSpecialFile(path) ? OutputKind::kInPlace : OutputKind::kReplacedFile;
+    return DestinationOf(path).kind;
 }
 
 std::string CheckOutput(const std::string& path) {
     switch (OutputKindOf(path)) {
         case OutputKind::kStandardOutput:
+        case OutputKind::kDescriptor:
             return {};
         case OutputKind::kInPlace:
             return ::access(path.c_str(), W_OK) == 0 ? std::string() : Reason(errno);
@@ -58,9 +88,12 @@ std::string CheckOutput(const std::string& path) {
 }
 
 std::string WriteOutput(const std::string& path, const std::string& text) {
-    switch (OutputKindOf(path)) {
+    const Destination destination = DestinationOf(path);
+    switch (destination.kind) {
         case OutputKind::kStandardOutput:
             return WriteStream(stdout, text);
+        case OutputKind::kDescriptor:
+            return WriteDescriptor(destination.descriptor, text);
         case OutputKind::kInPlace: {
             errno = 0;
             std::FILE* stream = std::fopen(path.c_str(), "w");

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/ending_signals.hpp"
+#include "base/link_target.hpp"
 
 namespace sncurve {
 namespace {
@@ -71,7 +72,14 @@ ReplacingFile::ReplacingFile(std::string target, std::unique_ptr<Pending> pendin
 
 ReplacingFile::ReplacingFile(ReplacingFile&&) noexcept = default;
 
-std::optional<ReplacingFile> ReplacingFile::Open(const std::string& target) {
+std::optional<ReplacingFile> ReplacingFile::Open(const std::string& name) {
+    // The file the name's links lead to is replaced, in its own folder, and the links stay.
+    const std::optional<std::string> resolved = FollowLinks(name).name;
+    if (!resolved) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    const std::string& target = *resolved;
     mode_t mode = 0;
     if (!ProbeTarget(target, mode)) return std::nullopt;
     // A short fixed name, so that the temporary fits wherever the target does.

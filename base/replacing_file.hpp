@@ -16,8 +16,11 @@ namespace sncurve {
 class ReplacingFile {
   public:
     // Checks that the target can be created or overwritten and opens the
-    // temporary file beside it. Empty when either fails.
-    static std::optional<ReplacingFile> Open(const std::string& target);
+    // temporary file beside it. The target is the file at the end of the
+    // symbolic links `name` leads through (FollowLinks), so the links stay.
+    // Empty when either fails, or when a link leads to a file the process
+    // has open (/proc/self/fd/1), which is no name to replace.
+    static std::optional<ReplacingFile> Open(const std::string& name);
 
     // Whether Open would succeed now; leaves nothing behind, so a long run can
     // check its output first without leaving a temporary file if it is stopped.

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "base/link_target.hpp"
+
 namespace sncurve {
 namespace {
 
@@ -20,9 +22,11 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) return FileIdentity{info.st_dev, info.st_ino, {}};
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A link to a file not there yet names the file it will create.
+    const std::string target = FollowLinks(path).name.value_or(path);
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     if (name.empty() || ::stat(folder.c_str(), &info) != 0) return std::nullopt;
     return FileIdentity{info.st_dev, info.st_ino, name};
 }

@@ -3,14 +3,16 @@
 #include <cstring>
 
 #include "bench/bench_data.hpp"
+#include "bench/comparison_bench.hpp"
 #include "bench/design_bench.hpp"
 #include "bench/likelihood_bench.hpp"
 #include "bench/random_fatigue_limit_bench.hpp"
 #include "bench/ratio_reporter.hpp"
+#include "bench/staircase_bench.hpp"
 #include "bench/whole_run_bench.hpp"
 
-// Runs the likelihood, whole-run, design, loading and random fatigue-limit benchmarks, then prints
-// their ratios.
+// Runs the likelihood, whole-run, design, loading, random fatigue-limit and comparison benchmarks,
+// then prints their ratios.
 // --scaling adds the scaling runs (minutes); the benchmark library's own
 // options (--benchmark_filter, --benchmark_repetitions, ...) apply as usual.
 int main(int argc, char** argv) {
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
     RegisterDesignBenchmarks();
     RegisterLoadBenchmarks();
     RegisterRandomFatigueLimitBenchmarks();
+    RegisterStaircaseBenchmarks();
+    RegisterComparisonBenchmarks();
     if (scaling) RegisterScalingBenchmarks();
     RatioReporter reporter({
         {"likelihood / floor, example data", RatioOf::CpuTime, "LogLikelihood/prepared/example",

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "inference/run_analysis.hpp"
+#include "inference/analysis_error.hpp"
 
 namespace sncurve {
 

@@ -23,8 +23,10 @@ inline constexpr char kHelpFooter[] =
     "life, cycles to failure or number of cycles; flag, failure, failed, status, broken or\n"
     "fracture (1 = failure), or run-out, censored, suspended or survived (1 = run-out).\n"
     "--columns names them instead. The flag may also be a word: failure, failed, broken,\n"
-    "fracture, yes; run-out, survived, censored, suspended, no. Lines starting with # are\n"
-    "comments.\n"
+    "fracture, yes; run-out, survived, censored, suspended, no. In a table, lines starting\n"
+    "with # are comments; a plain file holds numbers only, no header and no comments. Numbers\n"
+    "are decimal (250, 1.5e6), in files and options alike: hexadecimal, inf and nan are\n"
+    "refused. Tables are read as UTF-8.\n"
     "\n"
     "-n 0 runs no search: each repetition reports its start point. The default of 2000: on\n"
     "nine published and synthetic data sets of 16 to 304 tests, 2000 iterations brought the\n"
@@ -42,8 +44,15 @@ inline constexpr char kHelpFooter[] =
     "profile likelihood and the parametric bootstrap-t, which is recommended), gives the design\n"
     "curve of --design, and compares the Weibull model with the log-normal one. --bootstrap 0\n"
     "leaves the bootstrap out; the same --seed gives the same bounds whatever --threads.\n"
+    "--design none leaves the analysis out; --model, --fix, --at-life and --probability-plot,\n"
+    "which serve it, are refused then.\n"
     "-p lists the failure probabilities of the quantiles, each between 0 and 1. With --json -\n"
     "the document goes to standard output and the summary to standard error.\n"
+    "\n"
+    "Several DATA files, or one table with --group COLUMN, compare conditions instead: the\n"
+    "Weibull and log-normal lines (or --model) fitted four ways, from each group its own curve\n"
+    "to one curve for all, run-outs censored; likelihood-ratio tests of same scatter, slope and\n"
+    "position, and each group's life and strength factor against the first (or --reference).\n"
     "\n"
     "Exit status: 0 success, 1 a data or run error, 2 a usage error.\n";
 
@@ -59,6 +68,11 @@ inline constexpr char kThreadsHelp[] =
 
 // Usage errors of sncurve's own options.
 inline constexpr char kBadCount[] = "expected a whole number from %d to 2147483647, got \"%s\"";
+inline constexpr char kStaircaseHelp[] =
+    "evaluate DATA as a staircase test, in test order (no search)";
+// The option that does not go with --staircase.
+inline constexpr char kStaircaseWith[] =
+    "--staircase evaluates a staircase without a search: %s does not go with it";
 inline constexpr char kOutputWithoutResultFile[] =
     "-o names a result file and --no-result-file asks for none; give one of them";
 

@@ -5,6 +5,7 @@
 
 #include "base/printable_text.hpp"
 #include "base/text_format.hpp"
+#include "cli/option_values.hpp"
 #include "cli/run_option_text.hpp"
 #include "cli/run_options.hpp"
 
@@ -28,6 +29,7 @@ CommandLine ParseProgramCommandLine(const std::vector<std::string>& args,
     CommandLine line;
     RunRequest& request = line.request;
     request.program = program.name;
+    request.arguments = args;
     RunArguments typed;
 
     CLI::App cli(program.description, program.name);
@@ -39,8 +41,10 @@ CommandLine ParseProgramCommandLine(const std::vector<std::string>& args,
     program.addOwn(cli, request);
     AddRunOptions(cli, request, typed, program.threadsHelp);
 
+    const PreparedArguments prepared = PrepareArguments(cli, args);
+    if (!prepared.fault.empty()) return UsageError(program, prepared.fault);
     // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    std::vector<std::string> reversed(prepared.args.rbegin(), prepared.args.rend());
     try {
         cli.parse(reversed);
     } catch (const CLI::CallForHelp&) {

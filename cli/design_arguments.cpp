@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "base/number_text.hpp"
 #include "base/text_format.hpp"
+#include "inference/design_analysis.hpp"
 #include "model/model_catalogue.hpp"
 
 namespace sncurve {
@@ -177,6 +179,19 @@ std::string DesignArgumentsFault(const DesignArguments& arguments) {
         return "--probability-plot: the plot shows the design analysis's model, which --design "
                "none leaves out";
     }
+    // Each of these serves the design analysis alone: with none it would be dropped unseen.
+    if (arguments.design == kNoDesign) {
+        for (const auto& [given, option] : {std::pair{!arguments.model.empty(), "--model"},
+                                            std::pair{!arguments.fixes.empty(), "--fix"},
+                                            std::pair{!arguments.atLife.empty(), "--at-life"}}) {
+            if (given) {
+                return FormatText(
+                    "%s: it applies to the design analysis, which --design none "
+                    "leaves out; give one or the other",
+                    option);
+            }
+        }
+    }
     std::vector<FixedParameter> fixed;
     for (const std::string& text : arguments.fixes) fixed.push_back(*ParseFixedParameter(text));
     const std::string fault = FixedOptionsFault(NamedModel(arguments.model), fixed);
@@ -193,13 +208,7 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
         o.designProbability = p;
         o.designConfidence = c;
     }
-    for (const std::string& list : arguments.atLife) {
-        const std::vector<double> lives = *ParseLives(list);
-        o.referenceLives.insert(o.referenceLives.end(), lives.begin(), lives.end());
-    }
-    std::sort(o.referenceLives.begin(), o.referenceLives.end());
-    o.referenceLives.erase(std::unique(o.referenceLives.begin(), o.referenceLives.end()),
-                           o.referenceLives.end());
+    o.referenceLives = ReferenceLives(arguments);
     o.bootstrap.replicates = arguments.replicates.empty()
                                  ? kDefaultReplicates
                                  : *ParseDecimalCount(arguments.replicates, 0, kMaxReplicates);
@@ -208,6 +217,17 @@ std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
     o.model = NamedModel(arguments.model);
     for (const std::string& text : arguments.fixes) o.fixed.push_back(*ParseFixedParameter(text));
     return o;
+}
+
+std::vector<double> ReferenceLives(const DesignArguments& arguments) {
+    std::vector<double> all;
+    for (const std::string& list : arguments.atLife) {
+        const std::vector<double> lives = *ParseLives(list);
+        all.insert(all.end(), lives.begin(), lives.end());
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
 }
 
 int MaxThreads() {

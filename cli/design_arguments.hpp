@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "inference/design_analysis.hpp"
+#include "inference/design_options.hpp"
+#include "model/fixed_parameter.hpp"
 
 namespace CLI {
 class App;
@@ -36,14 +37,17 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
 
 // The faults of parsed arguments that no single option shows: a --fix whose name or value the
 // model (or under --model auto, every model that has the names) does not take, or a probability
-// plot without the design analysis. Empty when there is none; else the message, which lists the
-// names --fix takes.
+// plot, --model, --fix or --at-life without the design analysis. Empty when there is none; else
+// the message, which lists the names --fix takes.
 std::string DesignArgumentsFault(const DesignArguments& arguments);
 
 // The options of the analysis from checked arguments, for the quantile curves of `probabilities`;
 // none for --design none, which asks for no design analysis.
 std::optional<DesignOptions> ToDesignOptions(const DesignArguments& arguments,
                                              const std::vector<double>& probabilities);
+
+// The lives of every --at-life, increasing, each once.
+std::vector<double> ReferenceLives(const DesignArguments& arguments);
 
 // The most threads --threads gives: kThreadsPerHardwareThread for each hardware thread of the
 // machine. The work is all computation, so more threads only wait for a core, and thousands of

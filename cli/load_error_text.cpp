@@ -44,6 +44,8 @@ std::string LoadErrorText(const LoadError& e, const char* openFailure) {
             return FormatText(text::kIncompleteRecord, path, e.record, e.numbersRead);
         case LoadError::Kind::kNotANumber:
             return FormatText(text::kNotANumber, path, e.record, e.position, shown.excerpt.c_str());
+        case LoadError::Kind::kUtf16:
+            return FormatText(text::kUtf16, path);
         case LoadError::Kind::kOutOfDomain:
             if (e.line > 0) {
                 return FormatText(text::kTableRecordOutOfDomain, path, e.line, e.record, e.Sa, e.N,

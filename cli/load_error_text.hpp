@@ -23,9 +23,13 @@ inline constexpr char kNoNumbers[] = "\nError: file %s holds no numbers.\n";
 inline constexpr char kIncompleteRecord[] =
     "\nError: file %s ends inside record %d, after %d of its 3 numbers (Sa, N, flag).\n";
 
-// Text that is not a number: file name, record number, position 1..3, excerpt.
+// Text that is not a decimal number: file name, record number, position 1..3, excerpt.
 inline constexpr char kNotANumber[] =
-    "\nError: file %s, record %d, number %d of 3: expected a number, found \"%s\".\n";
+    "\nError: file %s, record %d, number %d of 3: expected a decimal number, found \"%s\".\n";
+
+// A file in UTF-16: file name.
+inline constexpr char kUtf16[] =
+    "\nError: file %s: UTF-16 is not supported; save the table as UTF-8.\n";
 
 // A record outside the model: file name, record number, Sa, N, flag.
 inline constexpr char kRecordOutOfDomain[] =
@@ -57,14 +61,15 @@ inline constexpr char kAmbiguousColumn[] =
 inline constexpr char kMissingField[] =
     "\nError: file %s, line %d ends before column %d (\"%s\", the %s column).\n";
 
-// Text that is no number in a chosen column: file name, line, column, header name, excerpt.
+// Text that is no decimal number in a chosen column: file name, line, column, header name,
+// excerpt.
 inline constexpr char kNotANumberField[] =
-    "\nError: file %s, line %d, column %d (\"%s\"): expected a number, found \"%s\".\n";
+    "\nError: file %s, line %d, column %d (\"%s\"): expected a decimal number, found \"%s\".\n";
 
 // A flag field that is neither a number nor a status word: file name, line, column, header name,
 // excerpt.
 inline constexpr char kNotAStatusField[] =
-    "\nError: file %s, line %d, column %d (\"%s\"): expected a number or a status such as "
+    "\nError: file %s, line %d, column %d (\"%s\"): expected a decimal number or a status such as "
     "failure or run-out, found \"%s\".\n";
 
 // A record of a table outside the model: file name, line, record number, Sa, N, flag.

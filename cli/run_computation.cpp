@@ -1,16 +1,24 @@
 #include "cli/run_computation.hpp"
 
+#include <memory>
 #include <utility>
 
+#include "base/file_digest.hpp"
 #include "base/text_format.hpp"
 #include "cli/analysis_error_message.hpp"
 #include "cli/load_error_text.hpp"
 #include "cli/pipeline_text.hpp"
 #include "cli/search_text.hpp"
+#include "cli/staircase_run.hpp"
 #include "formats/data_file.hpp"
 #include "formats/result_file_parse.hpp"
 #include "formats/table_data.hpp"
 #include "inference/data_summary.hpp"
+#include "inference/design_analysis.hpp"
+#include "inference/din50100_comparison.hpp"
+#include "inference/din50100_evaluation.hpp"
+#include "inference/run_analysis.hpp"
+#include "inference/standard_comparison.hpp"
 #include "model/censored_sample.hpp"
 
 namespace sncurve {
@@ -51,9 +59,23 @@ Result<DataTable, RunFault> ReadRecords(const RunRequest& r, const DataSource& s
     return std::move(*loaded);
 }
 
+// The DIN 50100 evaluation beside the analysed model's fit (the Weibull line's without a design
+// analysis), its likelihood bounded at the design's confidence.
+Din50100Report ReportDin50100(std::span<const TestRecord> records, const RunAnalysis& analysis,
+                              const DesignAnalysis* design) {
+    const Refinement& fit = design != nullptr ? design->fit : analysis.refined;
+    Din50100Report report;
+    report.evaluation = design != nullptr
+                            ? EvaluateDin50100(records, design->options.designConfidence)
+                            : EvaluateDin50100(records);
+    report.fit = CompareWithFit(report.evaluation, *fit.model, fit.estimate);
+    return report;
+}
+
 }  // namespace
 
 RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunSteps& steps) {
+    if (r.staircase) return ComputeStaircaseRun(r, source, steps);
     RunProducts p;
     Result<DataTable, RunFault> records = ReadRecords(r, source);
     if (!records) {
@@ -93,14 +115,33 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
         p.fault = DataFault(DescribeAnalysisError(analysed.Error(), r.dataPath));
         return p;
     }
-    p.analysis = std::move(*analysed);
+    p.analysis = std::make_shared<const RunAnalysis>(std::move(*analysed));
     // The design analysis serves the texts; with none of them wanted its bootstrap is not worth
     // the wait.
     if (r.design && steps.texts.Any()) {
-        p.design = AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design);
+        p.design = std::make_shared<const DesignAnalysis>(
+            AnalyseDesign(ToCensoredSample(p.records), p.analysis->refined, *r.design));
     }
-    p.texts =
-        ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design ? &*p.design : nullptr);
+    if (steps.texts.Any() && HasHorizons(p.records)) {
+        p.din50100 = std::make_shared<const Din50100Report>(
+            ReportDin50100(p.records, *p.analysis, p.design.get()));
+    }
+    if (!r.standards.names.empty() && steps.texts.Any()) {
+        const CensoredSample sample = ToCensoredSample(p.records);
+        p.standards = ComputeStandards(sample, r.standards);
+        if (p.design) CompareWithDesign(p.standards, sample, *p.design);
+    }
+    // The HTML report names the bytes it describes; records held in memory have none.
+    std::string digest;
+    if (steps.texts.html) {
+        if (source.csvText) {
+            digest = Sha256Hex(*source.csvText);
+        } else if (source.IsFile()) {
+            digest = FileSha256(r.dataPath).value_or("");
+        }
+    }
+    p.texts = ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design.get(),
+                              {p.din50100.get(), &p.standards, digest});
     return p;
 }
 

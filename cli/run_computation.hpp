@@ -22,7 +22,8 @@ struct RunSteps {
 // Runs the request on the records of `source`: reads and checks them (and the result file when
 // the request reads one), checks `steps.outputs`, searches (the ten repetitions, their result
 // file read back as the report reads it), analyses, runs the design analysis when the request
-// asks for one and a text needs it, and composes the texts. Writes nothing. Stops at the first
+// asks for one and a text needs it, computes the standards' recipes it names (beside the design
+// analysis) when a text needs them, and composes the texts. Writes nothing. Stops at the first
 // fault, keeping what it made before.
 RunProducts ComputeRun(const RunRequest& request, const DataSource& source, const RunSteps& steps);
 

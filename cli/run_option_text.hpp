@@ -14,6 +14,13 @@ inline constexpr char kUsageError[] = "%s: %s\n";
 inline constexpr char kSeeHelp[] = "Run '%s --help' for the options.\n";
 
 inline constexpr char kJsonHelp[] = "also write the run as JSON to FILE (- : standard output)";
+inline constexpr char kHtmlHelp[] =
+    "also write a self-contained HTML report to FILE (- : standard output)";
+inline constexpr char kHtmlDateHelp[] =
+    "date the HTML report (today, or the day of SOURCE_DATE_EPOCH)";
+inline constexpr char kHtmlDateWithoutHtml[] = "--html-date: there is no --html report to date";
+inline constexpr char kBadSourceDateEpoch[] =
+    "SOURCE_DATE_EPOCH: expected a count of seconds for the HTML report's date, got \"%s\"";
 inline constexpr char kUnitHelp[] = "unit of Sa for the text and the diagram, such as MPa";
 inline constexpr char kLifeUnitHelp[] = "unit of N for the text and the diagram";
 inline constexpr char kTitleHelp[] = "title of the diagram (default: names the data and model)";
@@ -25,11 +32,21 @@ inline constexpr char kDelimiterHelp[] =
     "the delimiter of a table's fields (default: from its header)";
 inline constexpr char kDecimalCommaHelp[] = "a table's numbers have decimal commas (always with ;)";
 inline constexpr char kProbabilitiesHelp[] = "failure probabilities of the quantiles";
+// The standards' recipes: the recipes' names.
+inline constexpr char kStandardHelp[] = "also compute a standard's recipe: %s";
+inline constexpr char kSlopeHelp[] =
+    "fixed slope m of the characteristic and mean-2sd lines, or data";
+inline constexpr char kStandardSurvivalHelp[] = "survival probability of the characteristic curve";
+inline constexpr char kStandardConfidenceHelp[] = "confidence of the characteristic curve";
 // Values the options refuse: the value.
 inline constexpr char kBadProbabilities[] =
     "expected probabilities between 0 and 1 such as 0.1,0.5,0.9, got \"%s\"";
 inline constexpr char kBadFormat[] = "expected plain, csv or tsv, got \"%s\"";
 inline constexpr char kBadDelimiter[] = "expected , or ; or tab, got \"%s\"";
+inline constexpr char kBadSlope[] = "expected a number or data, got \"%s\"";
+inline constexpr char kBadNumber[] = "expected a number, got \"%s\"";
+// A name that is no recipe: the recipes' names, then (a format of its own) the value.
+inline constexpr char kBadStandard[] = "expected one of %s, got \"%%s\"";
 // An option for tables with a plain file: the option, the file name, what the plain format lacks.
 inline constexpr char kTableOptionForPlainFile[] =
     "%s: %s is read as a plain file, which %s; use --format csv or tsv";

@@ -5,9 +5,12 @@
 #include <tuple>
 #include <vector>
 
+#include "base/number_text.hpp"
 #include "base/text_format.hpp"
 #include "cli/probability_list.hpp"
+#include "cli/report_date.hpp"
 #include "cli/run_option_text.hpp"
+#include "inference/standard_recipes.hpp"
 
 namespace sncurve {
 namespace {
@@ -35,11 +38,38 @@ std::string PlainFileFault(const RunRequest& r) {
     return {};
 }
 
+// --standard, --slope, --standard-survival and --standard-confidence, each checked as it is
+// parsed: a recipe's name, a number (or data for the slope).
+void AddStandardOptions(CLI::App& cli, StandardArguments& typed) {
+    static const std::string names = StandardRecipeNames();
+    static const std::string badStandard = FormatText(text::kBadStandard, names.c_str());
+    cli.add_option("--standard", typed.names, FormatText(text::kStandardHelp, names.c_str()))
+        ->type_name("NAME")
+        ->allow_extra_args(false)
+        ->check(RefuseUnless([](const std::string& v) { return FindStandardRecipe(v) != nullptr; },
+                             badStandard.c_str()));
+    cli.add_option("--slope", typed.slope, text::kSlopeHelp)
+        ->type_name("M|data")
+        ->check(RefuseUnless([](const std::string& v) { return ParseSlopeChoice(v).has_value(); },
+                             text::kBadSlope));
+    const auto number = [](const std::string& v) { return ParseNumber(v).has_value(); };
+    cli.add_option("--standard-survival", typed.survival, text::kStandardSurvivalHelp)
+        ->type_name("S")
+        ->default_str(FormatText("%g", StandardOptions{}.survival))
+        ->check(RefuseUnless(number, text::kBadNumber));
+    cli.add_option("--standard-confidence", typed.confidence, text::kStandardConfidenceHelp)
+        ->type_name("C")
+        ->default_str(FormatText("%g", StandardOptions{}.confidence))
+        ->check(RefuseUnless(number, text::kBadNumber));
+}
+
 }  // namespace
 
 void AddRunOptions(CLI::App& cli, RunRequest& request, RunArguments& typed,
                    const char* threadsHelp) {
     cli.add_option("--json", request.jsonPath, text::kJsonHelp)->type_name("FILE");
+    cli.add_option("--html", request.htmlPath, text::kHtmlHelp)->type_name("FILE");
+    cli.add_flag("--html-date", typed.htmlDate, text::kHtmlDateHelp);
     cli.add_option("--title", request.title, text::kTitleHelp)->type_name("TEXT");
     cli.add_option("--unit", request.units.stress, text::kUnitHelp)->type_name("UNIT");
     cli.add_option("--life-unit", request.units.life, text::kLifeUnitHelp)
@@ -65,6 +95,7 @@ void AddRunOptions(CLI::App& cli, RunRequest& request, RunArguments& typed,
             RefuseUnless([](const std::string& v) { return ParseProbabilityList(v).has_value(); },
                          text::kBadProbabilities));
     AddDesignOptions(cli, typed.design, threadsHelp);
+    AddStandardOptions(cli, typed.standards);
 }
 
 std::string ApplyRunArguments(const RunArguments& typed, RunRequest& request) {
@@ -81,7 +112,15 @@ std::string ApplyRunArguments(const RunArguments& typed, RunRequest& request) {
     }
     if (std::string fault = DesignArgumentsFault(typed.design); !fault.empty()) return fault;
     request.design = ToDesignOptions(typed.design, request.probabilities);
+    request.groups.model = typed.design.model;
     request.probabilityPlotPath = typed.design.probabilityPlot;
+    request.standards = ToStandardOptions(typed.standards, ReferenceLives(typed.design));
+    if (typed.htmlDate && request.htmlPath.empty()) return text::kHtmlDateWithoutHtml;
+    if (!request.htmlPath.empty()) {
+        const Result<std::optional<std::string>, std::string> date = ReportDate(typed.htmlDate);
+        if (!date) return date.Error();
+        request.htmlDate = date->value_or("");
+    }
     return PlainFileFault(request);
 }
 

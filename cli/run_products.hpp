@@ -1,15 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/run_texts.hpp"
-#include "inference/design_analysis.hpp"
-#include "inference/run_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 #include "model/data_table.hpp"
 #include "search/search_results.hpp"
 
 namespace sncurve {
+
+struct DesignAnalysis;
+struct Din50100Report;
+struct RunAnalysis;
 
 // Why a run stopped, with its message (without the program's name).
 struct RunFault {
@@ -28,8 +33,14 @@ struct RunProducts {
     DataTable records;
     std::optional<std::string> resultText;  // the search's result file, when the search ran
     std::optional<SearchOutcome> outcome;   // the search read back, or the result file read
-    std::optional<RunAnalysis> analysis;
-    std::optional<DesignAnalysis> design;
+    // Held by pointer so that this header needs no analysis's definition.
+    std::shared_ptr<const RunAnalysis> analysis;
+    std::shared_ptr<const DesignAnalysis> design;
+    std::shared_ptr<const Din50100Report> din50100;  // when the data have horizons and a text
+                                                     // needs it
+    // The standards' recipes the request names, each beside the design analysis when there is
+    // one; empty when it names none.
+    std::vector<StandardResult> standards;
     RunTexts texts;
     std::optional<RunFault> fault;  // what stopped the run
 };

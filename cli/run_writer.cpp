@@ -21,6 +21,8 @@ const char* OptionOf(RunProduct product) {
             return "the diagram";
         case RunProduct::kProbabilityPlot:
             return "--probability-plot";
+        case RunProduct::kHtml:
+            return "--html";
     }
     return "";
 }
@@ -36,6 +38,8 @@ const char* WhatOf(RunProduct product) {
             return "diagram";
         case RunProduct::kProbabilityPlot:
             return "probability plot";
+        case RunProduct::kHtml:
+            return "HTML report";
     }
     return "";
 }
@@ -51,6 +55,8 @@ const std::optional<std::string>& TextOf(const RunProducts& products, RunProduct
             return products.texts.svg;
         case RunProduct::kProbabilityPlot:
             return products.texts.probabilityPlot;
+        case RunProduct::kHtml:
+            return products.texts.html;
     }
     return products.resultText;
 }
@@ -65,7 +71,7 @@ RunFiles RunFilesOf(const RunRequest& r, const DataSource& source) {
     RunFiles files;
     if (source.IsFile()) files.inputs.push_back(r.dataPath);
     if (r.search == RunRequest::Search::kReadResultFile) files.inputs.push_back(r.resultPath);
-    if (r.search == RunRequest::Search::kRun && r.resultFile) {
+    if (r.search == RunRequest::Search::kRun && r.resultFile && !r.staircase) {
         files.outputs.push_back({RunProduct::kResultFile, r.resultPath});
     }
     if (!r.jsonPath.empty()) files.outputs.push_back({RunProduct::kJson, r.jsonPath});
@@ -73,6 +79,7 @@ RunFiles RunFilesOf(const RunRequest& r, const DataSource& source) {
     if (!r.probabilityPlotPath.empty()) {
         files.outputs.push_back({RunProduct::kProbabilityPlot, r.probabilityPlotPath});
     }
+    if (!r.htmlPath.empty()) files.outputs.push_back({RunProduct::kHtml, r.htmlPath});
     return files;
 }
 

@@ -11,7 +11,7 @@
 namespace sncurve {
 
 // The products a run writes to files.
-enum class RunProduct { kResultFile, kJson, kDiagram, kProbabilityPlot };
+enum class RunProduct { kResultFile, kJson, kDiagram, kProbabilityPlot, kHtml };
 
 // One output file and the product it holds.
 struct RunOutput {

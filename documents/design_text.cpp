@@ -9,6 +9,7 @@
 #include "base/text_format.hpp"
 #include "documents/lack_of_fit_text.hpp"
 #include "documents/quantity_text.hpp"
+#include "documents/wrapped_text.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/parameter_box.hpp"
 
@@ -124,7 +125,7 @@ std::string InfiniteNote(const std::vector<QuantileBounds>& listed) {
 std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     const double P = a.options.designProbability;
     const std::string C = PercentText(a.options.designConfidence);
-    const std::string label = FormatText("N_%g", 100.0 * P);
+    const std::string label = QuantileName(P);
     const std::string life = UnitSuffix(units.life);
     std::string s = FormatText(
         "\nDesign curve: %s at %s confidence, pointwise one-sided lower bounds (each holds at its "
@@ -217,7 +218,7 @@ std::string StrengthSection(const DesignAnalysis& a, const Units& units) {
     }
     if (a.strengths.empty()) return {};
     const std::string C = PercentText(a.options.designConfidence);
-    const std::string design = FormatText("N_%g", 100.0 * a.options.designProbability);
+    const std::string design = QuantileName(a.options.designProbability);
     std::string s = FormatText("\nFatigue strength Sa%s at each life N%s\n",
                                UnitSuffix(units.stress).c_str(), UnitSuffix(units.life).c_str());
     s += FormatText("  %10s  %-8s  %9s  pointwise one-sided %s lower bound of Sa\n", "", "", "",
@@ -326,10 +327,10 @@ std::string FatigueLimitSection(const DesignAnalysis& a) {
         "\nFatigue limit: the Sa below which a specimen never fails, random from specimen to "
         "specimen\n  quantiles with their bounds at %s confidence (two-sided)\n",
         PercentText(a.options.confidence).c_str());
-    s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", "share", "Sa", "Wald", "profile",
+    s += FormatText("  %-6s  %9s  %24s  %24s  %24s\n", "share", "Sa", "Wald", "profile",
                     "bootstrap-t");
     for (const LimitQuantileBounds& q : a.limitQuantiles) {
-        s += FormatText("  %-8s  %12s  %26s  %26s  %26s\n", PercentText(q.prob).c_str(),
+        s += FormatText("  %-6s  %9s  %24s  %24s  %24s\n", PercentText(q.prob).c_str(),
                         StressText(q.Sa).c_str(), Interval(q.wald).c_str(),
                         Interval(q.profile).c_str(), Interval(q.bootstrap).c_str());
     }
@@ -359,11 +360,12 @@ std::string ModelLine(const DesignAnalysis& a) {
     for (const FixedParameter& f : a.options.fixed) {
         fixed += FormatText("%s%s = %g", fixed.empty() ? "" : ", ", f.name.c_str(), f.value);
     }
-    return FormatText("\nModel of the design analysis: %s (%s)\n",
-                      std::string(a.fit.model->Name()).c_str(),
-                      std::string(a.fit.model->Description()).c_str()) +
-           (fixed.empty() ? std::string()
-                          : "  with " + fixed + " fixed (--fix): not estimated, no intervals\n");
+    std::string s = "\n";
+    s += Wrapped("", FormatText("Model of the design analysis: %s (%s)",
+                                std::string(a.fit.model->Name()).c_str(),
+                                std::string(a.fit.model->Description()).c_str()));
+    if (!fixed.empty()) s += "  with " + fixed + " fixed (--fix): not estimated, no intervals\n";
+    return s;
 }
 
 // The parameters of a fitted model, name = value; without the slope when one stress level fixes
@@ -388,26 +390,24 @@ std::string ChoiceSentence(const DesignAnalysis& a) {
         const ModelChoice* next =
             a.models.size() > 1 && a.models[1].converged ? &a.models[1] : nullptr;
         if (next == nullptr) return FormatText("  The data favour %s.\n", bestName.c_str());
-        return FormatText(
-            "  The data favour %s, the model analysed: its AIC is lower by %.3g than "
-            "that of %s.\n",
-            bestName.c_str(), next->aic - best.aic, std::string(next->model->Name()).c_str());
+        return Wrapped("  ",
+                       FormatText("The data favour %s, the model analysed: its AIC is lower by "
+                                  "%.3g than that of %s.",
+                                  bestName.c_str(), next->aic - best.aic,
+                                  std::string(next->model->Name()).c_str()),
+                       "    ");
     }
     const auto analysed = std::find_if(a.models.begin(), a.models.end(), [&](const ModelChoice& c) {
         return c.model == a.fit.model;
     });
     const double difference = analysed->aic - best.aic;
-    std::string s = FormatText(
-        "  The data favour %s: its AIC is lower by %.3g than that of %s, "
-        "the model analysed.\n",
-        bestName.c_str(), difference, std::string(a.fit.model->Name()).c_str());
-    if (difference >= 10.0) {
-        s += FormatText(
-            "  The model analysed is clearly beaten: --model %s analyses the better "
-            "one.\n",
-            bestName.c_str());
-    }
-    return s;
+    // A clearly beaten model is also a caution at the top of the text, with the option to use.
+    return Wrapped(
+        "  ",
+        FormatText("The data favour %s: its AIC is lower by %.3g than that of %s, the "
+                   "model analysed.",
+                   bestName.c_str(), difference, std::string(a.fit.model->Name()).c_str()),
+        "    ");
 }
 
 // Every model fitted to the data, by increasing AIC.
@@ -424,7 +424,8 @@ std::string ModelTableSection(const DesignAnalysis& a) {
         }
         s += FormatText("  %-18s  %16.10g  %2d  %12.8g  %12.8g\n", name.c_str(), c.logLikelihood,
                         c.parameters, c.aic, c.bic);
-        s += FormatText("  %-18s  %s\n", "", ParameterList(c, a.testedLevels > 1).c_str());
+        s += Wrapped(std::string(22, ' '), ParameterList(c, a.testedLevels > 1),
+                     std::string(22, ' '));
     }
     s += ChoiceSentence(a);
     for (const ModelChoice& c : a.models) {
@@ -448,7 +449,7 @@ const char* NoBandReason(const DesignAnalysis& a) {
 }  // namespace
 
 std::string FormatSimultaneousBand(const DesignAnalysis& a, const Units& units) {
-    const std::string label = FormatText("N_%g", 100.0 * a.options.designProbability);
+    const std::string label = QuantileName(a.options.designProbability);
     const std::string C = PercentText(a.options.designConfidence);
     if (!a.band.available) {
         return FormatText("\nSimultaneous lower band of %s: not given: %s.\n", label.c_str(),

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "base/text_format.hpp"
+#include "documents/quantity_text.hpp"
+#include "documents/wrapped_text.hpp"
 
 namespace sncurve {
 namespace {
@@ -23,10 +25,11 @@ std::string Interval(const MethodBounds& b) {
 
 std::string FormatLackOfFit(const DesignAnalysis& a) {
     const LackOfFit& l = a.lackOfFit;
-    std::string s = FormatText(
-        "\nLack of fit: observed and fitted median lives (%s, %g %% intervals by the %s method)\n",
-        std::string(a.fit.model->Name()).c_str(), 100.0 * a.options.confidence,
-        MethodName(l.method));
+    std::string s = "\n";
+    s += Wrapped("", FormatText("Lack of fit: observed and fitted median lives "
+                                "(%s, %s intervals by the %s method)",
+                                std::string(a.fit.model->Name()).c_str(),
+                                PercentText(a.options.confidence).c_str(), MethodName(l.method)));
     if (l.levels.empty()) {
         return s + FormatText(
                        "  not listed: the data have %zu stress levels, more than %zu; the "
@@ -50,10 +53,11 @@ std::string FormatLackOfFit(const DesignAnalysis& a) {
              "falls to one half)\n";
     }
     s += flagged > 0
-             ? FormatText(
-                   "  At %d of %zu levels the observed median lies outside the model's interval: "
-                   "the model does not follow the data there.\n",
-                   flagged, l.levels.size())
+             ? Wrapped("  ",
+                       FormatText("At %d of %zu levels the observed median lies outside the "
+                                  "model's interval: the model does not follow the data there.",
+                                  flagged, l.levels.size()),
+                       "    ")
              : std::string("  Every observed median lies within the model's interval.\n");
     return s;
 }

@@ -31,6 +31,10 @@ std::string UnitAfter(const std::string& unit) {
     return unit.empty() ? std::string() : FormatText(" %s", PrintableText(unit).c_str());
 }
 
+std::string QuantileName(double prob) {
+    return FormatText("N_%g", 100.0 * prob);
+}
+
 std::string PercentText(double share) {
     return FormatText("%g %%", 100.0 * share);
 }

@@ -28,6 +28,9 @@ std::string UnitSuffix(const std::string& unit);
 // " MPa" after a number, or nothing without a unit.
 std::string UnitAfter(const std::string& unit);
 
+// "N_10": the name of the quantile of failure probability `prob`.
+std::string QuantileName(double prob);
+
 // "10 %".
 std::string PercentText(double share);
 

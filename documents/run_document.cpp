@@ -6,11 +6,14 @@
 
 #include "base/text_format.hpp"
 #include "documents/analysed_estimate.hpp"
+#include "documents/din50100_document.hpp"
 #include "documents/json_text.hpp"
+#include "documents/standards_document.hpp"
 #include "inference/curve_terms.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/lognormal_line.hpp"
+#include "model/model.hpp"
 #include "model/weibull_line.hpp"
 #include "search/search_settings.hpp"
 
@@ -631,7 +634,8 @@ Json WeibullAicPart(const DesignAnalysis& d, Notes& notes) {
 }
 
 Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
-                 const std::vector<double>& probabilities, const DesignAnalysis* design) {
+                 const std::vector<double>& probabilities, const DesignAnalysis* design,
+                 const Din50100Report* din50100) {
     Notes notes;
     Json document;
     document["schema_version"] = kRunDocumentSchema;
@@ -674,6 +678,12 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
             document["fatigue_limit"] = FatigueLimitPart(analysis, *design, notes);
         }
     }
+    if (din50100 != nullptr) {
+        document["din50100"] = Din50100Section(din50100->evaluation, din50100->fit);
+    }
+    if (sources.standards != nullptr && !sources.standards->empty()) {
+        document["standards"] = StandardsJson(*sources.standards);
+    }
     document["notes"] = notes.Take();
     return document;
 }
@@ -681,9 +691,9 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
 }  // namespace
 
 std::string RunDocumentText(const RunAnalysis& analysis, const RunSources& sources,
-                            const std::vector<double>& probabilities,
-                            const DesignAnalysis* design) {
-    return JsonText(RunDocument(analysis, sources, probabilities, design));
+                            const std::vector<double>& probabilities, const DesignAnalysis* design,
+                            const Din50100Report* din50100) {
+    return JsonText(RunDocument(analysis, sources, probabilities, design, din50100));
 }
 
 }  // namespace sncurve

@@ -1,47 +1,20 @@
 #include "documents/short_summary.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
 #include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 #include "documents/caution_text.hpp"
+#include "documents/wrapped_text.hpp"
 #include "inference/curve_terms.hpp"
 #include "model/fixed_parameters.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
 namespace {
-
-// The widest line the summary writes.
-constexpr std::size_t kWidth = 100;
-
-// `text` broken at spaces into lines of at most kWidth characters, the first starting with
-// `first`, the others indented by two spaces.
-std::string Wrapped(const std::string& first, const std::string& text) {
-    std::string out;
-    std::string line = first;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(' ', at);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(at, end - at);
-        at = end + 1;
-        const bool fresh = line.empty() || line == first || line == "  ";
-        if (!fresh && line.size() + 1 + word.size() > kWidth) {
-            out += line + "\n";
-            line = "  ";
-        }
-        line += (line.empty() || line.back() == ' ' ? "" : " ") + word;
-    }
-    return out + line + "\n";
-}
-
-// "N_10" of a probability.
-std::string QuantileName(double prob) {
-    return FormatText("N_%g", 100.0 * prob);
-}
 
 std::string Equation(const std::string& name, double C, double k) {
     return FormatText("%s = %s Sa^-%#.4g", name.c_str(), LifeText(C).c_str(), k);
@@ -192,25 +165,41 @@ std::string StrengthLines(const RunAnalysis& run, const DesignAnalysis& a,
     return s;
 }
 
-std::string SearchLine(const RunAnalysis& a, const SummaryContext& c) {
+// The count to suggest for another search: twice this one, or the default after a search of
+// none.
+int LargerIterations(int iterations) {
+    if (iterations <= 0) return kDefaultIterations;
+    return static_cast<int>(std::min<long long>(2LL * iterations, INT_MAX));
+}
+
+// The search always estimates the Weibull line, the one curve a result file holds; under another
+// model the line says so.
+std::string SearchLine(const RunAnalysis& a, const Refinement& fit, const SummaryContext& c) {
     const std::string file = PrintableText(c.resultPath);
-    std::string how = c.iterations ? FormatText("the best of %d repetitions of %d iterations",
-                                                settings::kRepetitions, *c.iterations)
-                                   : FormatText("the best of %d repetitions (from %s)",
-                                                settings::kRepetitions, file.c_str());
+    std::string how = "Search of the Weibull line (the one curve a result file holds)";
+    if (fit.model != a.refined.model) {
+        how += FormatText(", not of the %s model analysed", std::string(fit.model->Name()).c_str());
+    }
+    how += c.iterations ? FormatText(": the best of %d repetitions of %d iterations",
+                                     settings::kRepetitions, *c.iterations)
+                        : FormatText(": the best of %d repetitions (from %s)",
+                                     settings::kRepetitions, file.c_str());
     if (a.verdict == Verdict::kOutsideBounds) {
         how += FormatText(" (repetition %d) lies outside the bounds of the search", a.run.best);
     } else {
-        how += FormatText(" (repetition %d) lies %.3g log-likelihood units below the maximum",
+        how += FormatText(" (repetition %d) lies %.3g log-likelihood units below its maximum",
                           a.run.best, a.gap);
     }
     if (c.iterations && !c.resultPath.empty()) how += "; result file " + file;
-    // The estimate above is the maximum itself; only the result file's curve falls short.
+    // The estimate above never depends on the search; only the result file's curve falls short.
     if (a.verdict == Verdict::kNotConverged || a.verdict == Verdict::kOutsideBounds) {
-        how += c.iterations ? "; a larger -n brings the result file's curve closer to the estimate"
-                            : "; the estimate above is the maximum itself";
+        how += c.iterations ? FormatText(
+                                  "; a larger -n (for example -n %d) brings the result file's "
+                                  "curve closer to that maximum",
+                                  LargerIterations(*c.iterations))
+                            : std::string("; the estimate above is the maximum itself");
     }
-    return Wrapped("", "Search: " + how);
+    return Wrapped("", how);
 }
 
 }  // namespace
@@ -267,7 +256,8 @@ std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* desig
         s += DesignLines(a, *design, terms, c);
         s += StrengthLines(a, *design, c);
     }
-    s += SearchLine(a, c);
+    s += c.evaluations;
+    s += SearchLine(a, fit, c);
     for (const std::string& output : c.outputs) s += Wrapped("", PrintableText(output));
     return s;
 }

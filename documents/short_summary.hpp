@@ -19,6 +19,9 @@ struct SummaryContext {
     // Cautions from elsewhere, each one sentence, shown at the top with the summary's own.
     std::vector<std::string> cautions;
     std::vector<std::string> outputs;  // one line each, such as "JSON: run.json"
+    // Further evaluations of the data, whole lines, shown after the S-N line's and before the
+    // search.
+    std::string evaluations;
 };
 
 // The cautions the summary adds to the checks of the evidence (inference/evidence_cautions.hpp),

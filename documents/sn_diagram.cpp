@@ -17,6 +17,7 @@
 #include "documents/label_spread.hpp"
 #include "documents/log_axis.hpp"
 #include "documents/quantity_text.hpp"
+#include "documents/standards_diagram.hpp"
 #include "documents/svg_text.hpp"
 
 namespace sncurve {
@@ -612,7 +613,8 @@ struct LegendBlock {
 
 // Lists only what the diagram shows.
 LegendBlock Legend(const DataSummary& d, const std::vector<QuantileLine>& lines,
-                   const DesignAnalysis* design, bool counts, bool band) {
+                   const DesignAnalysis* design, bool counts, bool band,
+                   const std::vector<std::pair<std::string, std::string>>& recipes) {
     std::vector<std::pair<std::string, std::string>> entries;  // sample, text
     const auto sample = [](const LineStyle& style, const char* extra) {
         return FormatText("<path d=\"M0 0h30\" stroke=\"%s\" stroke-width=\"%s\"%s%s/>",
@@ -651,6 +653,7 @@ LegendBlock Legend(const DataSummary& d, const std::vector<QuantileLine>& lines,
                                       kDesignColour, kBandStyle.width, kBandStyle.dashes),
                            BandLegendText(*design)});
     }
+    entries.insert(entries.end(), recipes.begin(), recipes.end());
     if (!lines.empty()) {
         entries.push_back(
             {sample(lines.front().style,
@@ -784,9 +787,16 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     const std::vector<std::pair<double, double>> bandPoints =
         options.design != nullptr ? BandPoints(*options.design)
                                   : std::vector<std::pair<double, double>>();
+    const std::vector<RecipeCurve> recipes =
+        options.standards != nullptr
+            ? RecipeCurves(*options.standards, std::log10(d.minSa), std::log10(d.maxSa))
+            : std::vector<RecipeCurve>();
     double minN = d.minN;
     for (const auto& point : designPoints) minN = std::min(minN, std::pow(10.0, point.first));
     for (const auto& point : bandPoints) minN = std::min(minN, std::pow(10.0, point.first));
+    for (const RecipeCurve& curve : recipes) {
+        for (const auto& point : curve.points) minN = std::min(minN, std::pow(10.0, point.first));
+    }
     // A little room on the right for the run-out arrows.
     // A model with a fatigue limit: the Sa axis reaches down below the limit's quantile of the
     // lowest probability drawn, and the N axis a decade further, so its curves show their bend.
@@ -819,7 +829,9 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
                                  ? LowerCurve(*options.design, bandPoints, xAxis, yAxis, kBandStyle)
                                  : std::string();
     // The labels in the plot, those with the fewest good places first.
-    LabelPlacer placer = PlotPlacer(groups, lines, {designPoints, bandPoints}, xAxis, yAxis);
+    std::vector<std::vector<std::pair<double, double>>> lowerCurves = {designPoints, bandPoints};
+    for (const RecipeCurve& curve : recipes) lowerCurves.push_back(curve.points);
+    LabelPlacer placer = PlotPlacer(groups, lines, lowerCurves, xAxis, yAxis);
     const std::string designLabel =
         design.empty() ? std::string()
                        : LowerCurveLabel(designPoints, xAxis, yAxis, kPointwiseStyle, placer);
@@ -829,7 +841,9 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     const std::string curveLabels = CurveLabels(lines, xAxis, yAxis, placer);
     const std::string counts = CountLabels(groups, xAxis, yAxis, placer);
     const LegendBlock legend =
-        Legend(d, lines, design.empty() ? nullptr : options.design, !counts.empty(), !band.empty());
+        Legend(d, lines, design.empty() ? nullptr : options.design, !counts.empty(), !band.empty(),
+               options.standards != nullptr ? RecipeLegendEntries(*options.standards, recipes)
+                                            : std::vector<std::pair<std::string, std::string>>());
     const double height = kLegendTop + kLegendRow * legend.rows + 8.0;
 
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -853,6 +867,7 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     s += curveLabels;
     s += design;
     s += band;
+    s += DrawRecipeCurves(recipes, xAxis, yAxis);
     s += Markers(groups, xAxis, yAxis);
     s += designLabel;
     s += bandLabel;

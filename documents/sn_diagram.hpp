@@ -7,6 +7,7 @@
 #include "documents/quantity_text.hpp"
 #include "inference/design_analysis.hpp"
 #include "inference/run_analysis.hpp"
+#include "inference/standard_recipes.hpp"
 #include "model/data_table.hpp"
 
 namespace sncurve {
@@ -18,6 +19,8 @@ struct DiagramOptions {
     Units units;                             // shown with the axes; no stress unit: none
     std::string title{};                     // empty: names the data and the model
     const DesignAnalysis* design = nullptr;  // its design curve is drawn; null: none
+    // The standards' recipes, each drawn in its own style; null or empty: none.
+    const std::vector<StandardResult>* standards = nullptr;
 };
 
 // A standalone SVG document of the S-N diagram of an analysed run: N horizontal and Sa vertical,

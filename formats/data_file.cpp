@@ -21,6 +21,12 @@ bool EndsWith(std::string_view name, std::string_view ending) {
            SameLetters(name.substr(name.size() - ending.size()), ending);
 }
 
+TableDialect DialectOf(const DataFileOptions& options, DataFileFormat format) {
+    return TableDialect{.delimiter = options.delimiter,
+                        .usualDelimiter = format == DataFileFormat::kTsv ? '\t' : ',',
+                        .decimalComma = options.decimalComma};
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> ParseColumnList(const std::string& list) {
@@ -70,19 +76,18 @@ DataFileFormat EffectiveFormat(const std::string& path, const DataFileOptions& o
 }
 
 LoadResult LoadDataFile(const std::string& path, const DataFileOptions& options) {
-    TableDialect dialect{.delimiter = options.delimiter,
-                         .usualDelimiter = ',',
-                         .decimalComma = options.decimalComma};
-    switch (EffectiveFormat(path, options)) {
-        case DataFileFormat::kCsv:
-            return LoadTableData(path, dialect, options.columns);
-        case DataFileFormat::kTsv:
-            dialect.usualDelimiter = '\t';
-            return LoadTableData(path, dialect, options.columns);
-        case DataFileFormat::kPlain:
-            break;
-    }
-    return LoadTestData(path);
+    const DataFileFormat format = EffectiveFormat(path, options);
+    if (format == DataFileFormat::kPlain) return LoadTestData(path);
+    return LoadTableData(path, DialectOf(options, format), options.columns);
+}
+
+LoadResult LoadDataFileInTestOrder(const std::string& path, const DataFileOptions& options) {
+    const DataFileFormat format = EffectiveFormat(path, options);
+    if (format == DataFileFormat::kPlain) return LoadTestData(path);
+    Result<OrderedTable, LoadError> read =
+        LoadOrderedTableData(path, DialectOf(options, format), options.columns);
+    if (!read) return Failure{read.Error()};
+    return InTestOrder(std::move(*read));
 }
 
 }  // namespace sncurve

@@ -44,4 +44,9 @@ DataFileFormat EffectiveFormat(const std::string& path, const DataFileOptions& o
 // Loads the file at `path` in its effective format.
 LoadResult LoadDataFile(const std::string& path, const DataFileOptions& options);
 
+// Loads the file at `path` as LoadDataFile does, the records in the order the tests were run:
+// that of a table's order column (table_data.hpp, kOrderColumnNames) where it has one, records of
+// equal numbers in file order; else the file's order.
+LoadResult LoadDataFileInTestOrder(const std::string& path, const DataFileOptions& options);
+
 }  // namespace sncurve

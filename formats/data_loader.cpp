@@ -9,15 +9,18 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "base/text_format.hpp"
+#include "formats/decimal_scan.hpp"
+#include "formats/utf16_text.hpp"
 
 namespace sncurve {
 namespace {
 
 constexpr std::int32_t kRecordSize = 3;
-constexpr int kExcerptLength = 20;
+constexpr std::size_t kExcerptLength = 20;
 
 // The three numbers of the record being read, 1-based: [1] = Sa, [2] = N, [3] = flag; [0] holds
 // no data. Never cleared between records.
@@ -43,7 +46,7 @@ std::string Excerpt(std::FILE* in, long start) {
     int c = std::getc(in);
     while (c != EOF && std::isspace(c)) c = std::getc(in);
     std::string excerpt;
-    for (int count = 0; c != EOF && !std::isspace(c) && count < kExcerptLength; ++count) {
+    for (std::size_t count = 0; c != EOF && !std::isspace(c) && count < kExcerptLength; ++count) {
         if (std::isprint(c)) {
             excerpt.push_back(static_cast<char>(c));
         } else {
@@ -68,18 +71,19 @@ RecordRead ReadRecord(std::FILE* in, ReadBuffer& buffer, std::int32_t record,
     RecordRead read;
     for (int position = 1; position <= kRecordSize; ++position) {
         const long start = offset;
-        long consumed = 0;
-        const int converted =
-            std::fscanf(in, "%lf%ln", &buffer[static_cast<std::size_t>(position)], &consumed);
+        const Scanned scanned = ScanDecimal(in);
         const int readErrno = errno;
-        if (converted == 1) {
+        if (scanned.outcome == ScanOutcome::kNumber) {
+            buffer[static_cast<std::size_t>(position)] = scanned.value;
             ++read.numbersRead;
-            if (offset >= 0) offset += consumed;
-        } else if (converted == 0) {
+            if (offset >= 0) offset += scanned.consumed;
+        } else if (scanned.outcome != ScanOutcome::kEnd) {
             // Text that is no number stays in the stream; reading on would never reach the end.
             LoadError error = MakeError(LoadError::Kind::kNotANumber, path, record);
             error.position = position;
-            error.excerpt = Excerpt(in, start);
+            // A stream that cannot seek shows what is left after the part of the number read.
+            error.excerpt = start >= 0 ? Excerpt(in, start)
+                                       : (scanned.lead + Excerpt(in, -1)).substr(0, kExcerptLength);
             read.failure = std::move(error);
             return read;
         } else {
@@ -92,6 +96,22 @@ RecordRead ReadRecord(std::FILE* in, ReadBuffer& buffer, std::int32_t record,
         }
     }
     return read;
+}
+
+// Whether the stream, from `begin` on, is UTF-16 text; false when it cannot seek back there.
+bool IsUtf16(std::FILE* in, long begin) {
+    char start[2] = {};
+    return begin >= 0 && std::fseek(in, begin, SEEK_SET) == 0 &&
+           std::fread(start, 1, sizeof start, in) == sizeof start &&
+           StartsAsUtf16(std::string_view(start, sizeof start));
+}
+
+// A failure in the first record of UTF-16 text says so instead of showing its bytes.
+LoadError FirstRecordFailure(std::FILE* in, long begin, LoadError failure) {
+    if (failure.kind == LoadError::Kind::kNotANumber && IsUtf16(in, begin)) {
+        return MakeError(LoadError::Kind::kUtf16, failure.path);
+    }
+    return failure;
 }
 
 // The record the read buffer holds.
@@ -143,10 +163,11 @@ LoadResult LoadTestData(std::FILE* in, const std::string& path) {
     DataTable table;
 
     // The one position asked of the stream; the reads keep it up to date.
-    long offset = std::ftell(in);
+    const long begin = std::ftell(in);
+    long offset = begin;
     std::int32_t record = 1;
     RecordRead read = ReadRecord(in, buffer, record, path, offset);
-    if (read.failure) return Failure{std::move(*read.failure)};
+    if (read.failure) return Failure{FirstRecordFailure(in, begin, std::move(*read.failure))};
     if (read.numbersRead == 0) return Failure{MakeError(LoadError::Kind::kNoNumbers, path)};
     if (read.numbersRead < kRecordSize) return Failure{Incomplete(path, record, read.numbersRead)};
     table.push_back(RecordOf(buffer));

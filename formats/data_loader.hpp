@@ -17,9 +17,11 @@ struct LoadError {
         kReadFailure,       // reading failed: reason
         kNoNumbers,         // the file holds no number at all
         kIncompleteRecord,  // the file ends inside record `record`, after `numbersRead` numbers
-        kNotANumber,        // record `record`, number `position` (1..3) is `excerpt`, no number
+        kNotANumber,        // record `record`, number `position` (1..3) is `excerpt`, no decimal
+                            // number
         kOutOfDomain,       // record `record` (at `line` in a table) holds (Sa, N, flag) outside
                             // the model
+        kUtf16,             // the file is UTF-16 text
         // Only tables with a header row (CSV, TSV) give these.
         kNoHeader,         // the file holds no header row, only comments and blank lines
         kBadQuote,         // line `line`, column `column`: a quoted field does not end on its line

@@ -13,11 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "base/number_text.hpp"
 #include "base/text_format.hpp"
+#include "formats/utf16_text.hpp"
 #include "model/data_table.hpp"
 
 namespace sncurve {
@@ -183,7 +186,7 @@ std::string Excerpt(std::string_view field) {
     return excerpt;
 }
 
-// The whole field as a number, converted as the plain format's "%lf" converts it; with
+// The whole field as a decimal number, converted as the plain format converts it; with
 // `decimalComma` one comma may stand for the decimal point, in a field without a point.
 std::optional<double> WholeNumber(const std::string& field, bool decimalComma) {
     if (field.empty()) return std::nullopt;
@@ -198,10 +201,8 @@ std::optional<double> WholeNumber(const std::string& field, bool decimalComma) {
             text[comma] = '.';
         }
     }
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
-    return value;
+    if (!IsDecimalNumber(text)) return std::nullopt;
+    return std::strtod(text.c_str(), nullptr);
 }
 
 enum class StatusWord { kFailure, kRunout, kYes, kNo };
@@ -326,102 +327,9 @@ std::string LettersAndDigits(std::string_view text) {
     return kept;
 }
 
-}  // namespace
-
-std::string HeaderKey(std::string_view name) {
-    std::string withoutUnits;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char open = name[i];
-        if (open == '[' || open == '(') {
-            const std::size_t close = name.find(open == '[' ? ']' : ')', i + 1);
-            if (close != std::string_view::npos) {
-                i = close;
-                continue;
-            }
-        }
-        withoutUnits.push_back(open);
-    }
-    if (std::string key = LettersAndDigits(withoutUnits); !key.empty()) return key;
-    if (std::string key = LettersAndDigits(name); !key.empty()) return key;
-    // Punctuation alone is all the name has: it is compared as it stands.
-    std::string key(Trimmed(name));
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-}
-
-LoadResult ReadTableData(const std::string& text, const std::string& path,
-                         const TableDialect& dialect, const std::vector<std::string>& columns) {
-    std::string_view body = text;
-    if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        body.remove_prefix(kByteOrderMark.size());
-    }
-    LineReader lines(body);
-    const std::optional<std::string_view> headerLine = lines.NextContentLine();
-    if (!headerLine) return Failure{MakeError(LoadError::Kind::kNoHeader, path, 0)};
-    const int headerNumber = lines.Number();
-    const char delimiter = FindDelimiter(*headerLine, dialect);
-    const bool decimalComma = dialect.decimalComma || delimiter == ';';
-    const SplitLine header = SplitFields(*headerLine, delimiter);
-    if (header.badQuoteColumn > 0) {
-        LoadError error = MakeError(LoadError::Kind::kBadQuote, path, headerNumber);
-        error.column = header.badQuoteColumn;
-        return Failure{std::move(error)};
-    }
-    const Result<ColumnChoice, LoadError> choice =
-        FindColumns(header.fields, headerNumber, columns, path);
-    if (!choice) return Failure{choice.Error()};
-
-    DataTable table;
-    while (const std::optional<std::string_view> line = lines.NextContentLine()) {
-        const SplitLine split = SplitFields(*line, delimiter);
-        if (split.badQuoteColumn > 0) {
-            LoadError error = MakeError(LoadError::Kind::kBadQuote, path, lines.Number());
-            error.column = split.badQuoteColumn;
-            return Failure{std::move(error)};
-        }
-        std::array<double, 3> values{};
-        for (std::size_t q = 0; q < values.size(); ++q) {
-            const std::size_t column = choice->index[q];
-            const auto fieldError = [&](LoadError::Kind kind) {
-                LoadError error = MakeError(kind, path, lines.Number());
-                error.record = static_cast<int>(table.size()) + 1;
-                error.column = static_cast<int>(column) + 1;
-                error.columnName = header.fields[column];
-                error.quantity = kTableQuantities[q];
-                return error;
-            };
-            if (column >= split.fields.size()) {
-                return Failure{fieldError(LoadError::Kind::kMissingField)};
-            }
-            const bool isFlag = q == 2;
-            const std::optional<double> value =
-                isFlag ? FlagValue(split.fields[column], choice->runoutColumn, decimalComma)
-                       : WholeNumber(split.fields[column], decimalComma);
-            if (!value) {
-                LoadError error = fieldError(isFlag ? LoadError::Kind::kNotAStatusField
-                                                    : LoadError::Kind::kNotANumberField);
-                error.excerpt = Excerpt(split.fields[column]);
-                return Failure{std::move(error)};
-            }
-            values[q] = *value;
-        }
-        const TestRecord record{values[0], values[1], values[2]};
-        if (!FitsModel(record)) {
-            LoadError error = MakeError(LoadError::Kind::kOutOfDomain, path, lines.Number());
-            error.record = static_cast<int>(table.size()) + 1;
-            error.Sa = record.Sa;
-            error.N = record.N;
-            error.flag = record.flag;
-            return Failure{std::move(error)};
-        }
-        table.push_back(record);
-    }
-    if (table.empty()) return Failure{MakeError(LoadError::Kind::kNoNumbers, path, 0)};
-    return table;
-}
-
-LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
-                         const std::vector<std::string>& columns) {
+// The whole file at `path`, refused when it grows beyond kMaxTableBytes or a line beyond
+// kMaxTableLineBytes.
+Result<std::string, LoadError> ReadLimitedText(const std::string& path) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         LoadError error = MakeError(LoadError::Kind::kOpenFailure, path, 0);
@@ -460,7 +368,245 @@ LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
         error.reason = std::strerror(errno);
         return Failure{std::move(error)};
     }
-    return ReadTableData(text, path, dialect, columns);
+    return text;
+}
+
+// The column of the header named as in kOrderColumnNames, if any (the first such).
+std::optional<std::size_t> FindOrderColumn(const std::vector<std::string>& header) {
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        const std::string key = HeaderKey(header[c]);
+        for (const std::string_view name : kOrderColumnNames) {
+            if (key == HeaderKey(name)) return c;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string HeaderKey(std::string_view name) {
+    std::string withoutUnits;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char open = name[i];
+        if (open == '[' || open == '(') {
+            const std::size_t close = name.find(open == '[' ? ']' : ')', i + 1);
+            if (close != std::string_view::npos) {
+                i = close;
+                continue;
+            }
+        }
+        withoutUnits.push_back(open);
+    }
+    if (std::string key = LettersAndDigits(withoutUnits); !key.empty()) return key;
+    if (std::string key = LettersAndDigits(name); !key.empty()) return key;
+    // Punctuation alone is all the name has: it is compared as it stands.
+    std::string key(Trimmed(name));
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+namespace {
+
+// The column named `name` (compared by HeaderKey) among the header's, for the records' labels.
+Result<std::size_t, LoadError> FindLabelColumn(const std::vector<std::string>& header, int line,
+                                               const std::string& name, const std::string& path) {
+    std::optional<std::size_t> found;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        if (HeaderKey(header[c]) != HeaderKey(name)) continue;
+        if (found) {
+            LoadError error = MakeError(LoadError::Kind::kAmbiguousColumn, path, line);
+            error.column = static_cast<int>(*found) + 1;
+            error.otherColumn = static_cast<int>(c) + 1;
+            error.quantity = kLabelQuantity;
+            return Failure{std::move(error)};
+        }
+        found = c;
+    }
+    if (!found) {
+        LoadError error = MakeError(LoadError::Kind::kMissingColumn, path, line);
+        error.quantity = kLabelQuantity;
+        error.accepted = std::string(Trimmed(name));
+        error.found = QuotedNames(header);
+        return Failure{std::move(error)};
+    }
+    return *found;
+}
+
+// The records of a table, its order column when `withOrder` asks for it, and the field of column
+// `labelColumn` of every record when it is not empty.
+Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::string& path,
+                                          const TableDialect& dialect,
+                                          const std::vector<std::string>& columns, bool withOrder,
+                                          const std::string& labelColumn) {
+    std::string_view body = text;
+    if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        body.remove_prefix(kByteOrderMark.size());
+    }
+    if (StartsAsUtf16(body)) return Failure{MakeError(LoadError::Kind::kUtf16, path, 0)};
+    LineReader lines(body);
+    const std::optional<std::string_view> headerLine = lines.NextContentLine();
+    if (!headerLine) return Failure{MakeError(LoadError::Kind::kNoHeader, path, 0)};
+    const int headerNumber = lines.Number();
+    const char delimiter = FindDelimiter(*headerLine, dialect);
+    const bool decimalComma = dialect.decimalComma || delimiter == ';';
+    const SplitLine header = SplitFields(*headerLine, delimiter);
+    if (header.badQuoteColumn > 0) {
+        LoadError error = MakeError(LoadError::Kind::kBadQuote, path, headerNumber);
+        error.column = header.badQuoteColumn;
+        return Failure{std::move(error)};
+    }
+    const Result<ColumnChoice, LoadError> choice =
+        FindColumns(header.fields, headerNumber, columns, path);
+    if (!choice) return Failure{choice.Error()};
+    const std::optional<std::size_t> orderColumn =
+        withOrder ? FindOrderColumn(header.fields) : std::nullopt;
+    std::optional<std::size_t> labelIndex;
+    if (!labelColumn.empty()) {
+        const Result<std::size_t, LoadError> found =
+            FindLabelColumn(header.fields, headerNumber, labelColumn, path);
+        if (!found) return Failure{found.Error()};
+        labelIndex = *found;
+    }
+
+    OrderedTable ordered;
+    DataTable& table = ordered.table;
+    while (const std::optional<std::string_view> line = lines.NextContentLine()) {
+        const SplitLine split = SplitFields(*line, delimiter);
+        if (split.badQuoteColumn > 0) {
+            LoadError error = MakeError(LoadError::Kind::kBadQuote, path, lines.Number());
+            error.column = split.badQuoteColumn;
+            return Failure{std::move(error)};
+        }
+        std::array<double, 3> values{};
+        for (std::size_t q = 0; q < values.size(); ++q) {
+            const std::size_t column = choice->index[q];
+            const auto fieldError = [&](LoadError::Kind kind) {
+                LoadError error = MakeError(kind, path, lines.Number());
+                error.record = static_cast<int>(table.size()) + 1;
+                error.column = static_cast<int>(column) + 1;
+                error.columnName = header.fields[column];
+                error.quantity = kTableQuantities[q];
+                return error;
+            };
+            if (column >= split.fields.size()) {
+                return Failure{fieldError(LoadError::Kind::kMissingField)};
+            }
+            const bool isFlag = q == 2;
+            const std::optional<double> value =
+                isFlag ? FlagValue(split.fields[column], choice->runoutColumn, decimalComma)
+                       : WholeNumber(split.fields[column], decimalComma);
+            if (!value) {
+                LoadError error = fieldError(isFlag ? LoadError::Kind::kNotAStatusField
+                                                    : LoadError::Kind::kNotANumberField);
+                error.excerpt = Excerpt(split.fields[column]);
+                return Failure{std::move(error)};
+            }
+            values[q] = *value;
+        }
+        if (orderColumn) {
+            const std::size_t column = *orderColumn;
+            const std::optional<double> order =
+                column < split.fields.size() ? WholeNumber(split.fields[column], decimalComma)
+                                             : std::nullopt;
+            if (!order || !std::isfinite(*order)) {
+                LoadError error =
+                    MakeError(column < split.fields.size() ? LoadError::Kind::kNotANumberField
+                                                           : LoadError::Kind::kMissingField,
+                              path, lines.Number());
+                error.record = static_cast<int>(table.size()) + 1;
+                error.column = static_cast<int>(column) + 1;
+                error.columnName = header.fields[column];
+                error.quantity = "order";
+                if (column < split.fields.size()) error.excerpt = Excerpt(split.fields[column]);
+                return Failure{std::move(error)};
+            }
+            ordered.order.push_back(*order);
+        }
+        if (labelIndex) {
+            if (*labelIndex >= split.fields.size()) {
+                LoadError error = MakeError(LoadError::Kind::kMissingField, path, lines.Number());
+                error.record = static_cast<int>(table.size()) + 1;
+                error.column = static_cast<int>(*labelIndex) + 1;
+                error.columnName = header.fields[*labelIndex];
+                error.quantity = kLabelQuantity;
+                return Failure{std::move(error)};
+            }
+            ordered.labels.push_back(split.fields[*labelIndex]);
+        }
+        const TestRecord record{values[0], values[1], values[2]};
+        if (!FitsModel(record)) {
+            LoadError error = MakeError(LoadError::Kind::kOutOfDomain, path, lines.Number());
+            error.record = static_cast<int>(table.size()) + 1;
+            error.Sa = record.Sa;
+            error.N = record.N;
+            error.flag = record.flag;
+            return Failure{std::move(error)};
+        }
+        table.push_back(record);
+    }
+    if (table.empty()) return Failure{MakeError(LoadError::Kind::kNoNumbers, path, 0)};
+    return ordered;
+}
+
+}  // namespace
+
+DataTable InTestOrder(OrderedTable ordered) {
+    if (ordered.order.empty()) return std::move(ordered.table);
+    std::vector<std::size_t> places(ordered.table.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+        return ordered.order[a] < ordered.order[b];
+    });
+    DataTable inOrder;
+    for (const std::size_t i : places) inOrder.push_back(ordered.table[i]);
+    return inOrder;
+}
+
+Result<OrderedTable, LoadError> ReadOrderedTableData(const std::string& text,
+                                                     const std::string& path,
+                                                     const TableDialect& dialect,
+                                                     const std::vector<std::string>& columns) {
+    return ReadTable(text, path, dialect, columns, true, {});
+}
+
+LoadResult ReadTableData(const std::string& text, const std::string& path,
+                         const TableDialect& dialect, const std::vector<std::string>& columns) {
+    Result<OrderedTable, LoadError> read = ReadTable(text, path, dialect, columns, false, {});
+    if (!read) return Failure{read.Error()};
+    return std::move(read->table);
+}
+
+LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
+                         const std::vector<std::string>& columns) {
+    const Result<std::string, LoadError> text = ReadLimitedText(path);
+    if (!text) return Failure{text.Error()};
+    return ReadTableData(*text, path, dialect, columns);
+}
+
+Result<OrderedTable, LoadError> LoadOrderedTableData(const std::string& path,
+                                                     const TableDialect& dialect,
+                                                     const std::vector<std::string>& columns) {
+    const Result<std::string, LoadError> text = ReadLimitedText(path);
+    if (!text) return Failure{text.Error()};
+    return ReadOrderedTableData(*text, path, dialect, columns);
+}
+
+LabelledResult ReadLabelledTableData(const std::string& text, const std::string& path,
+                                     const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn) {
+    Result<OrderedTable, LoadError> read =
+        ReadTable(text, path, dialect, columns, false, labelColumn);
+    if (!read) return Failure{read.Error()};
+    return LabelledTable{std::move(read->table), std::move(read->labels)};
+}
+
+LabelledResult LoadLabelledTableData(const std::string& path, const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn) {
+    const Result<std::string, LoadError> text = ReadLimitedText(path);
+    if (!text) return Failure{text.Error()};
+    return ReadLabelledTableData(*text, path, dialect, columns, labelColumn);
 }
 
 }  // namespace sncurve

@@ -38,6 +38,11 @@ inline constexpr std::array<std::string_view, 4> kRunoutColumnNames = {"run-out"
 // cell names nothing but an empty name.
 std::string HeaderKey(std::string_view name);
 
+// The header names of a column that numbers the tests in the order they were run, compared as
+// HeaderKey gives them.
+inline constexpr std::array<std::string_view, 6> kOrderColumnNames = {
+    "order", "test order", "run order", "sequence", "test no", "test number"};
+
 // How a table writes its fields.
 struct TableDialect {
     // ',', ';' or '\t'; empty: the one of these that stands most often in the header line
@@ -55,14 +60,51 @@ struct TableDialect {
 // ("" for a quote inside it); blanks around fields are dropped; a UTF-8 byte-order mark before the
 // header is ignored. `columns` holds the header names of the Sa, N and flag columns, or is empty
 // for kDefaultColumnNames; names match by HeaderKey, other columns are ignored. Every record must
-// hold a number in the Sa and N columns, finite and above 0. The flag column holds a number,
-// kept as it is (IsFailure gives its meaning), or a status word in any case: failure, failed,
+// hold a decimal number (IsDecimalNumber) in the Sa and N columns, finite and above 0; UTF-16
+// text is refused. The flag column holds a decimal number, kept as it is (IsFailure gives its
+// meaning), or a status word in any case: failure, failed,
 // fail, broken, fracture, fractured; run-out, survived, censored, suspended; yes, y, true (= 1)
 // and no, n, false (= 0). A column named as in kRunoutColumnNames is read the other way round: a
 // number that IsFailure calls a failure, yes and true mean a run-out; any other number, no and
 // false a failure; the other words keep their meaning. `path` names the file in errors.
 LoadResult ReadTableData(const std::string& text, const std::string& path,
                          const TableDialect& dialect, const std::vector<std::string>& columns);
+
+// A table's records in file order with, when its header has a column named as in
+// kOrderColumnNames, the number that column gives each record (a number, kNotANumberField
+// otherwise).
+struct OrderedTable {
+    DataTable table;
+    std::vector<double> order;        // one per record; empty: no order column
+    std::vector<std::string> labels;  // one per record when a label column was asked for
+};
+
+// The records in the order of their order numbers, records of equal numbers in file order; in
+// file order when there is no order column.
+DataTable InTestOrder(OrderedTable ordered);
+
+// Reads a table as ReadTableData does, and its order column if it has one.
+Result<OrderedTable, LoadError> ReadOrderedTableData(const std::string& text,
+                                                     const std::string& path,
+                                                     const TableDialect& dialect,
+                                                     const std::vector<std::string>& columns);
+
+// A table's records with the text of one more column, record by record.
+struct LabelledTable {
+    DataTable records;
+    std::vector<std::string> labels;  // empty when no label column was asked for
+};
+using LabelledResult = Result<LabelledTable, LoadError>;
+
+// What the errors about the label column name as its quantity.
+inline constexpr char kLabelQuantity[] = "group";
+
+// Reads the table as ReadTableData does, and the field of column `labelColumn` (a header name,
+// matched by HeaderKey; none when empty) of every record as its label.
+LabelledResult ReadLabelledTableData(const std::string& text, const std::string& path,
+                                     const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn);
 
 // The most bytes LoadTableData reads from a table, and from one of its lines. A million test
 // results with a few columns of notes fit; a device, an endless pipe or a file named by mistake
@@ -74,5 +116,15 @@ inline constexpr std::size_t kMaxTableLineBytes = 64 * 1024;
 // or a line beyond kMaxTableLineBytes.
 LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
                          const std::vector<std::string>& columns);
+
+// Reads the file at `path` as ReadOrderedTableData does, within the limits of LoadTableData.
+Result<OrderedTable, LoadError> LoadOrderedTableData(const std::string& path,
+                                                     const TableDialect& dialect,
+                                                     const std::vector<std::string>& columns);
+
+// Reads the file at `path` as ReadLabelledTableData does, within the limits of LoadTableData.
+LabelledResult LoadLabelledTableData(const std::string& path, const TableDialect& dialect,
+                                     const std::vector<std::string>& columns,
+                                     const std::string& labelColumn);
 
 }  // namespace sncurve

@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
 # Builds the fuzzers of the three readers (in the sanitized dev build, clang) and runs each for a
 # share of the time on a copy of its seed corpus: the plain loader (corpus/, loader.dict), the
-# CSV/TSV reader (corpus_table/, table.dict) and the result-file parser (corpus_result/,
-# result.dict). Any crash, sanitizer report, leak or slow input ends it with a non-zero status.
+# CSV/TSV reader (corpus_table/, table.dict), the result-file parser (corpus_result/,
+# result.dict) and the argument parsers of both programs (corpus_options/, options.dict). Any
+# crash, sanitizer report, leak or slow input ends it with a non-zero status.
 # Usage: fuzz/run.sh [seconds] [target...]
 #   seconds  the whole fuzzing time, split evenly between the targets (default 60)
-#   target   loader, table or result (default: all three)
+#   target   loader, table, result or options (default: all four)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(loader table result)
+[ "${#targets[@]}" -gt 0 ] || targets=(loader table result options)
 
 corpus_of() {
   case "$1" in
     loader) echo fuzz/corpus ;;
     table) echo fuzz/corpus_table ;;
     result) echo fuzz/corpus_result ;;
-    *) echo "fuzz: unknown target $1 (loader, table or result)" >&2; exit 2 ;;
+    options) echo fuzz/corpus_options ;;
+    *) echo "fuzz: unknown target $1 (loader, table, result or options)" >&2; exit 2 ;;
   esac
 }
 for target in "${targets[@]}"; do corpus_of "$target" >/dev/null; done

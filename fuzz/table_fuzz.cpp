@@ -42,8 +42,9 @@ void CheckOutcome(const LoadResult& loaded, const std::string& text) {
         const LoadError& e = loaded.Error();
         Require(e.path == kPath, "a refusal must name the file");
         Require(e.line >= 0 && e.line <= CountLines(text), "a refusal's line must lie in the text");
-        const bool namesALine =
-            e.kind != LoadError::Kind::kNoHeader && e.kind != LoadError::Kind::kNoNumbers;
+        const bool namesALine = e.kind != LoadError::Kind::kNoHeader &&
+                                e.kind != LoadError::Kind::kNoNumbers &&
+                                e.kind != LoadError::Kind::kUtf16;
         Require(!namesALine || e.line >= 1, "a refusal of a line must name it");
         Require(e.kind != LoadError::Kind::kTooLarge && e.kind != LoadError::Kind::kLineTooLong,
                 "text in memory has no size limits");

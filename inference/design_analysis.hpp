@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "inference/bootstrap.hpp"
+#include "inference/design_options.hpp"
 #include "inference/evidence_cautions.hpp"
 #include "inference/lack_of_fit.hpp"
 #include "inference/limit_quantiles.hpp"
@@ -28,29 +29,6 @@ namespace sncurve {
 // the profile likelihood takes several fits of the whole data, so beyond this many levels the
 // bounds are given on the grid alone.
 inline constexpr std::size_t kMaxBoundedLevels = 100;
-
-// The failure probabilities of the quantile curves both programs report unless asked otherwise.
-inline const std::vector<double> kDefaultProbabilities = {0.1, 0.5, 0.9};
-
-// What the design analysis computes, and how.
-struct DesignOptions {
-    std::vector<double> probabilities = kDefaultProbabilities;  // of the quantile curves, in (0, 1)
-    double confidence = 0.95;            // of the quantiles' and the parameters' intervals
-    double designProbability = 0.1;      // P of the design curve: the lower bound of N_P
-    double designConfidence = 0.95;      // C of the design curve and of the strength's bounds
-    std::vector<double> referenceLives;  // cycles of the fatigue strengths; empty: none sought
-    int gridPoints = 25;                 // stress amplitudes from the lowest to the highest tested
-    BootstrapOptions bootstrap;          // replicates 0: the bootstrap's bounds are not available
-    // The model analysed, one of the catalogue (model/model_catalogue.hpp); null: the model of
-    // the lowest AIC among those whose fit converged.
-    const Model* model = &WeibullLine();
-    // Parameters held at given values in every model fitted. Only the models that have each
-    // named parameter are fitted, listed and, under kLowestAic, chosen from.
-    std::vector<FixedParameter> fixed;
-};
-
-// The name that asks for the model of the lowest AIC where a model's name may stand.
-inline constexpr char kLowestAic[] = "auto";
 
 // Why `fixed` cannot hold for `model` (of the catalogue; null: the lowest AIC); empty when it
 // can. For the lowest AIC at least one model must have every named parameter, and each such model

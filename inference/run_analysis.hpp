@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "inference/analysis_error.hpp"
 #include "inference/data_summary.hpp"
 #include "inference/evidence_cautions.hpp"
 #include "inference/parameter_report.hpp"
@@ -83,11 +84,6 @@ struct RunAnalysis {
 // The life N_p at stress amplitude Sa that a fraction p (0 < p < 1) of the specimens fails
 // before, under the refined estimate.
 double FittedLife(const RunAnalysis& a, double Sa, double p);
-
-// Why a run cannot be analysed.
-enum class AnalysisError {
-    kNoFailures,  // every test is a run-out: the likelihood grows without end as the lives grow
-};
 
 // Refines the best repetition of `run` (a parsed result file) on the records and derives the
 // statistics of the report.

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/check.hpp"
+#include "base/number_text.hpp"
 #include "base/text_format.hpp"
 
 namespace sncurve {
@@ -92,9 +93,11 @@ std::string Problem(const Model& model, std::span<const FixedParameter> fixed) {
         }
         seen.push_back(j);
         if (!(f.value >= box.lower[j] && f.value <= box.upper[j])) {
-            return FormatText("%s = %g lies outside the range of %s's %s, %g to %g", f.name.c_str(),
-                              f.value, std::string(model.Name()).c_str(), f.name.c_str(),
-                              box.lower[j], box.upper[j]);
+            // In full, so that a value just beyond a bound does not read as the bound.
+            return FormatText("%s = %s lies outside the range of %s's %s, %s to %s", f.name.c_str(),
+                              ShortestText(f.value).c_str(), std::string(model.Name()).c_str(),
+                              f.name.c_str(), ShortestText(box.lower[j]).c_str(),
+                              ShortestText(box.upper[j]).c_str());
         }
     }
     if (static_cast<Eigen::Index>(seen.size()) >= model.Size()) {

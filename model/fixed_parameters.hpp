@@ -5,16 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "model/fixed_parameter.hpp"
 #include "model/model.hpp"
 
 namespace sncurve {
-
-// A parameter held at a value instead of being estimated, named as the model names it
-// (Model::ParameterNames), e.g. {"a1", -8.0} or {"BETA", 2.0}.
-struct FixedParameter {
-    std::string name;
-    double value = 0.0;
-};
 
 // Why `fixed` cannot hold for `model`; empty when each name is one of the model's parameters,
 // named once, with a value within the model's box, and at least one parameter stays free.

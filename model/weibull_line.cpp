@@ -1,3 +1,4 @@
+#include "model/model.hpp"
 #include "model/weibull_line.hpp"
 
 #include <array>

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "base/stop_request.hpp"
+#include "cli/argument_mode.hpp"
+#include "cli/comparison_run.hpp"
+#include "cli/comparison_text.hpp"
 #include "python/interrupt_poll.hpp"
 #include "python/module_request.hpp"
 #include "search/search_settings.hpp"
@@ -107,7 +110,34 @@ py::tuple Analyse(std::vector<std::string> args, std::optional<std::string> tabl
     const auto text = [](const std::string& bytes) {
         return py::bytes(bytes).attr("decode")("utf-8", "replace");
     };
-    return py::make_tuple(text(a.resultText), text(a.json), text(a.svg), text(a.summary));
+    return py::make_tuple(text(a.resultText), text(a.json), text(a.svg), text(a.summary),
+                          text(a.html));
+}
+
+// The comparison of `sncurve ARGS --json -`: its JSON document and summary, nothing written.
+py::tuple Compare(std::vector<std::string> args) {
+    args.insert(args.end(), {"--json", "-"});
+    const CommandLine line = ParseArgumentMode(args);
+    if (line.action != CommandLine::Action::kRun) {
+        throw py::value_error(line.text.substr(0, line.text.find('\n')));
+    }
+    if (!IsComparison(line.request)) throw py::value_error(text::kNoGroup);
+    std::optional<Result<RunTexts, RunFault>> made;
+    {
+        const py::gil_scoped_release unlocked;
+        made.emplace(ComposeComparison(line.request));
+    }
+    if (!*made) {
+        if ((*made).Error().kind == RunFault::Kind::kFile) {
+            PyErr_SetString(PyExc_OSError, (*made).Error().message.c_str());
+            throw py::error_already_set();
+        }
+        throw py::value_error((*made).Error().message);
+    }
+    const auto text = [](const std::optional<std::string>& bytes) {
+        return py::bytes(bytes.value_or("")).attr("decode")("utf-8", "replace");
+    };
+    return py::make_tuple(text((*made)->json), text((*made)->summary));
 }
 
 }  // namespace
@@ -137,5 +167,8 @@ PYBIND11_MODULE(_sncurve, m) {
           py::arg("n"), py::arg("flag"), py::arg("output"),
           "Runs the search and the analysis as `sncurve ARGS --json - --svg -` does, on the "
           "same data as search(). Returns (result file text, JSON document, SVG diagram, "
-          "summary).");
+          "summary, HTML report).");
+    m.def("compare", &sncurve::Compare, py::arg("args"),
+          "Compares the groups of several data files, or of one table's group column, as "
+          "`sncurve ARGS --json -` does. Returns (JSON document, summary).");
 }

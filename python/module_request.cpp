@@ -31,6 +31,9 @@ Result<RunProducts, ModuleFault> RunModule(const ModuleRequest& m, bool analyse,
         return Fault{{ModuleFault::Kind::kValue, std::move(message)}};
     }
     RunRequest request = line.request;
+    if (request.staircase && !analyse) {
+        return Fault{{ModuleFault::Kind::kValue, "a staircase is evaluated, not searched"}};
+    }
     request.resultFile = m.output.has_value();
     if (m.output) request.resultPath = *m.output;
     const DataSource source{m.table, m.records};
@@ -56,11 +59,13 @@ Result<ModuleAnalysis, ModuleFault> RunModuleAnalysis(const ModuleRequest& reque
     // The texts as the command line composes them: the document and the diagram as --json and
     // --svg give them, the summary as a run that names neither file prints it.
     Result<RunProducts, ModuleFault> run =
-        RunModule(request, true, {.json = true, .svg = true, .summary = true});
+        RunModule(request, true, {.json = true, .svg = true, .summary = true, .html = true});
     if (!run) return Fault{run.Error()};
     RunTexts& texts = run->texts;
-    return ModuleAnalysis{std::move(*run->resultText), std::move(*texts.json),
-                          std::move(*texts.svg), std::move(*texts.summary)};
+    // A staircase has no search, so no result file.
+    return ModuleAnalysis{run->resultText.value_or(""), std::move(*texts.json),
+                          std::move(*texts.svg), std::move(*texts.summary),
+                          texts.html.value_or("")};
 }
 
 }  // namespace sncurve

@@ -48,6 +48,7 @@ struct ModuleAnalysis {
     std::string json;        // the JSON document
     std::string svg;         // the S-N diagram
     std::string summary;     // the short summary, with the full tables after --details
+    std::string html;        // the HTML report
 };
 
 // Runs the ten repetitions as `sncurve` does for the same arguments; writes the result file to

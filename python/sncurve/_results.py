@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import copy
 import json
+from html import escape as html_escape
 from typing import Any, Optional, Sequence
 
 import numpy as np
@@ -56,13 +57,14 @@ class Analysis:
     """
 
     def __init__(self, result_file_text: str, document: str, svg: str, summary: str,
-                 data_file: Optional[str]) -> None:
+                 html: str, data_file: Optional[str]) -> None:
         self._result_file_text = result_file_text
         self._document = json.loads(document)
         # Data held in memory come from no file.
         self._document["data"]["file"] = data_file
         self._svg = svg
         self._summary = summary
+        self._html = html
 
     def to_dict(self) -> dict:
         """The command line's JSON document for the same data and options, as a dict.
@@ -137,10 +139,32 @@ class Analysis:
         return _table(self._document.get("design", []), columns)
 
     @property
-    def strength_at_life(self) -> Optional[list]:
-        """The fatigue strength at each life of at_life, by increasing life; empty without
-        at_life, None where the data fix no slope."""
-        return copy.deepcopy(self._document.get("strength_at_life"))
+    def strength_at_life(self) -> Any:
+        """The fatigue strength at each life of at_life, by increasing life, a row for the
+        median curve and one for the design curve: life, confidence, curve ("median" or
+        "design"), p, sa, extrapolation, method, lower and each method's bound. No rows without
+        at_life, nor where the data fix no slope (every test at one stress level)."""
+        rows = [{"life": s["life"], "confidence": s["confidence"], "curve": curve, **s[curve]}
+                for s in self._document.get("strength_at_life") or []
+                for curve in ("median", "design")]
+        columns = ("life", "confidence", "curve", "p", "sa", "extrapolation", "method",
+                   "lower") + _METHODS
+        return _table(rows, columns)
+
+    @property
+    def din50100(self) -> Optional[dict]:
+        """The DIN 50100 evaluation of the finite life and the horizons (the finite-life line
+        and its pearl string, the horizons' probit line and exact likelihood, the knee, the
+        fitted model beside it, the cautions), as the JSON document's "din50100" section; None
+        when the data have no horizons (two levels or more, of two tests or more each, at or
+        below the highest run-out level)."""
+        return copy.deepcopy(self._document.get("din50100"))
+
+    @property
+    def standards(self) -> list:
+        """The standards' recipes asked for with standard=, in that order: each a dict of the
+        JSON document's figures (see the manual); empty without them."""
+        return copy.deepcopy(self._document.get("standards", []))
 
     @property
     def notes(self) -> list:
@@ -150,6 +174,17 @@ class Analysis:
     def svg(self) -> str:
         """The S-N diagram as a standalone SVG document, as the command line's --svg writes it."""
         return self._svg
+
+    def html(self) -> str:
+        """The whole run as one self-contained HTML report, as the command line's --html writes
+        it: cautions, the sentence to quote, the diagrams, the tables and the JSON document."""
+        return self._html
+
+    def _repr_html_(self) -> str:
+        """The HTML report in a notebook, in a frame of its own so that its style stays its own
+        and no script runs in it."""
+        return ('<iframe sandbox="" style="width:100%;height:40em;border:1px solid #ccc" '
+                'srcdoc="' + html_escape(self._html, quote=True) + '"></iframe>')
 
     def _repr_svg_(self) -> str:
         """The S-N diagram, which a notebook shows in place of the object."""
@@ -204,3 +239,56 @@ class Search:
         """One line: the repetitions and the best one."""
         return (f"<sncurve.Search: {len(self._costs)} repetitions, the best is repetition "
                 f"{self._best} with cost {self._costs[self._best - 1]:.10g}>")
+
+
+class Staircase:
+    """An evaluated staircase test: the command line's JSON document, diagram and summary.
+
+    to_dict() gives the document; dixon_mood, iabg and exact_likelihood its sections (None where
+    a method was not evaluated). In a notebook the object shows the staircase's diagram; repr()
+    and print() give the summary.
+    """
+
+    def __init__(self, document: str, svg: str, summary: str, data_file: Optional[str]) -> None:
+        self._document = json.loads(document)
+        self._document["data"]["path"] = data_file
+        self._svg = svg
+        self._summary = summary
+
+    def to_dict(self) -> dict:
+        """The command line's JSON document for the same data and options, as a dict."""
+        return copy.deepcopy(self._document)
+
+    @property
+    def dixon_mood(self) -> Optional[dict]:
+        """Dixon-Mood's figures: mean, sd, fallback, median_bounds and the sums; None if none."""
+        return copy.deepcopy(self._document["staircase"]["dixon_mood"])
+
+    @property
+    def iabg(self) -> Optional[dict]:
+        """The IABG variant's figures, in log10 Sa; None where it was not evaluated."""
+        return copy.deepcopy(self._document["staircase"]["iabg"])
+
+    @property
+    def exact_likelihood(self) -> Optional[dict]:
+        """The exact likelihood's estimate, bounds and strengths; None for too few tests."""
+        return copy.deepcopy(self._document["staircase"]["exact_likelihood"])
+
+    @property
+    def cautions(self) -> list:
+        """The cautions, each a dict of code and sentence."""
+        return copy.deepcopy(self._document["cautions"])
+
+    def svg(self) -> str:
+        """The staircase's diagram: every test as its mark, S_D with its interval."""
+        return self._svg
+
+    def _repr_svg_(self) -> str:
+        """The diagram, which a notebook shows for the object."""
+        return self._svg
+
+    def __repr__(self) -> str:
+        """The command line's summary: the short one, with the full tables after details=True."""
+        return self._summary
+
+    __str__ = __repr__

@@ -274,10 +274,10 @@ TEST_F(ArgumentModeTest, DetailsAddTheEstimateWithoutRepeatingTheSummary) {
         }
         return n;
     };
-    for (const char* once : {"Data: ", "Search: ", "JSON: examples/run.json\n"}) {
+    for (const char* once : {"Data: ", "Search of the Weibull line", "JSON: examples/run.json\n"}) {
         EXPECT_EQ(count(once), 1U) << once << run.out;
     }
-    EXPECT_LT(run.out.find("Search: "), run.out.find("Maximum-likelihood estimate"));
+    EXPECT_LT(run.out.find("Search of"), run.out.find("Maximum-likelihood estimate"));
     EXPECT_NE(
         run.out.find(FormatText("(repetition %d) lies", d["search"]["best_repetition"].get<int>())),
         std::string::npos)
@@ -292,11 +292,8 @@ TEST_F(ArgumentModeTest, DetailsAddTheEstimateWithoutRepeatingTheSummary) {
             << run.out;
     }
     EXPECT_EQ(run.out.find("NOT converged"), std::string::npos) << run.out;
-    if (!e["converged"].get<bool>()) {
-        EXPECT_NE(run.out.find(
-                      "A larger -n (for example -n 1000) may bring the result file's curve closer"),
-                  std::string::npos);
-    }
+    // The advice to search longer stands once, in the short summary's search line.
+    EXPECT_LE(count("(for example"), 1U) << run.out;
 }
 
 TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
@@ -310,13 +307,14 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(keys(d),
-              (Names{"bootstrap",      "cautions",    "curve",           "data",
-                     "design",         "design_band", "design_grid",     "estimate",
-                     "intervals",      "lack_of_fit", "lognormal",       "model",
-                     "models",         "notes",       "quantile_grid",   "quantiles",
-                     "schema_version", "search",      "standard_errors", "strength_at_life",
-                     "units",          "weibull_aic"}));
+    // The data have two horizons (250 and 200, three tests each), hence "din50100".
+    EXPECT_EQ(
+        keys(d),
+        (Names{"bootstrap",        "cautions",    "curve",          "data",     "design",
+               "design_band",      "design_grid", "din50100",       "estimate", "intervals",
+               "lack_of_fit",      "lognormal",   "model",          "models",   "notes",
+               "quantile_grid",    "quantiles",   "schema_version", "search",   "standard_errors",
+               "strength_at_life", "units",       "weibull_aic"}));
     EXPECT_EQ(d["cautions"], json::array());
     EXPECT_EQ(keys(d["curve"]),
               (Names{"design_c", "design_confidence", "design_method", "median_c", "quantile_c",
@@ -369,7 +367,7 @@ TEST_F(ArgumentModeTest, JsonOnStandardOutputHasTheDocumentedKeys) {
     EXPECT_EQ(d["search"]["iterations"], 20);
     EXPECT_EQ(d["search"]["result_file"], "data_MinCompare_itMax20.txt");
     // The summary steps aside to standard error, and -q drops it.
-    EXPECT_NE(run.err.find("result file data_MinCompare_itMax20.txt"), std::string::npos);
+    EXPECT_NE(run.err.find(" data_MinCompare_itMax20.txt"), std::string::npos) << run.err;
     const CommandRun quiet = Sncurve({"-n", "20", "data.txt", "--json", "-", "-p", "0.5", "-q",
                                       "--bootstrap", "99", "--at-life", "1e6", "--threads", "1"});
     EXPECT_EQ(quiet.err, "");
@@ -404,7 +402,7 @@ TEST_F(ArgumentModeTest, UsageErrorsEndWithTwoBeforeAnyWork) {
         {"-n", "60"},
         {"-n", "sixty", "data.txt"},
         {"--unknown", "data.txt"},
-        {"data.txt", "other.txt"},
+        {"data.txt", "other.txt", "--group", "batch"},
         {"--columns", "Sa,N,flag", "data.txt"},
         {"--design", "0.1", "data.txt"},
         {"--design", "0.1,0.2", "data.txt"},
@@ -443,6 +441,43 @@ TEST_F(ArgumentModeTest, DrawsTheDiagramAndNeverOverAnInput) {
     EXPECT_EQ(Read("data.txt"), before);
 }
 
+TEST_F(ArgumentModeTest, HtmlReportCarriesTheRunAndADateOnlyWhenAsked) {
+    const auto run = [this](std::vector<std::string> args) {
+        for (const char* arg : {"-n", "60", "--bootstrap", "50", "--no-result-file", "-q"}) {
+            args.push_back(arg);
+        }
+        args.push_back("data.txt");
+        return Sncurve(args);
+    };
+    ASSERT_EQ(run({"--html", "a.html", "--json", "a.json"}).exitStatus, 0);
+    const std::string html = Read("a.html");
+    const std::string script = "<script type=\"application/json\" id=\"sncurve-json\">\n";
+    const std::size_t begin = html.find(script);
+    ASSERT_NE(begin, std::string::npos);
+    EXPECT_EQ(json::parse(html.substr(begin + script.size(),
+                                      html.find("</script>") - begin - script.size())),
+              json::parse(Read("a.json")));
+    EXPECT_NE(html.find("<th scope=\"row\">SHA-256 of its bytes</th><td>"), std::string::npos);
+    EXPECT_EQ(html.find("<th scope=\"row\">Date</th>"), std::string::npos);
+
+    ::setenv("SOURCE_DATE_EPOCH", "86400", 1);
+    const CommandRun dated = run({"--html", "b.html"});
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(dated.exitStatus, 0) << dated.err;
+    EXPECT_NE(Read("b.html").find("<th scope=\"row\">Date</th><td>1970-01-02</td>"),
+              std::string::npos);
+
+    // A date with no report, or a report over another output, is a fault of the command line.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--html-date"},
+          std::vector<std::string>{"--html", "x.out", "--json", "x.out"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CommandRun refused = run(args);
+        EXPECT_EQ(refused.exitStatus, 2) << refused.err;
+        EXPECT_FALSE(fs::exists(dir_ / "x.out"));
+    }
+}
+
 TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
     Write("no_flag.csv", "Sa,N\n200,1e5\n");
     Write("text.csv", "# bench 2\nSa,N,flag\n200,1e5,1\n150,about 2e6,0\n");
@@ -461,10 +496,12 @@ TEST_F(ArgumentModeTest, DataAndRunErrorsEndWithOneNamingFileAndLine) {
          "suspended, survived; the columns found are: \"Sa\", \"N\". Choose the columns with "
          "--columns.\n"},
         {{"words.csv"},
-         "sncurve: Error: file words.csv, line 3, column 3 (\"Status\"): expected a number or a "
+         "sncurve: Error: file words.csv, line 3, column 3 (\"Status\"): expected a decimal number "
+         "or a "
          "status such as failure or run-out, found \"cracked?\".\n"},
         {{"text.csv"},
-         "sncurve: Error: file text.csv, line 4, column 2 (\"N\"): expected a number, found "
+         "sncurve: Error: file text.csv, line 4, column 2 (\"N\"): expected a decimal number, "
+         "found "
          "\"about 2e6\".\n"},
         {{"short.tsv"},
          "sncurve: Error: file short.tsv, line 2 ends before column 3 (\"flag\", the flag "
@@ -541,9 +578,9 @@ TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
     Write("cells.csv", "Sa (\x1B]0;owned\x07),N,flag\n200,1e5,1\nabout 150,2e6,0\n");
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
         {{"-n", "5", "--bootstrap", "0", "--json", "r\x1B.json", name},
-         {"result file d\\x1B[2J\\x07_MinCompare_itMax5.txt", "S-N curve of d\\x1B[2J\\x07.txt,",
+         {" d\\x1B[2J\\x07_MinCompare_itMax5.txt", "S-N curve of d\\x1B[2J\\x07.txt,",
           "JSON: r\\x1B.json\n"}},
-        {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a number"}},
+        {{"cells.csv"}, {"column 1 (\"Sa (\\x1B]0;owned\\x07)\"): expected a decimal number"}},
         {{"no\x1B[2J.txt"}, {"cannot open the data file no\\x1B[2J.txt"}},
         {{"-n", "\x1B[2J", "data.txt"}, {"got \"\\x1B[2J\""}},
     };
@@ -558,6 +595,52 @@ TEST_F(ArgumentModeTest, ShowsHostileBytesEscaped) {
             const auto byte = static_cast<unsigned char>(c);
             EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
         }
+    }
+}
+
+TEST_F(ArgumentModeTest, StaircaseEvaluatesTheTestsInTheirOrderWithoutASearch) {
+    fs::copy_file(SourceDir() / "examples" / "s34mnv_staircase.txt", dir_ / "s34mnv.txt");
+    const CommandRun run = Sncurve(
+        {"--staircase", "s34mnv.txt", "--unit", "MPa", "--json", "s.json", "--svg", "s.svg"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Staircase evaluation of s34mnv.txt"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("10.60 MPa *"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("JSON: s.json"), std::string::npos) << run.out;
+    // No search, so no result file: the folder holds the fixture's two data files, the staircase
+    // and the two outputs.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 5);
+    const json document = json::parse(Read("s.json"));
+    EXPECT_DOUBLE_EQ(document["staircase"]["dixon_mood"]["mean"].get<double>(), 282.0);
+    EXPECT_DOUBLE_EQ(document["staircase"]["dixon_mood"]["sd"].get<double>(), 10.6);
+    EXPECT_NE(Read("s.svg").find("S_D = 282.0 (Dixon-Mood)"), std::string::npos);
+
+    // A table in another row order whose order column gives the test order: the same figures.
+    std::string table = "Sa [MPa];N;status;Test no\n";
+    std::istringstream plain(Read("s34mnv.txt"));
+    std::vector<std::string> rows;
+    int order = 0;
+    for (std::string sa, n, flag; plain >> sa >> n >> flag;) {
+        rows.push_back(sa + ";" + n + ";" + (flag == "1" ? "failed" : "run-out") + ";" +
+                       std::to_string(++order) + "\n");
+    }
+    std::reverse(rows.begin(), rows.end());
+    for (const std::string& row : rows) table += row;
+    Write("s34mnv.csv", table);
+    const CommandRun fromTable = Sncurve({"--staircase", "s34mnv.csv", "--json", "t.json"});
+    ASSERT_EQ(fromTable.exitStatus, 0) << fromTable.err;
+    EXPECT_EQ(json::parse(Read("t.json"))["staircase"], document["staircase"]);
+
+    // Options that ask for a search or its outputs are usage errors.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--staircase", "-n", "5", "s34mnv.txt"},
+          std::vector<std::string>{"--staircase", "-o", "r.txt", "s34mnv.txt"}}) {
+        const CommandRun refused = Sncurve(args);
+        EXPECT_EQ(refused.exitStatus, 2) << args[1];
+        EXPECT_NE(
+            refused.err.find("--staircase evaluates a staircase without a search: " + args[1]),
+            std::string::npos)
+            << refused.err;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/console_text.hpp"
@@ -23,7 +24,6 @@ namespace sncurve {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The console message of a failed load; empty when it succeeded.
@@ -130,13 +130,43 @@ TEST_F(LoaderTest, BadInputIsRefusedWithItsMessage) {
          FormatText(text::kRecordOutOfDomain, "PATH", 1, 0.0, 1e5, 1.0)},
         {"N zero", "200 0 1\n150 2e6 1\n",
          FormatText(text::kRecordOutOfDomain, "PATH", 1, 200.0, 0.0, 1.0)},
-        {"Sa nan", "nan 1e5 1\n", FormatText(text::kRecordOutOfDomain, "PATH", 1, kNan, 1e5, 1.0)},
-        {"N inf", "200 1e5 1\n150 inf 1",
+        {"N beyond the largest double", "200 1e5 1\n150 1e999 1",
          FormatText(text::kRecordOutOfDomain, "PATH", 2, 150.0, kInf, 1.0)},
-        {"flag -inf", "200 1e5 -inf\n",
-         FormatText(text::kRecordOutOfDomain, "PATH", 1, 200.0, 1e5, -kInf)},
-        {"flag nan", "200 1e5 1\n150 2e6 nan",
-         FormatText(text::kRecordOutOfDomain, "PATH", 2, 150.0, 2e6, kNan)},
+        // Decimal numbers only: the other forms the C library reads are refused as they stand.
+        {"Sa nan", "nan 1e5 1\n", FormatText(text::kNotANumber, "PATH", 1, 1, "nan")},
+        {"N inf", "200 1e5 1\n150 inf 1", FormatText(text::kNotANumber, "PATH", 2, 2, "inf")},
+        {"flag -inf", "200 1e5 -inf\n", FormatText(text::kNotANumber, "PATH", 1, 3, "-inf")},
+        {"flag nan", "200 1e5 1\n150 2e6 NaN(7)",
+         FormatText(text::kNotANumber, "PATH", 2, 3, "NaN(7)")},
+        {"hexadecimal Sa", "0x1p3 1e5 1\n", FormatText(text::kNotANumber, "PATH", 1, 1, "0x1p3")},
+        {"hexadecimal N", "200 1e5 1\n150 -0X1P20 1\n",
+         FormatText(text::kNotANumber, "PATH", 2, 2, "-0X1P20")},
+        // UTF-16 is named as such, with or without a byte-order mark, instead of shown as bytes.
+        {"UTF-16 LE with mark",
+         std::string("\xFF\xFE"
+                     "2\0"
+                     "0\0"
+                     "0\0"
+                     " \0"
+                     "1\0",
+                     12),
+         FormatText(text::kUtf16, "PATH")},
+        {"UTF-16 BE with mark",
+         std::string("\xFE\xFF"
+                     "\0"
+                     "2"
+                     "\0"
+                     "0",
+                     6),
+         FormatText(text::kUtf16, "PATH")},
+        {"UTF-16 LE without mark",
+         std::string("2\0"
+                     "0\0"
+                     "0\0"
+                     " \0"
+                     "1\0",
+                     10),
+         FormatText(text::kUtf16, "PATH")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,18 +194,25 @@ TEST_F(LoaderTest, FileThatCannotBeOpenedOrRead) {
 }
 
 TEST(LoaderStream, ReadsAStreamThatCannotSeek) {
-    // The loader's stream form must not rely on seeking: a pipe holds a bad token.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const std::string content = "200 1e5 1\nSa\n";
-    ASSERT_EQ(write(fds[1], content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    close(fds[1]);
-    std::FILE* in = fdopen(fds[0], "r");
-    ASSERT_NE(in, nullptr);
-    const LoadResult result = LoadTestData(in, "pipe");
-    std::fclose(in);
-    EXPECT_FALSE(result);
-    EXPECT_EQ(Message(result), FormatText(text::kNotANumber, "pipe", 2, 1, "Sa"));
+    // The loader's stream form must not rely on seeking: a pipe holds a bad token, and the
+    // excerpt of a number in another form keeps what the scan read of it.
+    const std::pair<std::string, std::string> cases[] = {
+        {"200 1e5 1\nSa\n", FormatText(text::kNotANumber, "pipe", 2, 1, "Sa")},
+        {"200 1e5 1\n150 -0x1p3 1\n", FormatText(text::kNotANumber, "pipe", 2, 2, "-0x1p3")},
+    };
+    for (const auto& [content, message] : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(write(fds[1], content.data(), content.size()),
+                  static_cast<ssize_t>(content.size()));
+        close(fds[1]);
+        std::FILE* in = fdopen(fds[0], "r");
+        ASSERT_NE(in, nullptr);
+        const LoadResult result = LoadTestData(in, "pipe");
+        std::fclose(in);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(Message(result), message);
+    }
 }
 
 // A string read through a stream whose seeks are counted: ftell is one seek.
@@ -239,7 +276,7 @@ TEST(LoaderStream, ShowsTheTokenThatIsNoNumberWhereverItStands) {
     const Case cases[] = {
         {"spaces, tabs and CRLF", "  200\t1e5   1\r\n\r\n150 2e6 1\r\n\t 100 bad 0\r\n", 0, 3, 2,
          "bad"},
-        {"every number form", "1.5e2 +2E+06 -1\n.5 0x1p3 inf\nnan 150. 7 8e-3 zz", 0, 4, 2, "zz"},
+        {"every number form", "1.5e2 +2E+06 -1\n.5 8 7e0\n-0 150. 7 8e-3 zz", 0, 4, 2, "zz"},
         // glibc reads "1e+" as the number 1; the count must include the text it took.
         {"a partial exponent", "200 1e5 1\n150 1e+x 1\n", 0, 2, 3, "x"},
         // A failed conversion took the sign: the excerpt starts before it.

@@ -114,7 +114,8 @@ TEST_F(TortureTest, BadInputFilesEndWithAMessageAndNoResult) {
         {"a folder as the input file", "data.txt", "", "data.txt\n3\n", 1,
          FormatText(text::kReadFailure, "data.txt", "Is a directory"), "", true},
         {"binary garbage", "data.txt", bytes, "data.txt\n3\n", 1,
-         "record 1, number 1 of 3: expected a number, found \"\\x7FELF\\x02\\x01\\x01\\x00"},
+         "record 1, number 1 of 3: expected a decimal number, found "
+         "\"\\x7FELF\\x02\\x01\\x01\\x00"},
         {"10 MB line of letters", "data.txt", std::string(10'000'000, 'x'), "data.txt\n3\n", 1,
          FormatText(text::kNotANumber, "data.txt", 1, 1, std::string(20, 'x').c_str())},
         {"10 MB line of digits", "data.txt", std::string(10'000'000, '7'), "data.txt\n3\n", 1,
@@ -142,11 +143,16 @@ TEST_F(TortureTest, SpecialNumbersInEachColumn) {
         const std::string sa = std::string(value) + " 2.0e6 0";
         const std::string n = std::string("250 ") + value + " 0";
         const std::string flag = std::string("250 2.0e6 ") + value;
+        // nan and inf are no decimal numbers: refused as they stand; 1e400 is refused as the
+        // infinite value it reads as.
+        const bool decimal = value[0] == '1' || value[0] == '-';
         for (const std::string& record : {sa, n, flag}) {
             names.push_back("record 9: " + record);
             const bool runOut = record == "250 2.0e6 -0";
+            const std::string refusal =
+                kRefused + (decimal ? ", record 9 (" : ", record 9, number");
             cases.push_back({"", "data.txt", Data(record), "data.txt\n3\n", runOut ? 0 : 1,
-                             runOut ? text::kPressAnyKey : kRefused + ", record 9 (",
+                             runOut ? text::kPressAnyKey : refusal,
                              runOut ? "data_MinCompare_itMax3.txt" : ""});
         }
     }

@@ -103,10 +103,30 @@ TEST(ParseCommandLine, HelpAndVersionArePrinted) {
     EXPECT_EQ(version.text, "sncurve " SNCURVE_VERSION "\n");
 }
 
+TEST(ParseCommandLine, SeveralDataFilesOrAGroupColumnAskForAComparison) {
+    const CommandLine files =
+        ParseArgumentMode({"a.txt", "b.txt", "c.txt", "--reference", "b", "--model", "weibull"});
+    ASSERT_EQ(files.action, Action::kRun) << files.text;
+    const RunRequest& r = files.request;
+    EXPECT_TRUE(IsComparison(r));
+    EXPECT_EQ(r.dataPath, "a.txt");
+    EXPECT_EQ(r.groups.moreDataPaths, (std::vector<std::string>{"b.txt", "c.txt"}));
+    EXPECT_EQ(r.groups.reference, "b");
+    EXPECT_EQ(r.groups.model, "weibull");
+    EXPECT_FALSE(r.resultFile);
+    const CommandLine column = ParseArgumentMode({"t.csv", "--group", "batch"});
+    ASSERT_EQ(column.action, Action::kRun) << column.text;
+    EXPECT_TRUE(IsComparison(column.request));
+    EXPECT_EQ(column.request.groups.groupColumn, "batch");
+    EXPECT_EQ(column.request.groups.model, "");
+    EXPECT_FALSE(IsComparison(ParseArgumentMode({"a.txt"}).request));
+}
+
 TEST(ParseCommandLine, UsageErrorsNameTheFaultAndShowTheUsage) {
     const std::vector<Args> bad = {
         {"-n", "500"},                                 // no DATA
-        {"a.txt", "b.txt"},                            // two
+        {"a.txt", "b.txt", "--group", "g"},            // groups of files and of a column
+        {"--reference", "g", "a.txt"},                 // a reference without groups
         {"--bogus", "a.txt"},                          // unknown option
         {"a.txt", "-n"},                               // missing value
         {"-n", "-5", "a.txt"},                         // negative

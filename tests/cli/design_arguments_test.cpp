@@ -32,7 +32,7 @@ TEST(ParseDesignPair, TakesTwoFractionsAndNothingElse) {
 TEST(ParseLife, TakesAPositiveFiniteCount) {
     EXPECT_EQ(ParseLife("2e6"), 2e6);
     EXPECT_EQ(ParseLife(" 10000000 "), 1e7);
-    for (const char* bad : {"", "0", "-1e6", "inf", "nan", "1e400", "2e6 cycles"}) {
+    for (const char* bad : {"", "0", "-1e6", "inf", "nan", "1e400", "2e6 cycles", "0x1p20"}) {
         EXPECT_FALSE(ParseLife(bad)) << bad;
     }
 }
@@ -118,7 +118,8 @@ TEST(AddDesignOptions, FixParametersAndRefuseWhatTheModelsDoNotTake) {
     EXPECT_EQ(ParseFixedParameter("a1=-8")->name, "a1");
     EXPECT_EQ(ParseFixedParameter("a1=-8")->value, -8.0);
     EXPECT_EQ(ParseFixedParameter("BETA= 2.5")->value, 2.5);
-    for (const char* bad : {"", "a1", "=3", "a1=", "a1=x", "a1=inf", "a1=nan", "a1=-8,", "a1 -8"}) {
+    for (const char* bad :
+         {"", "a1", "=3", "a1=", "a1=x", "a1=inf", "a1=nan", "a1=-8,", "a1 -8", "a1=-0x8p0"}) {
         EXPECT_FALSE(ParseFixedParameter(bad)) << bad;
     }
 
@@ -210,6 +211,32 @@ TEST(ThreadCount, BothProgramsLowerTooManyThreadsWithANote) {
             }
         }
     }
+}
+
+// --model, --fix and --at-life serve the design analysis alone: with --design none each is a
+// usage fault naming it, not an option dropped unseen.
+TEST(DesignArgumentsFault, OptionsOfTheDesignAnalysisNeedIt) {
+    DesignArguments model;
+    model.model = "lognormal";
+    DesignArguments fix;
+    fix.fixes = {"a1=-6"};
+    DesignArguments atLife;
+    atLife.atLife = {"1e6"};
+    DesignArguments plot;
+    plot.probabilityPlot = "p.svg";
+    for (const auto& [arguments, option] :
+         {std::pair{model, "--model"}, std::pair{fix, "--fix"}, std::pair{atLife, "--at-life"},
+          std::pair{plot, "--probability-plot"}}) {
+        EXPECT_EQ(DesignArgumentsFault(arguments), "") << option;
+        DesignArguments none = arguments;
+        none.design = "none";
+        const std::string fault = DesignArgumentsFault(none);
+        EXPECT_EQ(fault.rfind(std::string(option) + ": ", 0), 0u) << fault;
+        EXPECT_NE(fault.find("--design none"), std::string::npos) << fault;
+    }
+    DesignArguments none;
+    none.design = "none";
+    EXPECT_EQ(DesignArgumentsFault(none), "");
 }
 
 }  // namespace

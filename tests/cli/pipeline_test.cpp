@@ -146,6 +146,116 @@ TEST_F(PipelineTest, TheProbabilityPlotFollowsTheRulesOfEveryOutput) {
     EXPECT_NE(ReadFile(dir_ / "pp.svg").find("residuals of lognormal"), std::string::npos);
 }
 
+// Every output of both programs through a symbolic link: a regular target is replaced and the
+// link kept; a link to a name not there yet creates that name; a link to standard output
+// (/proc/self/fd/1, redirected to a file by the shell) is written through, the link kept.
+TEST_F(PipelineTest, AnOutputThroughALinkWritesItsTargetAndKeepsTheLink) {
+    ASSERT_EQ(Sncurve({"data.txt", "-o", "r.txt"}).exitStatus, 0);
+    const std::string sncurve =
+        testing::SncurveExecutable().string() + " -n 0 -q --bootstrap 0 data.txt --no-result-file ";
+    const std::string report =
+        testing::ReportExecutable().string() + " --bootstrap 0 data.txt r.txt -o /dev/null ";
+    struct Output {
+        std::string command;  // the run, up to the option
+        std::string option;
+        std::string start;  // how the output begins
+    };
+    const Output outputs[] = {
+        {testing::SncurveExecutable().string() + " -n 0 -q --design none data.txt ", "-o",
+         "rep =\t1\n"},
+        {sncurve, "--json", "{"},
+        {sncurve, "--svg", "<?xml"},
+        {sncurve, "--probability-plot", "<?xml"},
+        {testing::ReportExecutable().string() + " --bootstrap 0 data.txt r.txt ", "-o", "<?xml"},
+        {report, "--json", "{"},
+        {report, "--probability-plot", "<?xml"},
+    };
+    fs::create_symlink("/proc/self/fd/1", dir_ / "stdout.link");
+    for (const Output& out : outputs) {
+        SCOPED_TRACE(out.command + out.option);
+        fs::remove(dir_ / "new.out");
+        testing::WriteFile(dir_ / "real.out", "old\n");
+        fs::create_symlink("real.out", dir_ / "file.link");
+        fs::create_symlink("new.out", dir_ / "new.link");
+
+        const ProgramRun toFile = Shell(out.command + out.option + " file.link");
+        EXPECT_EQ(toFile.exitStatus, 0) << toFile.errors;
+        EXPECT_TRUE(fs::is_symlink(dir_ / "file.link"));
+        EXPECT_EQ(ReadFile(dir_ / "real.out").rfind(out.start, 0), 0u);
+
+        const ProgramRun toNew = Shell(out.command + out.option + " new.link");
+        EXPECT_EQ(toNew.exitStatus, 0) << toNew.errors;
+        EXPECT_TRUE(fs::is_symlink(dir_ / "new.link"));
+        EXPECT_EQ(ReadFile(dir_ / "new.out").rfind(out.start, 0), 0u);
+
+        const ProgramRun toStdout =
+            Shell(out.command + out.option + " stdout.link > redirected.out");
+        EXPECT_EQ(toStdout.exitStatus, 0) << toStdout.errors;
+        EXPECT_TRUE(fs::is_symlink(dir_ / "stdout.link"));
+        // Whole, in its place among what the program prints there.
+        const std::string written = ReadFile(dir_ / "real.out");
+        EXPECT_NE(ReadFile(dir_ / "redirected.out").find(written), std::string::npos);
+
+        fs::remove(dir_ / "file.link");
+        fs::remove(dir_ / "new.link");
+    }
+    // No temporary file stays behind beside a link or its target.
+    for (const std::string& name : testing::Entries(dir_)) {
+        EXPECT_NE(name.rfind(".sncurve-", 0), 0u) << name;
+    }
+}
+
+// An empty value is a value and never takes the option after it; an empty file name, an option
+// where a value should stand and a repeated option are usage errors of both programs, naming the
+// option, with nothing written.
+TEST_F(PipelineTest, EveryValueIsAValueAndEveryFaultOfOneIsNamed) {
+    ASSERT_EQ(Sncurve({"data.txt", "-o", "r.txt"}).exitStatus, 0);
+    const ProgramRun units =
+        Run(testing::SncurveExecutable(), {"-n", "0", "--bootstrap", "0", "data.txt",
+                                           "--no-result-file", "--unit=", "--life-unit=kc"});
+    EXPECT_EQ(units.exitStatus, 0) << units.errors;
+    EXPECT_NE(units.output.find("(Sa without a unit, N in kc)"), std::string::npos)
+        << units.output.substr(0, 200);
+
+    struct Case {
+        bool report;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {false, {"data.txt", "--json", ""}, "--json: the file name is empty"},
+        {false, {"data.txt", "--svg="}, "--svg: the file name is empty"},
+        {false,
+         {"data.txt", "--probability-plot", ""},
+         "--probability-plot: the file name is empty"},
+        {false, {"data.txt", "-o", ""}, "-o: the file name is empty"},
+        {true, {"data.txt", "r.txt", "-o", ""}, "-o: the file name is empty"},
+        {true, {"data.txt", "r.txt", "--json="}, "--json: the file name is empty"},
+        {true,
+         {"data.txt", "r.txt", "--probability-plot="},
+         "--probability-plot: the file name is empty"},
+        {false,
+         {"data.txt", "--unit", "--life-unit=kc"},
+         "--unit needs a value, but --life-unit=kc"},
+        {true,
+         {"data.txt", "r.txt", "--title", "--details"},
+         "--title needs a value, but --details"},
+        {false,
+         {"data.txt", "--model", "weibull", "--model", "lognormal"},
+         "--model is given more than once"},
+        {true, {"data.txt", "r.txt", "--seed=1", "--seed", "2"}, "--seed is given more than once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ProgramRun run =
+            c.report ? Run(testing::ReportExecutable(), c.args) : Sncurve(c.args);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+    EXPECT_EQ(testing::Entries(dir_),
+              (std::vector<std::string>{"alias.txt", "data.txt", "here", "r.txt"}));
+}
+
 TEST_F(PipelineTest, AFailedWriteToStandardOutputIsReported) {
     ASSERT_EQ(Sncurve({"data.txt", "-o", "r.txt"}).exitStatus, 0);
     const std::string sncurve = testing::SncurveExecutable().string();

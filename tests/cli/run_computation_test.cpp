@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "cli/run_writer.hpp"
+#include "documents/din50100_text.hpp"
 #include "tests/support/program_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -73,6 +75,40 @@ TEST_F(RunComputationTest, EverySourceGivesTheSameProductsAndNothingIsWritten) {
     EXPECT_EQ(*search.resultText, *file.resultText);
     EXPECT_FALSE(search.analysis);
     EXPECT_FALSE(search.texts.json || search.texts.summary);
+}
+
+// Data with horizons get the DIN 50100 evaluation after the S-N line's figures, in the summary,
+// the details and the JSON document; data without them get none of it.
+TEST_F(RunComputationTest, DataWithHorizonsGetTheDin50100Evaluation) {
+    // kPlain's run-outs at 250 and 200 make two horizons of two tests each.
+    Write("d.txt", kPlain);
+    RunRequest r = Request();
+    r.details = true;
+    const TextSet texts{.json = true, .summary = true};
+    const RunProducts p = ComputeRun(r, {}, {.texts = texts});
+    ASSERT_FALSE(p.fault) << p.fault->message;
+    ASSERT_TRUE(p.din50100 && p.texts.summary && p.texts.json);
+    const std::string& summary = *p.texts.summary;
+    const std::size_t block =
+        summary.find(FormatDin50100Summary(p.din50100->evaluation, p.din50100->fit, r.units));
+    ASSERT_NE(block, std::string::npos) << summary;
+    EXPECT_LT(summary.find("Estimate: "), block);
+    EXPECT_LT(block, summary.find("Search: "));
+    EXPECT_NE(summary.find(FormatDin50100Details(p.din50100->evaluation, r.units)),
+              std::string::npos);
+    const nlohmann::json document = nlohmann::json::parse(*p.texts.json);
+    ASSERT_TRUE(document.contains("din50100"));
+    EXPECT_EQ(document["din50100"]["finite_life"]["k"].get<double>(),
+              p.din50100->evaluation.finiteLife.line->k);
+    EXPECT_EQ(document["din50100"]["maximum_likelihood"]["model"], "weibull");
+
+    // Without the run-out at 200 one horizon is left: no evaluation.
+    Write("d.txt", std::string(kPlain).substr(0, std::string(kPlain).rfind("200 1.0e7 0")));
+    const RunProducts without = ComputeRun(r, {}, {.texts = texts});
+    ASSERT_FALSE(without.fault) << without.fault->message;
+    EXPECT_FALSE(without.din50100);
+    EXPECT_EQ(without.texts.summary->find("DIN 50100"), std::string::npos);
+    EXPECT_FALSE(nlohmann::json::parse(*without.texts.json).contains("din50100"));
 }
 
 // A fault stops the run where it is found: the outputs are checked before the search, and a run

@@ -9,6 +9,7 @@
 
 #include "base/text_format.hpp"
 #include "documents/caution_text.hpp"
+#include "model/model.hpp"
 #include "model/weibull_line.hpp"
 #include "tests/support/sample_files.hpp"
 
@@ -257,12 +258,14 @@ TEST(FormatDesignAnalysis, ShowsFixedParametersAndTheLackOfFit) {
     EXPECT_FALSE(Has(text, "CAUTION")) << text;
     EXPECT_TRUE(Has(text,
                     "\nLack of fit: observed and fitted median lives (weibull, 95 % "
-                    "intervals by the profile likelihood method)\n"))
+                    "intervals by the profile likelihood\n  method)\n"))
         << text;
     const std::size_t at = text.find("observed N_50");
     ASSERT_NE(at, std::string::npos);
+    // The heading, five levels, the note and the verdict, which takes two lines when it flags.
+    const bool flags = !Has(text, "Every observed median lies within");
     EXPECT_EQ(std::count(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), '\n'),
-              1 + 5 + 2);
+              1 + 5 + 1 + (flags ? 2 : 1));
     // Half the tests at 100 ran out: no observed median there, and the text says why.
     EXPECT_TRUE(Has(text, "           100      6            none  ")) << text;
     EXPECT_TRUE(Has(text, "(none: half of the tests or more ran out")) << text;

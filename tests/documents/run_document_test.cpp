@@ -13,7 +13,7 @@
 
 #include "base/text_format.hpp"
 #include "documents/json_text.hpp"
-#include "documents/run_summary.hpp"
+#include "documents/run_details.hpp"
 #include "formats/data_loader.hpp"
 #include "formats/result_file.hpp"
 #include "formats/result_file_parse.hpp"
@@ -397,7 +397,7 @@ TEST(RunDocument, StatesTheAnalysedModelsEstimate) {
         ASSERT_EQ(design.estimate.size(), static_cast<std::size_t>(model.Size()));
         EXPECT_EQ(d["estimate"].size(), design.estimate.size() + 3);
         EXPECT_EQ(d["standard_errors"].size(), design.estimate.size());
-        const std::string details = FormatRunSummary(a, &design, 20);
+        const std::string details = FormatDetails(a, &design, {20, options.probabilities, {}});
         // The names stand in a column as wide as the longest, four characters at least.
         int width = 4;
         for (const char* n : model.ParameterNames()) {

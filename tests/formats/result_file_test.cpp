@@ -195,6 +195,24 @@ TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"earlier.txt"});
 }
 
+// The dialogue's result file, named after the data, may be a link: the file it leads to is
+// replaced and the link stays; a link to an open descriptor is no file to replace.
+TEST_F(ReplacingFileTest, ALinkedTargetIsReplacedAndTheLinkKept) {
+    std::ofstream(dir_ / "real.txt") << "earlier\n";
+    fs::create_symlink("real.txt", dir_ / "r.txt");
+    std::optional<ReplacingFile> file = ReplacingFile::Open((dir_ / "r.txt").string());
+    ASSERT_TRUE(file);
+    std::fputs("new\n", file->Stream());
+    ASSERT_TRUE(file->Commit());
+    EXPECT_TRUE(fs::is_symlink(dir_ / "r.txt"));
+    EXPECT_EQ(ReadFile(dir_ / "real.txt"), "new\n");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"r.txt", "real.txt"}));
+
+    fs::create_symlink("/proc/self/fd/1", dir_ / "out.txt");
+    EXPECT_FALSE(ReplacingFile::CanOpen((dir_ / "out.txt").string()));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "out.txt"));
+}
+
 TEST_F(ReplacingFileTest, TargetsThatCannotBeWrittenFailToOpen) {
     fs::create_directory(dir_ / "folder");
     const std::string tooLong(300, 'x');

@@ -38,7 +38,8 @@ using Names = std::vector<std::string>;
 
 void ExpectRecords(const LoadResult& result, const DataTable& expected) {
     ASSERT_TRUE(result) << "kind " << static_cast<int>(result.Error().kind) << " at line "
-                        << result.Error().line;
+                        << result.Error().line << " column " << result.Error().column << " ("
+                        << result.Error().excerpt << ")";
     ASSERT_EQ(result->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ((*result)[i].Sa, expected[i].Sa) << "record " << i;
@@ -187,7 +188,20 @@ TEST(ReadTableData, RefusesMalformedTablesNamingLineAndColumn) {
         {"unterminated quote", "Sa,N,flag\n\"200,1e5,1\n", {}, Kind::kBadQuote, 2, 1, ""},
         {"text after a quote", "Sa,N,flag\n200,\"1e5\"x,1\n", {}, Kind::kBadQuote, 2, 2, ""},
         {"negative N", "Sa,N,flag\n# c\n200,1e5,1\n150,-2e6,0\n", {}, Kind::kOutOfDomain, 4, 0, ""},
-        {"infinite flag", "Sa,N,flag\n200,1e5,inf\n", {}, Kind::kOutOfDomain, 2, 0, ""},
+        {"N beyond the largest double",
+         "Sa,N,flag\n200,1e999,1\n",
+         {},
+         Kind::kOutOfDomain,
+         2,
+         0,
+         ""},
+        // Decimal numbers only: the other forms the C library reads are refused as they stand.
+        {"hexadecimal Sa", "Sa,N,flag\n0x1p3,1e5,1\n", {}, Kind::kNotANumberField, 2, 1, "0x1p3"},
+        {"infinite N", "Sa;N;flag\n200;-Inf;1\n", {}, Kind::kNotANumberField, 2, 2, "-Inf"},
+        {"NaN Sa", "Sa,N,flag\nnan,1e5,1\n", {}, Kind::kNotANumberField, 2, 1, "nan"},
+        {"infinite flag", "Sa,N,flag\n200,1e5,inf\n", {}, Kind::kNotAStatusField, 2, 3, "inf"},
+        {"UTF-16 with mark", std::string("\xFF\xFES\0a\0", 6), {}, Kind::kUtf16, 0, 0, ""},
+        {"UTF-16 without mark", std::string("\0S\0a", 4), {}, Kind::kUtf16, 0, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,7 +284,7 @@ TEST(ReadTableData, ReadsFlagsAsNumbersOrWordsAndTurnsRunoutColumnsRound) {
         ExpectRecords(ReadTableData(text, "f.csv", {}, {}), {{200, 1e5, c.flag}});
     }
     // Not finite in a run-out column is refused as in a flag column.
-    const LoadResult infinite = ReadTableData("Sa,N,runout\n200,1e5,inf\n", "f.csv", {}, {});
+    const LoadResult infinite = ReadTableData("Sa,N,runout\n200,1e5,-1e999\n", "f.csv", {}, {});
     ASSERT_FALSE(infinite);
     EXPECT_EQ(infinite.Error().kind, Kind::kOutOfDomain);
     // A column chosen by a run-out name reads as one.
@@ -390,6 +404,38 @@ TEST(LoadDataFile, TablesAndThePlainFormatGiveTheSameRecords) {
     ExpectRecords(LoadDataFile(tsvAsText, {.format = DataFileFormat::kTsv}), *plain);
     // The plain loader refuses the header of a table named .txt.
     EXPECT_FALSE(LoadDataFile(tsvAsText, {}));
+}
+
+TEST(LoadDataFileInTestOrder, AnOrderColumnGivesTheOrderOfTheTests) {
+    // Rows sorted by level, an order column naming the test sequence; a tie keeps file order.
+    const std::string table =
+        "Test No.;Sa [MPa];N;status\n"
+        "3;260;1e7;run-out\n"
+        "1;280;2e6;failed\n"
+        "2;260;1e7;run-out\n"
+        "2;300;1,5e6;failed\n";
+    const std::string path = WriteTempFile("staircase.csv", table);
+    ExpectRecords(LoadDataFileInTestOrder(path, DataFileOptions{}),
+                  {{280, 2e6, 1}, {260, 1e7, 0}, {300, 1.5e6, 1}, {260, 1e7, 0}});
+    // Without an order column, and in the plain format, the file's order is the tests' order.
+    ExpectRecords(LoadDataFileInTestOrder(WriteTempFile("plain.csv", "Sa,N,flag\n2,3,1\n1,3,0\n"),
+                                          DataFileOptions{}),
+                  {{2, 3, 1}, {1, 3, 0}});
+    ExpectRecords(
+        LoadDataFileInTestOrder(WriteTempFile("plain.txt", "2 3 1\n1 3 0\n"), DataFileOptions{}),
+        {{2, 3, 1}, {1, 3, 0}});
+
+    // An order that is no number is refused, naming the field; ReadTableData ignores the column.
+    const std::string bad = "order,Sa,N,flag\n1,200,1e7,0\nsecond,210,2e6,1\n";
+    const Result<OrderedTable, LoadError> refused =
+        ReadOrderedTableData(bad, "bad.csv", TableDialect{}, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().kind, Kind::kNotANumberField);
+    EXPECT_EQ(refused.Error().line, 3);
+    EXPECT_EQ(refused.Error().quantity, "order");
+    EXPECT_EQ(refused.Error().excerpt, "second");
+    ExpectRecords(ReadTableData(bad, "bad.csv", TableDialect{}, {}),
+                  {{200, 1e7, 0}, {210, 2e6, 1}});
 }
 
 TEST(LoadDataFile, ReportsFilesThatCannotBeRead) {

@@ -165,6 +165,10 @@ TEST(FixedOptionsFault, NamesWhatIsWrongAndTheValidNames) {
          "the models' parameters are weibull: a1, a0, BETA; lognormal: b1, b0"},
         {"auto", {{"a1", -5.0}, {"sigma", 1.0}}, "no model has every parameter named"},
         {"auto", {{"BETA", -1.0}}, "BETA = -1 lies outside"},
+        // A value just beyond a bound is quoted in full, not rounded onto the bound.
+        {"weibull",
+         {{"BETA", 50.0000001}},
+         "BETA = 50.0000001 lies outside the range of weibull's BETA, 0.500001 to 50;"},
     };
     for (const Case& c : cases) {
         const std::string fault = FixedOptionsFault(

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/quantile.hpp"
+#include "model/model.hpp"
 #include "model/weibull_line.hpp"
 #include "tests/support/sample_files.hpp"
 

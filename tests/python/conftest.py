@@ -55,6 +55,22 @@ def synthetic(tmp_path) -> pathlib.Path:
 
 
 @pytest.fixture
+def s34mnv(tmp_path) -> pathlib.Path:
+    """A copy of the shipped staircase example, in a folder of its own."""
+    path = tmp_path / "s34mnv_staircase.txt"
+    shutil.copy(SOURCE_DIR / "examples" / "s34mnv_staircase.txt", path)
+    return path
+
+
+@pytest.fixture
+def horizons(tmp_path) -> pathlib.Path:
+    """A copy of the shipped finite-life and horizon example."""
+    path = tmp_path / "horizons.txt"
+    shutil.copy(SOURCE_DIR / "examples" / "horizons.txt", path)
+    return path
+
+
+@pytest.fixture
 def weak(tmp_path) -> pathlib.Path:
     path = tmp_path / "weak.txt"
     path.write_text(WEAK_DATA)

@@ -1,6 +1,7 @@
 """The Python package gives what the command line gives for the same data and options."""
 
 import json
+import os
 import signal
 import subprocess
 import sys
@@ -21,12 +22,16 @@ def cli_arguments(options: dict) -> list:
     """The command line's arguments for the package's keywords used in these tests."""
     spelled = {"iterations": "-n", "bootstrap": "--bootstrap", "seed": "--seed",
                "at_life": "--at-life", "model": "--model", "threads": "--threads",
-               "design": "--design", "probabilities": "-p", "unit": "--unit"}
+               "design": "--design", "probabilities": "-p", "unit": "--unit", "slope": "--slope"}
     args = []
     for key, value in options.items():
         if key == "fix":
             for name, fixed in value.items():
                 args += ["--fix", f"{name}={fixed}"]
+            continue
+        if key == "standard":
+            for name in value:
+                args += ["--standard", name]
             continue
         listed = isinstance(value, (list, tuple))
         args += [spelled[key], ",".join(map(str, value)) if listed else str(value)]
@@ -39,6 +44,8 @@ def cli_arguments(options: dict) -> list:
      True),
     ("synthetic", {**QUICK, "fix": {"a1": -4.0}}, False),
     ("synthetic", {**QUICK, "model": "lognormal"}, False),
+    ("synthetic", {**QUICK, "standard": ["mean-2sd", "astm-e739", "characteristic"],
+                   "slope": "data", "at_life": 1e6}, False),
     ("weak", {**QUICK, "design": (0.05, 0.9), "probabilities": [0.05, 0.5], "at_life": 1e6},
      False),
 ])
@@ -60,6 +67,12 @@ def test_dictionary_diagram_and_result_file_are_the_programs(request, program, t
     assert result.to_dict() == document
     assert result.svg() == (tmp_path / "run.svg").read_text()
     assert result._repr_svg_() == result.svg()
+    # The HTML report carries the same document; a notebook shows it in a frame without scripts.
+    report = result.html()
+    assert report.startswith("<!DOCTYPE html>")
+    embedded = report.split('<script type="application/json" id="sncurve-json">\n')[1]
+    assert json.loads(embedded.split("</script>")[0]) == document
+    assert result._repr_html_().startswith('<iframe sandbox="" ')
     if written:
         assert result.result_file_text == text == result_file.read_text()
     else:
@@ -75,6 +88,8 @@ def test_dictionary_diagram_and_result_file_are_the_programs(request, program, t
         np.asarray(result.design_curve["lower"], dtype=float),
         [np.nan if d["lower"] is None else d["lower"] for d in document["design"]])
     assert len(result.quantiles) == len(document["quantiles"])
+    assert result.standards == document.get("standards", [])
+    assert [r["name"] for r in result.standards] == options.get("standard", [])
 
 
 @pytest.mark.parametrize("details", [False, True])
@@ -99,9 +114,46 @@ def test_search_text_is_the_programs_result_file(program, synthetic, tmp_path):
     assert best["cost"] == found.costs.min()
 
 
+@pytest.mark.parametrize("link", ["to a file", "to a new name", "to an open file"])
+def test_output_through_a_link_writes_its_target_and_keeps_the_link(synthetic, tmp_path, link):
+    """A regular target or a new name is replaced; a file the process has open is written
+    through its descriptor's link, as the shell's redirection would be."""
+    target = tmp_path / "real.txt"
+    held = None
+    if link == "to a file":
+        target.write_text("old\n")
+    if link == "to an open file":
+        held = open(target, "w", encoding="ascii")
+        os.symlink(f"/proc/self/fd/{held.fileno()}", tmp_path / "out.txt")
+    else:
+        os.symlink("real.txt", tmp_path / "out.txt")
+    try:
+        found = sncurve.search(synthetic, iterations=0, output=tmp_path / "out.txt")
+    finally:
+        if held is not None:
+            held.close()
+    assert (tmp_path / "out.txt").is_symlink()
+    assert target.read_text() == found.result_file_text
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["out.txt", "real.txt", "synthetic.txt"]
+
+
 def without_sources(document: dict) -> dict:
     document["data"]["file"] = None
     return document
+
+
+def test_din50100_is_the_programs_section(program, synthetic, horizons, tmp_path):
+    done = program.run(horizons, "--no-result-file", "-q", "--json", tmp_path / "run.json",
+                       *cli_arguments(QUICK))
+    assert done.returncode == 0, done.stderr
+    section = json.loads((tmp_path / "run.json").read_text())["din50100"]
+
+    result = sncurve.analyse(str(horizons), **QUICK)
+
+    assert result.din50100 == section
+    assert section["horizons"]["S_D"] > 0 and section["N_D"] > 0
+    # The example's three run-outs stand at its lowest level alone: no horizons.
+    assert sncurve.analyse(synthetic, **QUICK).din50100 is None
 
 
 def test_files_arrays_and_frames_give_one_result(synthetic, tmp_path):
@@ -147,10 +199,83 @@ def test_errors_raise_the_programs_messages(program, tmp_path):
     ]
     bad.with_name("ok.txt").write_text("200 1e5 1\n150 2e5 1\n")
     for error, args, call in cases:
-        expected = program.message(*args)
+        # The options the message names are written as the keywords the caller used.
+        expected = program.message(*args).replace("--design", "design").replace("--model", "model")
         with pytest.raises(error) as raised:
             sncurve.analyse(**call)
         assert str(raised.value) == expected, args
+
+
+def test_the_package_has_a_version_and_only_its_own_names(program):
+    assert sncurve.__version__ == program.run("--version").stdout.split()[1]
+    public = {name for name in dir(sncurve) if not name.startswith("_")}
+    assert public == set(sncurve.__all__) - {"__version__"} == {
+        "analyse", "compare", "search", "staircase", "Analysis", "Comparison", "Search",
+        "Staircase"}
+
+
+def test_a_path_is_data_whatever_it_starts_with(synthetic, monkeypatch):
+    monkeypatch.chdir(synthetic.parent)
+    (synthetic.parent / "-x.txt").write_bytes(synthetic.read_bytes())
+    assert (sncurve.search("-x.txt", iterations=0).result_file_text
+            == sncurve.search(synthetic, iterations=0).result_file_text)
+    for name in ("--help", "-n"):
+        with pytest.raises(OSError, match="cannot open the data file " + name):
+            sncurve.analyse(name)
+
+
+# Each keyword and its value reach the parser as two items: an empty value is a value and never
+# takes the next option, and an empty list is refused rather than read as something else.
+@pytest.mark.parametrize("call, error, message", [
+    (dict(unit="", life_unit="kc"), None, None),
+    (dict(title="", details=True), None, None),
+    (dict(title="-starts with a dash"), None, None),
+    (dict(at_life=[]), ValueError, "^at_life is empty; give at least one value or leave it out$"),
+    (dict(fix={}), ValueError, "^fix is empty; give at least one item or leave it out$"),
+    (dict(output=""), ValueError, "^output: the file name is empty$"),
+    (dict(title="a\udc80b"), ValueError, "^title: the text holds a character"),
+    (dict(model="gauss"), ValueError, "^model: "),
+    (dict(probabilities=[0.5, 2]), ValueError, "^probabilities: "),
+])
+def test_keywords_reach_the_parser_as_given(synthetic, call, error, message):
+    options = {"iterations": 0, "bootstrap": 0, **call}
+    if error is not None:
+        with pytest.raises(error, match=message):
+            sncurve.analyse(synthetic, **options)
+        return
+    result = sncurve.analyse(synthetic, **options)
+    if "life_unit" in call:
+        assert result.to_dict()["units"] == {"stress": None, "life": "kc"}
+    if call.get("title") == "":
+        # The default title, and the details asked for after it.
+        plain = sncurve.analyse(synthetic, iterations=0, bootstrap=0, details=True)
+        assert result.svg() == plain.svg() and repr(result) == repr(plain)
+    if call.get("title"):
+        assert f'font-weight="bold">{call["title"]}</text>' in result.svg()
+
+
+@pytest.mark.parametrize("values, kind", [
+    (np.array([200 + 1j, 150 + 0j]), "complex numbers"),
+    (np.array(["2026-01-01", "2026-01-02"], dtype="datetime64[D]"), "dates or times"),
+    (pd.Series(pd.to_datetime(["2026-01-01", "2026-01-02"])), "dates or times"),
+])
+def test_complex_numbers_and_dates_are_no_data(values, kind):
+    with pytest.raises(TypeError, match=f"^sa holds {kind}"):
+        sncurve.analyse(sa=values, n=[1e5, 2e5])
+
+
+def test_every_table_is_a_data_frame(synthetic):
+    result = sncurve.analyse(synthetic, iterations=0, bootstrap=0, at_life=[1e6, 1e7])
+    strength = result.strength_at_life
+    assert isinstance(strength, pd.DataFrame)
+    assert list(strength["life"]) == [1e6, 1e6, 1e7, 1e7]
+    assert list(strength["curve"]) == ["median", "design"] * 2
+    for row, life in zip(result.to_dict()["strength_at_life"], (1e6, 1e7)):
+        assert strength[(strength["life"] == life) & (strength["curve"] == "median")]["sa"].item() \
+            == row["median"]["sa"]
+    for table in (result.models, result.quantiles, result.design_curve):
+        assert isinstance(table, pd.DataFrame)
+    assert sncurve.analyse(synthetic, iterations=0, bootstrap=0).strength_at_life.empty
 
 
 def test_data_in_memory_are_checked_as_a_file_is(program, tmp_path):
@@ -231,3 +356,26 @@ def test_ctrl_c_raises_keyboard_interrupt_in_a_long_analysis(tmp_path):
     finally:
         child.kill()
         child.wait()
+
+
+def test_staircase_is_the_programs(program, s34mnv, tmp_path):
+    done = program.run(s34mnv, "--staircase", "--unit", "MPa", "--json", tmp_path / "s.json",
+                       "--svg", tmp_path / "s.svg", "-q")
+    assert done.returncode == 0, done.stderr
+    result = sncurve.staircase(s34mnv, unit="MPa")
+    assert result.to_dict() == json.loads((tmp_path / "s.json").read_text())
+    assert result.svg() == (tmp_path / "s.svg").read_text()
+    summary = program.run(s34mnv, "--staircase", "--unit", "MPa", "--details")
+    assert repr(sncurve.staircase(s34mnv, unit="MPa", details=True)) == summary.stdout
+    dixon_mood = result.dixon_mood
+    assert dixon_mood["mean"] == pytest.approx(282.0, rel=1e-12)
+    assert dixon_mood["sd"] == pytest.approx(10.6, rel=1e-12)
+    assert dixon_mood["fallback"] is True
+
+    # A frame in another row order with an order column gives the same evaluation.
+    rows = [line.split() for line in s34mnv.read_text().splitlines()]
+    frame = pd.DataFrame({"order": range(1, len(rows) + 1),
+                          "Sa": [float(r[0]) for r in rows], "N": [float(r[1]) for r in rows],
+                          "flag": [int(r[2]) for r in rows]}).iloc[::-1]
+    shuffled = sncurve.staircase(frame, unit="MPa")
+    assert shuffled.to_dict()["staircase"] == result.to_dict()["staircase"]

@@ -78,8 +78,8 @@ TEST_F(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
     ParamVector off = best;
     off[2] += 0.05;
     const Case cases[] = {
-        {"converged.txt", best, "search                  the best repetition lies "},
-        {"short.txt", off, "a larger itMax brings the result file's curve closer"}};
+        {"converged.txt", best, "the result file holds the best repetition's curve"},
+        {"short.txt", off, "; the estimate above is the maximum itself"}};
     for (const Case& c : cases) {
         const std::string result = File(c.name, ResultFile(c.best, 100.0));
         const std::string svg = File("out.svg", "");
@@ -87,10 +87,16 @@ TEST_F(ReportProgram, GivesTheVerdictAndWritesTheDiagram) {
         const ProgramRun run =
             RunReport({data, result, "-o", svg, "-p", "0.1,0.5,0.9", "--details"});
         EXPECT_EQ(run.exitStatus, 0) << run.errors;
-        EXPECT_NE(run.output.find(c.verdict), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("run-outs           2   (20.0 % censored)"), std::string::npos)
-            << run.output;
-        EXPECT_NE(run.output.find("10 % (survival 90 %)"), std::string::npos);
+        // The short summary's lines wrap where the file's name ends.
+        std::string joined;
+        for (std::size_t at = 0; at < run.output.size(); ++at) {
+            const bool wrap = run.output.compare(at, 3, "\n  ") == 0;
+            joined += wrap ? ' ' : run.output[at];
+            at += wrap ? 2 : 0;
+        }
+        EXPECT_NE(joined.find(c.verdict), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("2 run-outs"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("p = 10 %"), std::string::npos) << run.output;
         EXPECT_TRUE(std::filesystem::file_size(svg) > 0);
         // Standard output holds the summary alone; what the program says goes to standard error.
         EXPECT_EQ(run.errors, "sncurve-report: S-N diagram written to " + svg + "\n");
@@ -183,8 +189,8 @@ TEST_F(ReportProgram, WarnsFirstOfASingleFailureAndOfParametersOnBounds) {
         EXPECT_EQ(run.exitStatus, 0) << run.errors;
         const std::size_t caution = run.output.find(c.caution);
         EXPECT_NE(caution, std::string::npos) << run.output;
-        EXPECT_LT(run.output.find("CAUTION"), run.output.find("Test data"));
-        EXPECT_LT(caution, run.output.find("Test data"));
+        EXPECT_LT(run.output.find("CAUTION"), run.output.find("Data: "));
+        EXPECT_LT(caution, run.output.find("Data: "));
     }
     const ProgramRun plain =
         RunReport({File("plain.txt", DataText()), result, "-o", (dir_ / "plain.svg").string()});
@@ -236,7 +242,7 @@ TEST_F(ReportProgram, HandlesManyDistinctStressLevelsQuickly) {
          .limit = std::chrono::seconds(300),
          .separateErrors = true});
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_NE(run.output.find("stress levels  200000"), std::string::npos);
+    EXPECT_NE(run.output.find("at 200000 levels"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Design curve"), std::string::npos);
     EXPECT_LT(run.cpuSeconds, 30.0);
 }

@@ -1,0 +1,155 @@
+#include "documents/comparison_document.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "documents/json_text.hpp"
+
+namespace sncurve {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Numbers, and the notes that explain the nulls among them.
+class Notes {
+  public:
+    Json Number(double value, const std::string& where) {
+        if (std::isfinite(value)) return value;
+        notes_.push_back(where + " is null: its value is " +
+                         (std::isnan(value) ? "not a number" : "infinite"));
+        return nullptr;
+    }
+    Json Interval(const FactorInterval& interval, const std::string& where) {
+        return Json::array(
+            {Number(interval.lower, where + "[0]"), Number(interval.upper, where + "[1]")});
+    }
+    Json Take() { return std::move(notes_); }
+
+  private:
+    Json notes_ = Json::array();
+};
+
+const char* FitKey(NestedFit fit) {
+    switch (fit) {
+        case NestedFit::kSeparate:
+            return "separate";
+        case NestedFit::kCommonScatter:
+            return "common_scatter";
+        case NestedFit::kCommonSlope:
+            return "common_slope";
+        case NestedFit::kOneCurve:
+            break;
+    }
+    return "one_curve";
+}
+
+const char* ChoiceKey(CurveChoice choice) {
+    switch (choice) {
+        case CurveChoice::kOneCurve:
+            return "one_curve";
+        case CurveChoice::kShiftedCurves:
+            return "common_slope";
+        case CurveChoice::kSeparateCurves:
+            break;
+    }
+    return "separate";
+}
+
+Json TestPart(const char* key, const LikelihoodRatioTest& t, const std::string& where,
+              Notes& notes) {
+    Json test;
+    test["test"] = key;
+    test["statistic"] = notes.Number(t.statistic, where + ".statistic");
+    test["degrees_of_freedom"] = t.degreesOfFreedom;
+    test["p_value"] = notes.Number(t.pValue, where + ".p_value");
+    test["difference_shown"] = t.pValue < kComparisonLevel;
+    return test;
+}
+
+Json ModelPart(const ConditionComparison& c, const LineComparison& m, std::size_t index,
+               Notes& notes) {
+    const std::string where = "comparison.models[" + std::to_string(index) + "]";
+    const auto names = m.model->ParameterNames();
+    Json model;
+    model["model"] = std::string(m.model->Name());
+    model["parameters"] = Json::array();
+    for (const char* name : names) model["parameters"].push_back(name);
+    model["fits"] = Json::array();
+    for (std::size_t f = 0; f < kNestedFits.size(); ++f) {
+        const GroupedFit& fit = m.fits[f];
+        const std::string at = where + ".fits[" + std::to_string(f) + "]";
+        Json part;
+        part["fit"] = FitKey(kNestedFits[f]);
+        part["converged"] = fit.converged;
+        part["log_likelihood"] = notes.Number(fit.logLikelihood, at + ".log_likelihood");
+        part["parameters"] = fit.parameters;
+        part["groups"] = Json::array();
+        for (std::size_t g = 0; g < fit.groupEstimates.size(); ++g) {
+            Json estimate;
+            estimate["group"] = c.names[g];
+            for (std::size_t j = 0; j < names.size(); ++j) {
+                estimate[names[j]] =
+                    notes.Number(fit.groupEstimates[g][static_cast<Eigen::Index>(j)],
+                                 at + ".groups[" + std::to_string(g) + "]." + names[j]);
+            }
+            part["groups"].push_back(std::move(estimate));
+        }
+        model["fits"].push_back(std::move(part));
+    }
+    model["tests"] =
+        Json::array({TestPart("same_scatter", m.sameScatter, where + ".tests[0]", notes),
+                     TestPart("same_slope", m.sameSlope, where + ".tests[1]", notes),
+                     TestPart("same_position", m.samePosition, where + ".tests[2]", notes),
+                     TestPart("all_at_once", m.allAtOnce, where + ".tests[3]", notes)});
+    model["common_slope_k"] = notes.Number(m.commonSlope, where + ".common_slope_k");
+    model["factors"] = Json::array();
+    for (std::size_t k = 0; k < m.factors.size(); ++k) {
+        const GroupFactor& f = m.factors[k];
+        const std::string at = where + ".factors[" + std::to_string(k) + "]";
+        Json factor;
+        factor["group"] = c.names[static_cast<std::size_t>(f.group)];
+        factor["life"] = notes.Number(f.life, at + ".life");
+        factor["life_wald"] = notes.Interval(f.lifeWald, at + ".life_wald");
+        factor["life_profile"] = notes.Interval(f.lifeProfile, at + ".life_profile");
+        factor["strength"] = notes.Number(f.strength, at + ".strength");
+        factor["strength_wald"] = notes.Interval(f.strengthWald, at + ".strength_wald");
+        model["factors"].push_back(std::move(factor));
+    }
+    model["use"] = ChoiceKey(m.choice);
+    return model;
+}
+
+}  // namespace
+
+std::string ComparisonDocumentText(const ConditionComparison& c) {
+    Notes notes;
+    Json comparison;
+    comparison["level"] = kComparisonLevel;
+    comparison["confidence"] = 0.95;
+    comparison["reference"] = c.names[static_cast<std::size_t>(c.reference)];
+    comparison["groups"] = Json::array();
+    for (std::size_t g = 0; g < c.names.size(); ++g) {
+        const GroupCheck& check = c.checks[g];
+        Json group;
+        group["name"] = c.names[g];
+        group["records"] = check.tests;
+        group["failures"] = check.failures;
+        group["runouts"] = check.tests - check.failures;
+        group["failure_levels"] = check.failureLevels;
+        group["too_small"] = check.tooSmall;
+        comparison["groups"].push_back(std::move(group));
+    }
+    comparison["models"] = Json::array();
+    for (std::size_t k = 0; k < c.models.size(); ++k) {
+        comparison["models"].push_back(ModelPart(c, c.models[k], k, notes));
+    }
+    Json document;
+    document["schema"] = kComparisonDocumentSchema;
+    document["comparison"] = std::move(comparison);
+    document["notes"] = notes.Take();
+    return JsonText(document);
+}
+
+}  // namespace sncurve

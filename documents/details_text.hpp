@@ -1,0 +1,30 @@
+#pragma once
+
+// The texts of the estimate block of --details.
+namespace sncurve::text {
+
+inline constexpr char kDetailsEstimateHeader[] =
+    "Maximum-likelihood estimate (exact: it does not depend on the search):\n";
+// The same for a model the search does not estimate: the model's name.
+inline constexpr char kDetailsModelEstimateHeader[] =
+    "Maximum-likelihood estimate of the %s model (refined from its own start):\n";
+// Width of the names' column, parameter name, value, standard error.
+inline constexpr char kDetailsParameter[] = "  %-*s  %14.7g   standard error %.4g\n";
+// Width, parameter name, value, lower or upper.
+inline constexpr char kDetailsParameterAtBound[] =
+    "  %-*s  %14.7g   on its %s bound: no standard error\n";
+// Width, parameter name, value.
+inline constexpr char kDetailsParameterNoError[] =
+    "  %-*s  %14.7g   standard error not available (the information is not positive "
+    "definite)\n";
+// Width, parameter name, value of a parameter held by --fix.
+inline constexpr char kDetailsParameterFixed[] = "  %-*s  %14.7g   fixed (--fix): not estimated\n";
+// The slope's line when every test is at one stress level: width, parameter name.
+inline constexpr char kDetailsNoSlope[] =
+    "  %-*s  not estimated: every test is at one stress level, which fixes no slope\n";
+inline constexpr char kDetailsLogLikelihood[] = "  log-likelihood %.10g\n";
+// The information criteria, where no table of models gives them.
+inline constexpr char kDetailsInformation[] = "  AIC %.10g, BIC %.10g\n";
+inline constexpr char kDetailsCorrelation[] = "  correlation of a1 and a0: %.6f\n";
+
+}  // namespace sncurve::text

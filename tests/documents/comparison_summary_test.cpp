@@ -1,0 +1,102 @@
+#include "documents/comparison_summary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "documents/comparison_document.hpp"
+#include "documents/comparison_text.hpp"
+#include "model/lognormal_line.hpp"
+
+namespace sncurve {
+namespace {
+
+// A comparison of two groups under the log-normal line with the given position test and factor.
+ConditionComparison TwoGroups(double positionP, double life, CurveChoice choice) {
+    ConditionComparison c;
+    c.names = {"base", "peened"};
+    c.checks = {GroupCheck{8, 7, 4, false}, GroupCheck{8, 6, 3, false}};
+    LineComparison m;
+    m.model = &LogNormalLine();
+    for (GroupedFit& fit : m.fits) {
+        fit.converged = true;
+        fit.groupEstimates = {Eigen::Vector3d(-5.0, 18.0, 0.2), Eigen::Vector3d(-5.0, 18.3, 0.2)};
+    }
+    m.sameScatter = {0.12, 1, 0.73};
+    m.sameSlope = {5.0, 1, 0.025};
+    m.samePosition = {20.0, 1, positionP};
+    m.allAtOnce = {25.0, 3, 1e-5};
+    m.commonSlope = 5.0;
+    GroupFactor f;
+    f.group = 1;
+    f.life = life;
+    f.lifeWald = {0.8 * life, 1.2 * life};
+    f.lifeProfile = {0.79 * life, std::numeric_limits<double>::infinity()};
+    f.strength = std::pow(life, 0.2);
+    m.factors = {f};
+    m.choice = choice;
+    c.models = {m};
+    return c;
+}
+
+TEST(ComparisonSummary, SaysWhatEachTestShows) {
+    struct Case {
+        const char* name;
+        double positionP;
+        double life;
+        CurveChoice choice;
+        const char* position;
+        const char* use;
+    };
+    const Case cases[] = {
+        {"longer", 1e-8, 3.0, CurveChoice::kShiftedCurves, "p = 1e-08:   peened lives longer",
+         text::kUseShiftedCurves},
+        {"shorter", 0.01, 0.5, CurveChoice::kSeparateCurves, "p = 0.01:    peened lives shorter",
+         text::kUseSeparateCurves},
+        {"no difference", 0.4, 1.1, CurveChoice::kOneCurve,
+         "p = 0.4:     the data show no difference in position", text::kUseOneCurve},
+    };
+    for (const Case& c : cases) {
+        const std::string s =
+            ComparisonSummaryText(TwoGroups(c.positionP, c.life, c.choice), false);
+        EXPECT_NE(s.find(c.position), std::string::npos) << c.name << "\n" << s;
+        EXPECT_NE(s.find(c.use), std::string::npos) << c.name;
+        EXPECT_NE(s.find("p = 0.73:    the data show no difference in scatter"), std::string::npos);
+        EXPECT_NE(s.find("p = 0.025:   the slope differs between the groups"), std::string::npos);
+        EXPECT_EQ(s.find("Caution"), std::string::npos) << c.name;
+        EXPECT_EQ(s.find("log-likelihood"), std::string::npos) << c.name;
+    }
+}
+
+TEST(ComparisonSummary, CautionsAboutAGroupTooSmallAndDetailsTheFits) {
+    ConditionComparison c = TwoGroups(0.5, 1.0, CurveChoice::kOneCurve);
+    c.checks[1] = GroupCheck{3, 2, 1, true};
+    const std::string s = ComparisonSummaryText(c, true);
+    EXPECT_NE(s.find("Caution: group peened is too small to test (failed tests: 2, stress levels "
+                     "with a failure: 1)"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("common scatter"), std::string::npos);
+    EXPECT_NE(s.find("peened: b1 = -5, b0 = 18.3, sigma = 0.2"), std::string::npos) << s;
+}
+
+TEST(ComparisonDocument, WritesAnInfiniteIntervalEndAsNullWithANote) {
+    const nlohmann::json d = nlohmann::json::parse(
+        ComparisonDocumentText(TwoGroups(1e-8, 3.0, CurveChoice::kShiftedCurves)));
+    const nlohmann::json& factor = d["comparison"]["models"][0]["factors"][0];
+    EXPECT_EQ(factor["group"], "peened");
+    EXPECT_DOUBLE_EQ(factor["life_profile"][0].get<double>(), 2.37);
+    EXPECT_TRUE(factor["life_profile"][1].is_null());
+    EXPECT_TRUE(factor["strength_wald"][0].is_null());
+    ASSERT_EQ(d["notes"].size(), 3u);
+    EXPECT_EQ(d["notes"][0],
+              "comparison.models[0].factors[0].life_profile[1] is null: its value is infinite");
+    EXPECT_EQ(d["comparison"]["models"][0]["use"], "common_slope");
+    EXPECT_EQ(d["comparison"]["models"][0]["tests"][1]["difference_shown"], true);
+}
+
+}  // namespace
+}  // namespace sncurve
