@@ -53,7 +53,7 @@ int RunPipeline(const RunRequest& r) {
     if (r.search == RunRequest::Search::kReadResultFile && !r.svgPath.empty() && r.svgPath != "-") {
         PrintMessage(r, FormatText(text::kDiagramWritten, r.svgPath.c_str()));
     }
-    return 0;
+    return products.nothingFitted ? 1 : 0;
 }
 
 int RunCommandLine(const CommandLine& line) {

@@ -17,6 +17,7 @@
 #include "inference/design_analysis.hpp"
 #include "inference/din50100_comparison.hpp"
 #include "inference/din50100_evaluation.hpp"
+#include "inference/failed_fit.hpp"
 #include "inference/run_analysis.hpp"
 #include "inference/standard_comparison.hpp"
 #include "model/censored_sample.hpp"
@@ -68,7 +69,12 @@ Din50100Report ReportDin50100(std::span<const TestRecord> records, const RunAnal
     report.evaluation = design != nullptr
                             ? EvaluateDin50100(records, design->options.designConfidence)
                             : EvaluateDin50100(records);
-    report.fit = CompareWithFit(report.evaluation, *fit.model, fit.estimate);
+    // A model that could not be fitted has no figures to set beside the evaluation's.
+    if (design != nullptr && FitFailed(design->fit)) {
+        report.fit.model = std::string(fit.model->Name());
+    } else {
+        report.fit = CompareWithFit(report.evaluation, *fit.model, fit.estimate);
+    }
     return report;
 }
 
@@ -121,6 +127,7 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
     if (r.design && steps.texts.Any()) {
         p.design = std::make_shared<const DesignAnalysis>(AnalyseDesign(
             ToCensoredSample(p.records), p.analysis->refined, *r.design, steps.progress));
+        p.nothingFitted = NothingFitted(*p.design);
     }
     if (steps.texts.Any() && HasHorizons(p.records)) {
         p.din50100 = std::make_shared<const Din50100Report>(

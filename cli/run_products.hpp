@@ -43,6 +43,9 @@ struct RunProducts {
     std::vector<StandardResult> standards;
     RunTexts texts;
     std::optional<RunFault> fault;  // what stopped the run
+    // The analysed model could not be fitted and no other model was: the texts say so, and the
+    // run ends with a failure status.
+    bool nothingFitted = false;
 };
 
 }  // namespace sncurve

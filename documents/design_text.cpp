@@ -10,6 +10,7 @@
 #include "documents/lack_of_fit_text.hpp"
 #include "documents/quantity_text.hpp"
 #include "documents/wrapped_text.hpp"
+#include "inference/failed_fit.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/parameter_box.hpp"
 
@@ -146,7 +147,7 @@ std::string DesignCurveSection(const DesignAnalysis& a, const Units& units) {
     }
     s += FormatText(
         "  %s of pieces survive the quoted life at each Sa, with %s confidence at that Sa.\n",
-        PercentText(1.0 - P).c_str(), C.c_str());
+        ComplementPercentText(P).c_str(), C.c_str());
     s += FormatText("  %12s  %12s  one-sided %s lower bound of %s%s\n", "", label.c_str(),
                     C.c_str(), label.c_str(), life.c_str());
     s += FormatText("  %12s  %12s  %12s  %12s  %12s  %12s\n",
@@ -250,7 +251,7 @@ std::string StrengthSection(const DesignAnalysis& a, const Units& units) {
         const double bound = DesignLower(d, a.designBasis);
         if (!Quotable(a) || d.extrapolation || !std::isfinite(bound) || !(bound > 0.0)) continue;
         s += FormatText("  With %s confidence, %s of pieces survive %s %s at Sa = %s%s (%s).\n",
-                        C.c_str(), PercentText(1.0 - d.prob).c_str(), LifeText(d.life).c_str(),
+                        C.c_str(), ComplementPercentText(d.prob).c_str(), LifeText(d.life).c_str(),
                         units.life.c_str(), StressText(bound).c_str(),
                         UnitAfter(units.stress).c_str(), BasisName(a.designBasis));
     }
@@ -400,6 +401,14 @@ std::string ChoiceSentence(const DesignAnalysis& a) {
     const auto analysed = std::find_if(a.models.begin(), a.models.end(), [&](const ModelChoice& c) {
         return c.model == a.fit.model;
     });
+    // The AIC of a fit that did not converge is of no maximum: nothing to compare.
+    if (!analysed->converged) {
+        return Wrapped("  ",
+                       FormatText("The data favour %s; the fit of %s, the model analysed, did "
+                                  "not converge, so their AICs are not compared.",
+                                  bestName.c_str(), std::string(a.fit.model->Name()).c_str()),
+                       "    ");
+    }
     const double difference = analysed->aic - best.aic;
     // A clearly beaten model is also a caution at the top of the text, with the option to use.
     return Wrapped(
@@ -475,6 +484,8 @@ std::string FormatSimultaneousBand(const DesignAnalysis& a, const Units& units) 
 }
 
 std::string FormatDesignAnalysis(const DesignAnalysis& a, const Units& units) {
+    // Of a model that could not be fitted only the other models' fits are shown.
+    if (FitFailed(a.fit)) return ModelLine(a) + ModelTableSection(a);
     return ModelLine(a) + DesignCurveSection(a, units) + FormatSimultaneousBand(a, units) +
            QuantileSection(a, units) + StrengthSection(a, units) + ParameterSection(a) +
            FatigueLimitSection(a) + ModelTableSection(a) + FormatLackOfFit(a);

@@ -8,6 +8,10 @@ inline constexpr char kDetailsEstimateHeader[] =
 // The same for a model the search does not estimate: the model's name.
 inline constexpr char kDetailsModelEstimateHeader[] =
     "Maximum-likelihood estimate of the %s model (refined from its own start):\n";
+// The model analysed could not be fitted: the caution at the top says why.
+inline constexpr char kDetailsNoEstimate[] =
+    "Maximum-likelihood estimate of the %s model: none, the model could not be fitted (see "
+    "CAUTION)\n";
 // Width of the names' column, parameter name, value, standard error.
 inline constexpr char kDetailsParameter[] = "  %-*s  %14.7g   standard error %.4g\n";
 // Width, parameter name, value, lower or upper.

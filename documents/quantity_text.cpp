@@ -1,11 +1,27 @@
 #include "documents/quantity_text.hpp"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 
 namespace sncurve {
+namespace {
+
+// A percentage in %g's six significant digits, or with the fewest more that keep it from
+// reading 100 or 0 when it is neither.
+std::string PercentDigits(double percent) {
+    std::string text;
+    for (int digits = 6; digits <= 17; ++digits) {
+        text = FormatText("%.*g", digits, percent);
+        const double read = std::strtod(text.c_str(), nullptr);
+        if ((read != 100.0 || percent == 100.0) && (read != 0.0 || percent == 0.0)) break;
+    }
+    return text;
+}
+
+}  // namespace
 
 std::string LifeText(double life) {
     return std::isnan(life) ? std::string("-") : FormatText("%.3e", life);
@@ -31,12 +47,24 @@ std::string UnitAfter(const std::string& unit) {
     return unit.empty() ? std::string() : FormatText(" %s", PrintableText(unit).c_str());
 }
 
+std::string ConstantText(double C, double log10C) {
+    if (std::isnormal(C)) return LifeText(C);
+    if (std::isfinite(log10C)) return FormatText("10^%.3f", log10C);
+    return "-";
+}
+
 std::string QuantileName(double prob) {
-    return FormatText("N_%g", 100.0 * prob);
+    return "N_" + PercentDigits(100.0 * prob);
 }
 
 std::string PercentText(double share) {
-    return FormatText("%g %%", 100.0 * share);
+    return PercentDigits(100.0 * share) + " %";
+}
+
+std::string ComplementPercentText(double share) {
+    const double complement = 1.0 - share;
+    if (complement == 1.0 && share > 0.0) return "all but " + PercentText(share);
+    return PercentText(complement);
 }
 
 }  // namespace sncurve

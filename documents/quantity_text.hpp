@@ -28,10 +28,19 @@ std::string UnitSuffix(const std::string& unit);
 // " MPa" after a number, or nothing without a unit.
 std::string UnitAfter(const std::string& unit);
 
-// "N_10": the name of the quantile of failure probability `prob`.
+// The constant C of N = C Sa^-k in LifeText's form; where C does not fit in a double, as the power
+// of ten of its logarithm `log10C`, such as 10^352.412; "-" where neither is a number.
+std::string ConstantText(double C, double log10C);
+
+// "N_10": the name of the quantile of failure probability `prob`, with the digits it needs.
 std::string QuantileName(double prob);
 
-// "10 %".
+// "10 %": six significant digits, more where fewer would read 100 % or 0 % of a share that is
+// neither, such as 99.99999 %.
 std::string PercentText(double share);
+
+// The percentage of 1 - share, as PercentText; "all but 1e-298 %" where 1 - share rounds to 1 in a
+// double.
+std::string ComplementPercentText(double share);
 
 }  // namespace sncurve

@@ -11,6 +11,7 @@
 #include "documents/design_text.hpp"
 #include "documents/details_text.hpp"
 #include "inference/design_analysis.hpp"
+#include "inference/failed_fit.hpp"
 #include "inference/run_analysis.hpp"
 #include "model/box_place.hpp"
 #include "model/search_space.hpp"
@@ -32,7 +33,7 @@ std::string Right(const std::string& text, std::size_t width) {
 
 // "failure probability 10 % (survival 90 %)" in the short form of a column heading.
 std::string ProbabilityHeading(double p) {
-    return PercentText(p) + " (survival " + PercentText(1.0 - p) + ")";
+    return PercentText(p) + " (survival " + ComplementPercentText(p) + ")";
 }
 
 const char* PlaceNote(BoxPlace place) {
@@ -241,6 +242,9 @@ int NameWidth(std::span<const ParameterReport> parameters) {
 std::string EstimateSection(const RunAnalysis& a, const DesignAnalysis* design) {
     const AnalysedEstimate e = EstimateOf(a, design);
     std::string s = "\n";
+    if (design != nullptr && FitFailed(design->fit)) {
+        return s + FormatText(text::kDetailsNoEstimate, std::string(e.fit->model->Name()).c_str());
+    }
     s += e.fromSearch ? std::string(text::kDetailsEstimateHeader)
                       : FormatText(text::kDetailsModelEstimateHeader,
                                    std::string(e.fit->model->Name()).c_str());

@@ -10,6 +10,7 @@
 #include "documents/json_text.hpp"
 #include "documents/standards_document.hpp"
 #include "inference/curve_terms.hpp"
+#include "inference/failed_fit.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/lognormal_line.hpp"
@@ -420,11 +421,20 @@ Json CurvePart(const DesignAnalysis& d, Notes& notes) {
         return nullptr;
     }
     Json curve;
+    // A constant beyond the range of a double is null, its power of ten in the note.
+    const auto constant = [&](double C, double log10C, const std::string& where) {
+        if (!std::isnormal(C) && std::isfinite(log10C)) {
+            notes.Add(FormatText("%s is null: C = 10^%.6f does not fit in a double", where.c_str(),
+                                 log10C));
+            return Json(nullptr);
+        }
+        return notes.Number(C, where);
+    };
     curve["slope_k"] = notes.Number(t->slope, "curve.slope_k");
-    curve["median_c"] = notes.Number(t->medianC, "curve.median_c");
+    curve["median_c"] = constant(t->medianC, t->log10MedianC, "curve.median_c");
     curve["quantile_p"] = d.options.designProbability;
-    curve["quantile_c"] = notes.Number(t->quantileC, "curve.quantile_c");
-    curve["design_c"] = notes.Number(t->designC, "curve.design_c");
+    curve["quantile_c"] = constant(t->quantileC, t->log10QuantileC, "curve.quantile_c");
+    curve["design_c"] = constant(t->designC, t->log10DesignC, "curve.design_c");
     curve["design_confidence"] = d.options.designConfidence;
     curve["design_method"] = BasisKey(d.designBasis);
     curve["scatter_life"] = notes.Number(t->lifeScatter, "curve.scatter_life");
@@ -633,19 +643,11 @@ Json WeibullAicPart(const DesignAnalysis& d, Notes& notes) {
     return notes.Number(weibull->aic, "weibull_aic");
 }
 
-Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
+// The parts of a fitted model: its estimate, quantiles and, with a design analysis, its bounds,
+// design curve, strengths and tables.
+void FittedParts(Json& document, const RunAnalysis& analysis,
                  const std::vector<double>& probabilities, const DesignAnalysis* design,
-                 const Din50100Report* din50100) {
-    Notes notes;
-    Json document;
-    document["schema_version"] = kRunDocumentSchema;
-    document["cautions"] = CautionPart(design != nullptr ? design->cautions : analysis.cautions);
-    document["data"] = DataPart(analysis, sources);
-    Json units;
-    units["stress"] = sources.units.stress.empty() ? Json(nullptr) : Json(sources.units.stress);
-    units["life"] = sources.units.life;
-    document["units"] = std::move(units);
-    document["search"] = SearchPart(analysis, sources, notes);
+                 Notes& notes) {
     const AnalysedEstimate estimate = EstimateOf(analysis, design);
     document["estimate"] = EstimatePart(analysis, estimate, notes);
     document["standard_errors"] = StandardErrorPart(estimate, notes);
@@ -677,6 +679,50 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
         if (design->fit.model->HasFatigueLimit()) {
             document["fatigue_limit"] = FatigueLimitPart(analysis, *design, notes);
         }
+    }
+}
+
+// The parts of a model that could not be fitted: no figure of it, the fit marked failed, and the
+// table of the models that were fitted.
+void FailedFitParts(Json& document, const DesignAnalysis& d, Notes& notes) {
+    Json estimate;
+    estimate["failed"] = true;
+    estimate["reason"] = DescribeNewtonStop(d.fit.stop);
+    estimate["log_likelihood"] = nullptr;
+    estimate["converged"] = false;
+    document["estimate"] = std::move(estimate);
+    for (const char* part : {"standard_errors", "quantiles", "intervals", "quantile_grid", "design",
+                             "design_grid", "curve", "design_band", "strength_at_life"}) {
+        document[part] = nullptr;
+    }
+    document["bootstrap"] = BootstrapPart(d, notes);
+    document["lognormal"] = LogNormalPart(d, notes);
+    document["weibull_aic"] = WeibullAicPart(d, notes);
+    document["model"] = std::string(d.fit.model->Name());
+    document["models"] = ModelTablePart(d, notes);
+    document["lack_of_fit"] = nullptr;
+    notes.Add("estimate.failed: the " + std::string(d.fit.model->Name()) +
+              " model could not be fitted (see cautions); its standard errors, quantiles, "
+              "intervals, design, curve, strengths and lack of fit are null");
+}
+
+Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
+                 const std::vector<double>& probabilities, const DesignAnalysis* design,
+                 const Din50100Report* din50100) {
+    Notes notes;
+    Json document;
+    document["schema_version"] = kRunDocumentSchema;
+    document["cautions"] = CautionPart(design != nullptr ? design->cautions : analysis.cautions);
+    document["data"] = DataPart(analysis, sources);
+    Json units;
+    units["stress"] = sources.units.stress.empty() ? Json(nullptr) : Json(sources.units.stress);
+    units["life"] = sources.units.life;
+    document["units"] = std::move(units);
+    document["search"] = SearchPart(analysis, sources, notes);
+    if (design != nullptr && FitFailed(design->fit)) {
+        FailedFitParts(document, *design, notes);
+    } else {
+        FittedParts(document, analysis, probabilities, design, notes);
     }
     if (din50100 != nullptr) {
         document["din50100"] = Din50100Section(din50100->evaluation, din50100->fit);

@@ -10,14 +10,20 @@
 #include "documents/caution_text.hpp"
 #include "documents/wrapped_text.hpp"
 #include "inference/curve_terms.hpp"
+#include "inference/failed_fit.hpp"
 #include "model/fixed_parameters.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
 namespace {
 
-std::string Equation(const std::string& name, double C, double k) {
-    return FormatText("%s = %s Sa^-%#.4g", name.c_str(), LifeText(C).c_str(), k);
+std::string Equation(const std::string& name, double C, double log10C, double k) {
+    return FormatText("%s = %s Sa^-%#.4g", name.c_str(), ConstantText(C, log10C).c_str(), k);
+}
+
+// A figure of four significant digits; "-" where it is not a number.
+std::string FigureText(double value) {
+    return std::isfinite(value) ? FormatText("%#.4g", value) : std::string("-");
 }
 
 // The parameters of a fit, name = value, those held by --fix marked.
@@ -51,11 +57,12 @@ std::string EstimateLines(const Refinement& fit, const std::optional<CurveTerms>
                                std::string(fit.model->Name()).c_str(), ParameterList(fit).c_str()));
     if (!terms) return s;
     s += FormatText("Median curve: %s, slope k = %#.4g\n",
-                    Equation("N_50", terms->medianC, terms->slope).c_str(), terms->slope);
+                    Equation("N_50", terms->medianC, terms->log10MedianC, terms->slope).c_str(),
+                    terms->slope);
     s += FormatText(
-        "Scatter: T_N = N_90/N_10 = %#.4g, T_S = T_N^(1/k) = %#.4g (failure "
+        "Scatter: T_N = N_90/N_10 = %s, T_S = T_N^(1/k) = %s (failure "
         "probabilities 90 %% and 10 %%)\n",
-        terms->lifeScatter, terms->stressScatter);
+        FigureText(terms->lifeScatter).c_str(), FigureText(terms->stressScatter).c_str());
     return s;
 }
 
@@ -110,16 +117,19 @@ std::string DesignLines(const RunAnalysis& run, const DesignAnalysis& a,
     }
     // A model that is not a line has no one equation; --details lists its bounds.
     if (!terms) return s;
-    s += FormatText("  estimate     %s\n", Equation(name, terms->quantileC, terms->slope).c_str());
-    if (std::isnan(terms->designC)) return s + "  design line  none: the method gave no bound\n";
+    s += FormatText("  estimate     %s\n",
+                    Equation(name, terms->quantileC, terms->log10QuantileC, terms->slope).c_str());
+    if (std::isnan(terms->log10DesignC)) {
+        return s + "  design line  none: the method gave no bound\n";
+    }
     s += FormatText("  design line  %s, on or below the pointwise bound at every tested Sa\n",
-                    Equation("N", terms->designC, terms->slope).c_str());
+                    Equation("N", terms->designC, terms->log10DesignC, terms->slope).c_str());
     // Each bound holds at its own Sa; a caution leaves nothing to quote.
     if (!Quotable(a)) return s;
     s += Wrapped("  ",
                  FormatText("With %s confidence at each Sa (pointwise), %s of pieces survive the "
                             "design line's life at that Sa, for Sa from %s to %s%s.",
-                            C.c_str(), PercentText(1.0 - a.options.designProbability).c_str(),
+                            C.c_str(), ComplementPercentText(a.options.designProbability).c_str(),
                             StressText(run.data.minSa).c_str(), StressText(run.data.maxSa).c_str(),
                             UnitAfter(c.units.stress).c_str()));
     return s;
@@ -207,7 +217,8 @@ std::string SearchLine(const RunAnalysis& a, const Refinement& fit, const Summar
 std::vector<std::string> AnalysisCautions(const RunAnalysis& a, const DesignAnalysis* design) {
     std::vector<std::string> cautions;
     const Refinement& fit = design != nullptr ? design->fit : a.refined;
-    if (!fit.converged) {
+    // A fit that failed says so in its own caution.
+    if (!fit.converged && !(design != nullptr && FitFailed(design->fit))) {
         cautions.push_back(
             FormatText("the refinement stopped with %s; its point may not be the "
                        "maximum.",
@@ -218,8 +229,9 @@ std::vector<std::string> AnalysisCautions(const RunAnalysis& a, const DesignAnal
         const auto analysed =
             std::find_if(design->models.begin(), design->models.end(),
                          [&](const ModelChoice& m) { return m.model == design->fit.model; });
+        // Only converged fits are compared: the AIC of another point means nothing.
         const double difference = analysed->aic - design->models.front().aic;
-        if (difference >= 10.0) {
+        if (analysed->converged && difference >= 10.0) {
             const std::string best(design->models.front().model->Name());
             cautions.push_back(
                 FormatText("the model analysed is clearly beaten: the AIC of %s is "
@@ -249,12 +261,18 @@ std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* desig
     cautions.insert(cautions.end(), c.cautions.begin(), c.cautions.end());
     for (const std::string& caution : cautions) s += Wrapped("", "CAUTION: " + caution);
     s += DataLine(a, c);
-    s += EstimateLines(fit, terms);
-    if (design != nullptr) {
-        s += FatigueLimitLine(*design, c);
+    // A model that could not be fitted has no estimate, curve or strength: its caution says why,
+    // and the models that did fit follow.
+    if (design != nullptr && FitFailed(design->fit)) {
         s += ModelsLine(*design);
-        s += DesignLines(a, *design, terms, c);
-        s += StrengthLines(a, *design, c);
+    } else {
+        s += EstimateLines(fit, terms);
+        if (design != nullptr) {
+            s += FatigueLimitLine(*design, c);
+            s += ModelsLine(*design);
+            s += DesignLines(a, *design, terms, c);
+            s += StrengthLines(a, *design, c);
+        }
     }
     s += c.evaluations;
     s += SearchLine(a, fit, c);

@@ -594,7 +594,7 @@ std::string LowerCurveLabel(const std::vector<std::pair<double, double>>& points
 // The legend's words for the design curve: what it bounds, at what confidence, on what basis.
 std::string DesignLegendText(const DesignAnalysis& design) {
     return FormatText("design, pointwise: %s of pieces survive, %s confidence at each Sa (%s)",
-                      PercentText(1.0 - design.options.designProbability).c_str(),
+                      ComplementPercentText(design.options.designProbability).c_str(),
                       PercentText(design.options.designConfidence).c_str(),
                       BasisName(design.designBasis));
 }

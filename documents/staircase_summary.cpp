@@ -199,7 +199,7 @@ std::string FormatStaircaseSummary(const StaircaseAnalysis& a, const StaircaseCo
     const PassFailStrength* design = StrengthAt(fit, context.designProbability);
     if (fit.estimated && design && design->bounds.available && design->bounds.oneSidedLower > 0.0) {
         out += Wrapped(FormatText(text::kStaircaseQuote, PercentText(fit.confidence).c_str(),
-                                  PercentText(1.0 - context.designProbability).c_str(),
+                                  ComplementPercentText(context.designProbability).c_str(),
                                   LifeText(s.limitLife).c_str(),
                                   BoundText(design->bounds.oneSidedLower, StressText).c_str(),
                                   after.c_str(), text::kStaircaseQuoteMethod));

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/text_format.hpp"
+#include "documents/quantity_text.hpp"
 
 namespace sncurve {
 namespace {
@@ -21,17 +22,13 @@ struct RecipeStyle {
 constexpr RecipeStyle kRecipeStyles[] = {
     {"#404040", "3 2"}, {"#a6611a", "9 2 2 2"}, {"#5e3c99", "1 2"}, {"#018571", "5 2 1 2"}};
 
-std::string Percent(double share) {
-    return FormatText("%g %%", 100.0 * share);
-}
-
 std::string LegendText(const StandardResult& r) {
     if (std::isnan(r.designIntercept)) {
         return FormatText("%s: %s band of the median, failures only", r.name.c_str(),
-                          Percent(r.confidence).c_str());
+                          PercentText(r.confidence).c_str());
     }
-    std::string s = FormatText("%s: %s survival", r.name.c_str(), Percent(r.survival).c_str());
-    if (r.confidence > 0.5) s += ", " + Percent(r.confidence) + " confidence";
+    std::string s = FormatText("%s: %s survival", r.name.c_str(), PercentText(r.survival).c_str());
+    if (r.confidence > 0.5) s += ", " + PercentText(r.confidence) + " confidence";
     s += FormatText(", m = %.4g", -r.slope);
     if (r.knee) s += FormatText(", knee at Sa %.4g", r.knee->designSa);
     if (!std::isnan(r.fat)) s += FormatText(", FAT %.4g", r.fat);

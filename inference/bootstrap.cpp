@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/parallel_indices.hpp"
+#include "base/stop_request.hpp"
 #include "inference/refine.hpp"
 #include "inference/uncertainty.hpp"
 #include "model/simulated_sample.hpp"
@@ -14,6 +15,7 @@ namespace {
 ReplicateOutcome FitReplicate(const Model& model, const TestDesign& design,
                               const Eigen::VectorXd& estimate, std::uint64_t seed,
                               std::uint64_t index, ReplicateFit& fit) {
+    ThrowIfStopRequested();
     std::mt19937_64 generator = ReplicateGenerator(seed, index);
     const CensoredSample sample = model.Simulate(estimate, design, generator);
     if (std::none_of(sample.begin(), sample.end(),

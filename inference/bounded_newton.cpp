@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/stop_request.hpp"
+
 namespace sncurve {
 namespace {
 
@@ -18,10 +20,6 @@ constexpr double kCostChangeTolerance = 1e-12;
 // projected gradient below this; otherwise no step lowers the cost.
 constexpr double kLooseGradientTolerance = 1e-6;
 constexpr int kMaxIterations = 1000;
-// The evaluations of the cost, a bound on the effort where an iteration needs many: a fit that
-// crawls along a ridge towards a bound of its box would otherwise take up to a thousand
-// iterations of dozens of evaluations each. A converging fit takes well under two hundred.
-constexpr int kMaxEvaluations = 1000;
 
 // Line search: sufficient-decrease factor, halvings of the step per damping,
 // and the relative rounding of the cost, below which a predicted decrease is
@@ -47,6 +45,7 @@ class Minimiser {
 
   private:
     SmoothCost Evaluate(const Eigen::VectorXd& x) {
+        ThrowIfStopRequested();
         ++result_.evaluations;
         return f_(x);
     }
@@ -194,7 +193,8 @@ BoundedNewtonResult Minimiser::Run(const Eigen::VectorXd& start) {
             result_.stop = NewtonStop::kProjectedGradient;
             break;
         }
-        if (result_.iterations == kMaxIterations || result_.evaluations >= kMaxEvaluations) break;
+        if (result_.iterations == kMaxIterations || result_.evaluations >= kNewtonEvaluations)
+            break;
         ++result_.iterations;
         const Step step = TakeStep();
         if (step == Step::kTaken) continue;

@@ -20,6 +20,11 @@ enum class NewtonStop {
     kNotFinite,          // the cost or its derivatives are not finite at the start
 };
 
+// The evaluations of the cost, a bound on the effort where an iteration needs many: a fit that
+// crawls along a ridge towards a bound of its box would otherwise take up to a thousand
+// iterations of dozens of evaluations each. A converging fit takes well under two hundred.
+inline constexpr int kNewtonEvaluations = 1000;
+
 // Whether the method stopped at a (bounded) minimum: by one of the first two reasons.
 bool IsConvergence(NewtonStop stop);
 
@@ -37,7 +42,8 @@ struct BoundedNewtonResult {
 // free ones take a Newton step, with the Hessian damped (Levenberg-Marquardt)
 // where it is not positive definite or the step does not lower the cost, and
 // a backtracking line search along the projection of the step onto the box.
-// Deterministic: the same input gives the same point.
+// Deterministic: the same input gives the same point. Checks for a stop request
+// (base/stop_request.hpp) before every evaluation.
 BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const Eigen::VectorXd& start,
                                           const ParameterBox& box);
 

@@ -18,6 +18,10 @@ enum class BoundMethod {
 // exclude the values beyond it within the search range).
 struct MethodBounds {
     bool available = false;  // false: the method could not bound the quantity; the values are NaN
+    // Not available because a profile search spent its budget (kProfileEvaluations) first, or
+    // because one found no minimum of the likelihood on its way.
+    bool outOfBudget = false;
+    bool searchFailed = false;
     double lower = std::numeric_limits<double>::quiet_NaN();
     double upper = std::numeric_limits<double>::quiet_NaN();
     double oneSidedLower = std::numeric_limits<double>::quiet_NaN();

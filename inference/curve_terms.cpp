@@ -6,9 +6,14 @@
 namespace sncurve {
 namespace {
 
-// C of N_p: at Sa = 1 the line's life is C itself.
+// ln C of N_p: at Sa = 1 the line's life is C itself.
+double LogConstant(const Model& model, const Eigen::VectorXd& estimate, double prob) {
+    return model.LogQuantileLife(estimate, 0.0, prob).value;
+}
+
+// C of N_p; infinite where it overflows a double.
 double Constant(const Model& model, const Eigen::VectorXd& estimate, double prob) {
-    return std::exp(model.LogQuantileLife(estimate, 0.0, prob).value);
+    return std::exp(LogConstant(model, estimate, prob));
 }
 
 }  // namespace
@@ -19,9 +24,19 @@ std::optional<CurveTerms> LineTerms(const Model& model, const Eigen::VectorXd& e
     CurveTerms t;
     t.slope = *slope;
     t.medianC = Constant(model, estimate, 0.5);
+    t.log10MedianC = LogConstant(model, estimate, 0.5) / std::log(10.0);
     t.quantileC = std::numeric_limits<double>::quiet_NaN();
     t.designC = std::numeric_limits<double>::quiet_NaN();
-    t.lifeScatter = Constant(model, estimate, 0.9) / Constant(model, estimate, 0.1);
+    t.log10QuantileC = std::numeric_limits<double>::quiet_NaN();
+    t.log10DesignC = std::numeric_limits<double>::quiet_NaN();
+    // The ratio does not depend on the scale; where a constant overflows it is taken from their
+    // logarithms, whose difference is the scatter parameter's alone.
+    const double high = Constant(model, estimate, 0.9);
+    const double low = Constant(model, estimate, 0.1);
+    t.lifeScatter =
+        std::isnormal(high) && std::isnormal(low)
+            ? high / low
+            : std::exp(LogConstant(model, estimate, 0.9) - LogConstant(model, estimate, 0.1));
     t.stressScatter = std::pow(t.lifeScatter, 1.0 / t.slope);
     return t;
 }
@@ -30,13 +45,18 @@ std::optional<CurveTerms> LineTerms(const DesignAnalysis& a) {
     std::optional<CurveTerms> t = LineTerms(*a.fit.model, a.fit.estimate);
     if (!t) return t;
     t->quantileC = Constant(*a.fit.model, a.fit.estimate, a.options.designProbability);
+    t->log10QuantileC =
+        LogConstant(*a.fit.model, a.fit.estimate, a.options.designProbability) / std::log(10.0);
     for (const auto* points : {&a.designCurve.atLevels, &a.designCurve.onGrid}) {
         for (const QuantileBounds& b : *points) {
             const double bound = DesignLower(b, a.designBasis);
             if (!std::isfinite(bound) || !(bound > 0.0)) continue;
             // The line of slope k through this bound; the lowest of them lies below them all.
+            // Its logarithm holds where C itself overflows.
             const double c = bound * std::pow(b.Sa, t->slope);
             if (std::isnan(t->designC) || c < t->designC) t->designC = c;
+            const double logC = std::log10(bound) + t->slope * std::log10(b.Sa);
+            if (std::isnan(t->log10DesignC) || logC < t->log10DesignC) t->log10DesignC = logC;
         }
     }
     return t;

@@ -17,12 +17,18 @@ struct CurveTerms {
     // of N_P (by the design's basis) at every tested level and grid point, so that it lies on
     // or below each of them over the tested range; NaN where the method gave no bound.
     double designC = 0.0;
-    double lifeScatter = 0.0;    // T_N = N_90 / N_10 (failure probabilities), at least 1
+    // log10 of the three constants, finite where a constant overflows or underflows a double.
+    double log10MedianC = 0.0;
+    double log10QuantileC = 0.0;
+    double log10DesignC = 0.0;
+    // T_N = N_90 / N_10 (failure probabilities), at least 1: from the scatter parameter alone,
+    // as the ratio of the two quantiles at any one Sa, so that it holds where C overflows.
+    double lifeScatter = 0.0;
     double stressScatter = 0.0;  // T_S = T_N^(1/k)
 };
 
-// The terms of a fitted model, quantileC and designC left NaN; none where the model is not a
-// line (a fatigue limit).
+// The terms of a fitted model, quantileC and designC (and their logarithms) left NaN; none where
+// the model is not a line (a fatigue limit).
 std::optional<CurveTerms> LineTerms(const Model& model, const Eigen::VectorXd& estimate);
 
 // The terms of the analysis's model with its design quantile and design line.

@@ -8,6 +8,10 @@
 #include "base/check.hpp"
 #include "base/parallel_indices.hpp"
 #include "base/text_format.hpp"
+#include "inference/best_fit.hpp"
+#include "inference/bootstrap_reach.hpp"
+#include "inference/failed_fit.hpp"
+#include "inference/missing_bounds.hpp"
 #include "model/model_catalogue.hpp"
 
 namespace sncurve {
@@ -93,18 +97,17 @@ std::vector<CatalogueFit> FitModels(const CensoredSample& sample, const Refineme
     std::vector<CatalogueFit> fits;
     for (const Model* model : fitted) {
         if (fixed.empty()) {
-            fits.push_back({model, model == weibull.model
-                                       ? weibull
-                                       : RefineEstimate(*model, sample, model->Start(sample))});
+            fits.push_back(
+                {model, model == weibull.model ? weibull : FitFromStarts(*model, sample)});
             stage.Step();
             continue;
         }
         owned.push_back(FixParameters(*model, fixed));
         const Model& held = *owned.back();
         // The free fit brought into the box: fixed where it is held, a start close by elsewhere.
-        fits.push_back({model, RefineEstimate(held, sample,
-                                              model == weibull.model ? weibull.estimate
-                                                                     : held.Start(sample))});
+        fits.push_back({model, model == weibull.model
+                                   ? RefineEstimate(held, sample, weibull.estimate)
+                                   : FitFromStarts(held, sample)});
         stage.Step();
     }
     return fits;
@@ -163,6 +166,12 @@ std::string BootstrapShortfall(const DesignAnalysis& a) {
         return FormatText("only %d of the %d bootstrap replicates were fitted, fewer than %g %%",
                           fitted, b.requested, 100.0 * kLeastBootstrapShare);
     }
+    if (ReplicatesBeyond(a) < kLeastReplicatesBeyond) {
+        return FormatText(
+            "%.3g of the %d fitted bootstrap replicates lie beyond the bound, fewer "
+            "than the %g the bootstrap-t needs at that confidence",
+            ReplicatesBeyond(a), fitted, kLeastReplicatesBeyond);
+    }
     return {};
 }
 
@@ -171,7 +180,8 @@ void ChooseBasis(DesignAnalysis& a) {
     if (WithholdsBounds(a.cautions)) {
         a.designBasis = DesignBasis::kNone;
     } else if (std::any_of(a.cautions.begin(), a.cautions.end(), [](const Caution& c) {
-                   return std::string_view(c.code) != "bootstrap_left_out";
+                   return std::string_view(c.code) != "bootstrap_left_out" &&
+                          std::string_view(c.code) != kBootstrapReachCode;
                })) {
         a.designBasis = DesignBasis::kLowest;
     } else if (a.bootstrap.requested > 0 && a.basisReason.empty()) {
@@ -311,7 +321,12 @@ const char* BasisName(DesignBasis basis) {
 }
 
 bool Quotable(const DesignAnalysis& a) {
-    return a.fitConverged && a.cautions.empty() && a.designBasis != DesignBasis::kNone;
+    // The profile bound quoted in place of a bootstrap-t beyond its reach is quotable.
+    return a.fitConverged && a.designBasis != DesignBasis::kNone &&
+           std::all_of(a.cautions.begin(), a.cautions.end(), [](const Caution& c) {
+               return std::string_view(c.code) == kMissingProfileCode ||
+                      std::string_view(c.code) == kBootstrapReachCode;
+           });
 }
 
 const char* MethodName(BoundMethod method) {
@@ -338,6 +353,15 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     const Refinement& fit = a.fit;
     a.fitConverged = fit.converged;
     a.specimens = sample.size();
+    a.testedLevels = DistinctStressLevels(sample).size();
+    a.boundsAtLevels = a.testedLevels <= kMaxBoundedLevels;
+    // A start that the likelihood cannot evaluate is no estimate: every figure would be of it.
+    if (FitFailed(fit)) {
+        a.cautions = AssessEvidence(sample, fit, a.uncertainty, nullptr);
+        a.cautions.push_back(FailedFitCaution(a));
+        a.designBasis = DesignBasis::kNone;
+        return a;
+    }
     // Away from a maximum the curvature of the likelihood bounds nothing.
     const Uncertainty information =
         EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
@@ -351,14 +375,13 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     }
     const BootstrapResult* bootstrap = a.bootstrap.fits.empty() ? nullptr : &a.bootstrap;
     a.cautions = AssessEvidence(sample, fit, a.uncertainty, &a.bootstrap);
+    if (std::optional<Caution> reach = ReachCaution(a)) a.cautions.push_back(*reach);
     ChooseBasis(a);
     const QuantileBounder bounder(sample, fit, a.uncertainty, bootstrap, options.confidence);
     const QuantileBounder designBounder(sample, fit, a.uncertainty, bootstrap,
                                         options.designConfidence);
 
     const std::vector<double> levels = DistinctStressLevels(sample);
-    a.testedLevels = levels.size();
-    a.boundsAtLevels = levels.size() <= kMaxBoundedLevels;
     const std::vector<double> grid = Grid(levels, options.gridPoints);
     const int threads = options.bootstrap.threads;
     const auto same = std::find(options.probabilities.begin(), options.probabilities.end(),
@@ -416,6 +439,7 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
         for (double x : levels) a.everFailing.push_back(fit.model->EverFailing(fit.estimate, x));
     }
 
+    if (std::optional<Caution> missing = MissingProfileCaution(a)) a.cautions.push_back(*missing);
     return a;
 }
 

@@ -38,9 +38,16 @@ class LimitBounder {
         const double se = StandardError();
         const double l = estimate_.value;
         b.wald = ExponentiatedBounds(l - zTwo * se, l + zTwo * se, l - zOne * se);
-        b.profile = ExponentiatedBounds(ProfileEnd(Side::kLower, zTwo, se),
-                                        ProfileEnd(Side::kUpper, zTwo, se),
-                                        ProfileEnd(Side::kLower, zOne, se));
+        const ProfileBound lower = ProfileEnd(Side::kLower, zTwo, se);
+        const ProfileBound upper = ProfileEnd(Side::kUpper, zTwo, se);
+        const ProfileBound oneSided = ProfileEnd(Side::kLower, zOne, se);
+        b.profile = ExponentiatedBounds(ProfileEndValue(lower, Side::kLower),
+                                        ProfileEndValue(upper, Side::kUpper),
+                                        ProfileEndValue(oneSided, Side::kLower));
+        b.profile.outOfBudget =
+            AnyWithStatus({lower, upper, oneSided}, ProfileBound::Status::kOutOfBudget);
+        b.profile.searchFailed =
+            AnyWithStatus({lower, upper, oneSided}, ProfileBound::Status::kFailed);
         const std::vector<double> t = SortedStudentised();
         if (!t.empty()) {
             const double tail = 0.5 * (1.0 - confidence_);
@@ -67,7 +74,7 @@ class LimitBounder {
         return p;
     }
 
-    double ProfileEnd(Side side, double z, double se) const {
+    ProfileBound ProfileEnd(Side side, double z, double se) const {
         const Eigen::MatrixXd jacobian = [&] {
             Eigen::MatrixXd J =
                 Eigen::MatrixXd::Identity(fit_.estimate.size(), fit_.estimate.size());
@@ -92,8 +99,7 @@ class LimitBounder {
         problem.box.lower[location_] = estimate_.value - kLogReach;
         problem.box.upper[location_] = estimate_.value + kLogReach;
         const double step = std::isfinite(se) && se > 0.0 ? z * se : 0.01;
-        const ProfileBound bound = FindProfileBound(problem, side, z, step);
-        return ProfileEndValue(bound, side);
+        return FindProfileBound(problem, side, z, step);
     }
 
     std::vector<double> SortedStudentised() const {

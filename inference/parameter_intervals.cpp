@@ -36,11 +36,10 @@ MethodBounds WaldBounds(double estimate, double se, bool logScale, double zTwo, 
     return b;
 }
 
-double ProfileEnd(const ProfileProblem& problem, Side side, double z, double se) {
+ProfileBound ProfileEnd(const ProfileProblem& problem, Side side, double z, double se) {
     const double scale = std::max(1.0, std::abs(problem.optimum[problem.target]));
     const double step = se > 0.0 && std::isfinite(se) ? z * se : kFallbackStep * scale;
-    const ProfileBound bound = FindProfileBound(problem, side, z, step);
-    return ProfileEndValue(bound, side);
+    return FindProfileBound(problem, side, z, step);
 }
 
 // The interval of parameter j of the fit's model into `interval`: the Wald bounds from the
@@ -59,9 +58,16 @@ void BoundParameter(ProfileProblem& problem, const Refinement& fit, const Uncert
     interval.wald = WaldBounds(interval.estimate, se, model.IsLogScale(k), zTwo, zOne);
     if (!fit.converged) return;
     problem.target = k;
-    const double lower = ProfileEnd(problem, Side::kLower, zTwo, se);
-    const double upper = ProfileEnd(problem, Side::kUpper, zTwo, se);
-    const double oneSided = ProfileEnd(problem, Side::kLower, zOne, se);
+    const ProfileBound lowerEnd = ProfileEnd(problem, Side::kLower, zTwo, se);
+    const ProfileBound upperEnd = ProfileEnd(problem, Side::kUpper, zTwo, se);
+    const ProfileBound oneSidedEnd = ProfileEnd(problem, Side::kLower, zOne, se);
+    const double lower = ProfileEndValue(lowerEnd, Side::kLower);
+    const double upper = ProfileEndValue(upperEnd, Side::kUpper);
+    const double oneSided = ProfileEndValue(oneSidedEnd, Side::kLower);
+    interval.profile.outOfBudget =
+        AnyWithStatus({lowerEnd, upperEnd, oneSidedEnd}, ProfileBound::Status::kOutOfBudget);
+    interval.profile.searchFailed =
+        AnyWithStatus({lowerEnd, upperEnd, oneSidedEnd}, ProfileBound::Status::kFailed);
     interval.profile.available = !std::isnan(lower) && !std::isnan(upper) && !std::isnan(oneSided);
     if (interval.profile.available) {
         interval.profile.lower = lower;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "base/work_meter.hpp"
+
 namespace sncurve {
 namespace {
 
@@ -17,11 +19,15 @@ constexpr int kMaxSteps = 200;
 // Without a bracket a step may go at most this many times further than the last one.
 constexpr double kMaxGrowth = 4.0;
 
+// Thrown by the walk's cost once the search has spent its budget.
+struct BudgetSpent {};
+
 // The profile at one value of the target, as a distance from the optimum.
 struct ProfilePoint {
     bool ok = false;
-    double r = 0.0;      // signed root, >= 0
-    double slope = 0.0;  // dr / d(distance)
+    bool outOfBudget = false;  // not ok: the budget ran out on the way
+    double r = 0.0;            // signed root, >= 0
+    double slope = 0.0;        // dr / d(distance)
 };
 
 class ProfileWalk {
@@ -31,7 +37,16 @@ class ProfileWalk {
           sign_(side == Side::kUpper ? 1.0 : -1.0),
           nuisance_(problem.optimum),
           follow_(Follow(problem.cost(problem.optimum).hessian, problem.target)),
-          box_(problem.box) {}
+          box_(problem.box),
+          // The evaluation at the optimum above sets the scale of the work.
+          workBudget_(kProfileEvaluations * std::max<std::int64_t>(1, meter_.Units())),
+          budgeted_([this](const Eigen::VectorXd& x) {
+              if (evaluations_ >= kProfileEvaluations || meter_.Units() > workBudget_) {
+                  throw BudgetSpent{};
+              }
+              ++evaluations_;
+              return problem_.cost(x);
+          }) {}
 
     // The last profile point found.
     const Eigen::VectorXd& Point() const { return nuisance_; }
@@ -58,9 +73,18 @@ class ProfileWalk {
         start += (value - nuisance_[k]) * follow_;
         start[k] = value;
         start = start.cwiseMax(problem_.box.lower).cwiseMin(problem_.box.upper);
-        const BoundedNewtonResult m = MinimiseBoundedNewton(problem_.cost, start, box_);
         ProfilePoint p;
-        if (!IsConvergence(m.stop)) return p;
+        BoundedNewtonResult m;
+        try {
+            m = MinimiseBoundedNewton(budgeted_, start, box_);
+        } catch (const BudgetSpent&) {
+            p.outOfBudget = true;
+            return p;
+        }
+        if (!IsConvergence(m.stop)) {
+            p.outOfBudget = m.stop == NewtonStop::kIterationLimit;
+            return p;
+        }
         nuisance_ = m.x;
         follow_ = Follow(m.atX.hessian, k);
         p.ok = true;
@@ -100,11 +124,16 @@ class ProfileWalk {
         return follow;
     }
 
+    // Counts the work of every evaluation from the first, at the optimum.
+    WorkMeter meter_;
     const ProfileProblem& problem_;
     double sign_;
     Eigen::VectorXd nuisance_;
     Eigen::VectorXd follow_;
     ParameterBox box_;
+    int evaluations_ = 0;
+    std::int64_t workBudget_;
+    SmoothObjective budgeted_;  // the problem's cost within the budget
 };
 
 }  // namespace
@@ -128,7 +157,8 @@ ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z
     for (int step = 0; step < kMaxSteps && distance > 0.0; ++step) {
         const ProfilePoint p = walk.At(distance);
         if (!p.ok) {
-            bound.status = ProfileBound::Status::kFailed;
+            bound.status =
+                p.outOfBudget ? ProfileBound::Status::kOutOfBudget : ProfileBound::Status::kFailed;
             return bound;
         }
         if (std::abs(p.r - z) <= kRootTolerance || outside - inside <= kBracketTolerance * scale) {
@@ -164,6 +194,11 @@ ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z
     return bound;
 }
 
+bool AnyWithStatus(std::initializer_list<ProfileBound> bounds, ProfileBound::Status status) {
+    return std::any_of(bounds.begin(), bounds.end(),
+                       [status](const ProfileBound& b) { return b.status == status; });
+}
+
 double ProfileEndValue(const ProfileBound& bound, Side side) {
     switch (bound.status) {
         case ProfileBound::Status::kFound:
@@ -172,6 +207,7 @@ double ProfileEndValue(const ProfileBound& bound, Side side) {
             return side == Side::kUpper ? std::numeric_limits<double>::infinity()
                                         : -std::numeric_limits<double>::infinity();
         case ProfileBound::Status::kFailed:
+        case ProfileBound::Status::kOutOfBudget:
             break;
     }
     return std::numeric_limits<double>::quiet_NaN();

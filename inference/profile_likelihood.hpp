@@ -1,11 +1,18 @@
 #pragma once
 
 #include <Eigen/Core>
+#include <initializer_list>
 
 #include "inference/bounded_newton.hpp"
 #include "model/parameter_box.hpp"
 
 namespace sncurve {
+
+// The most evaluations of the cost one profile bound may take, over all the minimisations on
+// its way, like one minimisation; and the most work (base/work_meter.hpp), that of this many
+// evaluations at the optimum, for a cost whose evaluations grow dear away from it. A bound found
+// normally takes a tenth of it.
+inline constexpr int kProfileEvaluations = 1000;
 
 // A smooth cost (a negative log-likelihood) over its coordinates, one of
 // which, the target, is profiled: the cost is minimised over the others
@@ -27,6 +34,7 @@ struct ProfileBound {
         kFound,        // value holds the bound
         kBeyondRange,  // the profile stays below the rise up to the target's bound, value
         kFailed,       // the profile could not be evaluated on the way (the minimisation failed)
+        kOutOfBudget,  // the search spent its evaluations or work before finding the bound
     };
     Status status = Status::kFailed;
     double value = 0.0;
@@ -34,7 +42,8 @@ struct ProfileBound {
 };
 
 // The interval end a bound on `side` gives: its value, an infinity on that side where the
-// likelihood excludes nothing up to the target's bound, NaN where the profile failed.
+// likelihood excludes nothing up to the target's bound, NaN where the profile failed or ran out
+// of its budget.
 double ProfileEndValue(const ProfileBound& bound, Side side);
 
 // The target's value on `side` of the optimum at which the signed root of the
@@ -43,7 +52,11 @@ double ProfileEndValue(const ProfileBound& bound, Side side);
 // of confidence Phi(z). Found by Newton steps on r, whose slope is the
 // target's partial derivative of the cost at the profile's point over r,
 // safeguarded by bisection. `firstStep` (> 0) guesses the distance from the
-// optimum, e.g. z times the Wald standard error.
+// optimum, e.g. z times the Wald standard error. Gives up (kOutOfBudget) after
+// kProfileEvaluations evaluations or their work at the optimum.
 ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z, double firstStep);
+
+// Whether any of the bounds ended with `status`.
+bool AnyWithStatus(std::initializer_list<ProfileBound> bounds, ProfileBound::Status status);
 
 }  // namespace sncurve

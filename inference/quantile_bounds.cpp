@@ -61,14 +61,20 @@ double QuantileBounder::LogLife(double log10Sa, double prob) const {
     return fit_.model->LogQuantileLife(fit_.estimate, log10Sa, prob).value;
 }
 
-double QuantileBounder::LogOneSidedLower(BoundMethod method, double log10Sa, double prob) const {
+double QuantileBounder::LogOneSidedLower(BoundMethod method, double log10Sa, double prob,
+                                         bool* outOfBudget) const {
     const double estimate = LogLife(log10Sa, prob);
     switch (method) {
         case BoundMethod::kWald:
             return estimate - zOneSided_ * WaldStandardError(log10Sa, prob);
-        case BoundMethod::kProfile:
+        case BoundMethod::kProfile: {
             if (IsFixed(*fit_.model, fit_.model->Intercept())) return kNaN;
-            return ProfileEnd(log10Sa, prob, false, zOneSided_, kNaN);
+            const ProfileBound end = ProfileEnd(log10Sa, prob, false, zOneSided_, kNaN);
+            if (outOfBudget != nullptr && end.status == ProfileBound::Status::kOutOfBudget) {
+                *outOfBudget = true;
+            }
+            return ProfileEndValue(end, Side::kLower);
+        }
         case BoundMethod::kBootstrap: {
             const std::vector<double> t = SortedStudentised(log10Sa, prob);
             return estimate - OrderQuantile(t, confidence_) * WaldStandardError(log10Sa, prob);
@@ -90,8 +96,8 @@ MethodBounds QuantileBounder::Wald(double log10Sa, double prob) const {
                                estimate - zOneSided_ * se);
 }
 
-double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, double z,
-                                   double firstStep) const {
+ProfileBound QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, double z,
+                                         double firstStep) const {
     const QuantileCoordinates coordinates(*fit_.model, log10Sa, prob);
     ProfileProblem problem;
     problem.cost = coordinates.Cost(sample_);
@@ -108,18 +114,26 @@ double QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper, doub
                         : std::isfinite(se) && se > 0.0             ? z * se
                                                                     : kFallbackStep;
     const Side side = upper ? Side::kUpper : Side::kLower;
-    return ProfileEndValue(FindProfileBound(problem, side, z, step), side);
+    return FindProfileBound(problem, side, z, step);
 }
 
 MethodBounds QuantileBounder::Profile(double log10Sa, double prob) const {
     if (!fit_.converged || IsFixed(*fit_.model, fit_.model->Intercept())) return {};
-    const double lower = ProfileEnd(log10Sa, prob, false, zTwoSided_);
-    const double upper = ProfileEnd(log10Sa, prob, true, zTwoSided_);
+    const ProfileBound lowerEnd = ProfileEnd(log10Sa, prob, false, zTwoSided_);
+    const ProfileBound upperEnd = ProfileEnd(log10Sa, prob, true, zTwoSided_);
+    const double lower = ProfileEndValue(lowerEnd, Side::kLower);
     // The signed root is nearly linear in ln N_p: the two-sided end, scaled
     // by the ratio of the z values, all but finds the one-sided bound.
     const double estimate = LogLife(log10Sa, prob);
     const double guess = (estimate - lower) * zOneSided_ / zTwoSided_;
-    return ExponentiatedBounds(lower, upper, ProfileEnd(log10Sa, prob, false, zOneSided_, guess));
+    const ProfileBound oneSidedEnd = ProfileEnd(log10Sa, prob, false, zOneSided_, guess);
+    MethodBounds b = ExponentiatedBounds(lower, ProfileEndValue(upperEnd, Side::kUpper),
+                                         ProfileEndValue(oneSidedEnd, Side::kLower));
+    b.outOfBudget =
+        AnyWithStatus({lowerEnd, upperEnd, oneSidedEnd}, ProfileBound::Status::kOutOfBudget);
+    b.searchFailed =
+        AnyWithStatus({lowerEnd, upperEnd, oneSidedEnd}, ProfileBound::Status::kFailed);
+    return b;
 }
 
 std::vector<double> QuantileBounder::SortedStudentised(double log10Sa, double prob) const {

@@ -5,6 +5,7 @@
 
 #include "inference/bootstrap.hpp"
 #include "inference/confidence_bounds.hpp"
+#include "inference/profile_likelihood.hpp"
 #include "inference/refine.hpp"
 #include "inference/uncertainty.hpp"
 #include "model/censored_sample.hpp"
@@ -43,8 +44,10 @@ class QuantileBounder {
     const Refinement& Fit() const { return fit_; }
 
     // The one-sided lower bound of ln N_p at log10 Sa by one method; NaN when
-    // the method cannot give it, -inf when nothing below is excluded.
-    double LogOneSidedLower(BoundMethod method, double log10Sa, double prob) const;
+    // the method cannot give it, -inf when nothing below is excluded. A profile search that
+    // spends its budget sets *outOfBudget when given.
+    double LogOneSidedLower(BoundMethod method, double log10Sa, double prob,
+                            bool* outOfBudget = nullptr) const;
 
   private:
     double LogLife(double log10Sa, double prob) const;
@@ -54,8 +57,8 @@ class QuantileBounder {
     double WaldStandardError(double log10Sa, double prob) const;
     // The bound of the profile on one side at z, on ln N_p; the search starts
     // `firstStep` from the estimate, or z Wald standard errors when that is NaN.
-    double ProfileEnd(double log10Sa, double prob, bool upper, double z,
-                      double firstStep = std::numeric_limits<double>::quiet_NaN()) const;
+    ProfileBound ProfileEnd(double log10Sa, double prob, bool upper, double z,
+                            double firstStep = std::numeric_limits<double>::quiet_NaN()) const;
     // The studentised values of the bootstrap's fits for ln N_p, sorted.
     std::vector<double> SortedStudentised(double log10Sa, double prob) const;
 

@@ -20,11 +20,12 @@ constexpr double kResolution = 1e-12;
 constexpr int kMaxSteps = 200;
 
 // log10 Sa where the one-sided lower bound of ln N_p by `method` equals
-// ln(life), below xHigh where it lies below; NaN when not found.
+// ln(life), below xHigh where it lies below; NaN when not found, and then *outOfBudget set
+// where a profile search spent its budget.
 double LowerStrength(const QuantileBounder& bounder, BoundMethod method, double xHigh,
-                     double lnLife, double prob) {
+                     double lnLife, double prob, bool* outOfBudget = nullptr) {
     const auto excess = [&](double x) {
-        return bounder.LogOneSidedLower(method, x, prob) - lnLife;
+        return bounder.LogOneSidedLower(method, x, prob, outOfBudget) - lnLife;
     };
     // Bracket: excess < 0 at high (the bound's life is shorter than the
     // reference), >= 0 at low.
@@ -95,7 +96,8 @@ StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Eigen::V
     }
     const double lnLife = std::log(life);
     s.waldLower = Amplitude(LowerStrength(bounder, BoundMethod::kWald, x, lnLife, prob));
-    s.profileLower = Amplitude(LowerStrength(bounder, BoundMethod::kProfile, x, lnLife, prob));
+    s.profileLower = Amplitude(
+        LowerStrength(bounder, BoundMethod::kProfile, x, lnLife, prob, &s.profileOutOfBudget));
     s.bootstrapLower = Amplitude(LowerStrength(bounder, BoundMethod::kBootstrap, x, lnLife, prob));
     return s;
 }

@@ -16,6 +16,7 @@ struct StrengthAtLife {
     double Sa = 0.0;         // of the estimate; NaN beyond the doubles, and then every bound
     double waldLower = 0.0;  // NaN where the method gives no bound
     double profileLower = 0.0;
+    bool profileOutOfBudget = false;  // profileLower is NaN: a profile search spent its budget
     double bootstrapLower = 0.0;
     // Sa or the life lies outside the tested range: an extrapolation of the curve.
     bool extrapolation = false;

@@ -64,6 +64,14 @@ class FixedParameterModel final : public Model {
                                        double prob) const override {
         return model_.LogQuantileHessian(p, log10Sa, prob);
     }
+    double EverFailing(const Eigen::VectorXd& p, double log10Sa) const override {
+        return model_.EverFailing(p, log10Sa);
+    }
+    LogQuantile LogLimitQuantile(const Eigen::VectorXd& p, double prob) const override {
+        return model_.LogLimitQuantile(p, prob);
+    }
+    Eigen::Index LimitLocation() const override { return model_.LimitLocation(); }
+    std::optional<double> Slope(const Eigen::VectorXd& p) const override { return model_.Slope(p); }
     double Log10StressAtLife(const Eigen::VectorXd& p, double life, double prob) const override {
         return model_.Log10StressAtLife(p, life, prob);
     }

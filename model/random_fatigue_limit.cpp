@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "base/stop_request.hpp"
 #include "numeric/gauss_kronrod.hpp"
 
 namespace sncurve {
@@ -215,6 +216,7 @@ template <std::size_t M>
 std::array<double, M> RandomFatigueLimitModel::Integrate(const Eigen::VectorXd& p, double log10Sa,
                                                          double w, bool density, double tolerance,
                                                          int panels) const {
+    ThrowIfStopRequested();
     const Integrand f{limit_,     life_,        density,   std::pow(10.0, log10Sa),
                       w,          p[kRflB1],    p[kRflB0], p[kRflSigma],
                       p[kRflMuG], p[kRflSigmaG]};

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/work_meter.hpp"
+
 namespace sncurve {
 
 // Nodes (the positive half, from the outside in, then the centre) and weights of the 15-point
@@ -61,7 +63,9 @@ class AdaptiveKronrod {
         double gauss;  // of the first component
     };
 
+    // Counts one unit of work (base/work_meter.hpp) per application.
     Piece Rule(double lo, double hi) const {
+        CountWork(1);
         const double centre = 0.5 * (lo + hi);
         const double half = 0.5 * (hi - lo);
         Piece p{lo, hi, Values{}, 0.0};

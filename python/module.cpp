@@ -5,14 +5,17 @@
 #include <pybind11/stl.h>
 
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/stop_request.hpp"
 #include "cli/argument_mode.hpp"
 #include "cli/comparison_run.hpp"
 #include "cli/comparison_text.hpp"
+#include "python/interrupt_poll.hpp"
 #include "python/module_request.hpp"
 #include "search/search_settings.hpp"
 
@@ -65,6 +68,7 @@ py::tuple Search(std::vector<std::string> args, std::optional<std::string> table
     const ModuleRequest request = MakeRequest(std::move(args), std::move(table), std::move(sa),
                                               std::move(n), std::move(flag), std::move(output));
     std::optional<Result<ModuleSearch, ModuleFault>> searched;
+    PrepareInterruptPoll();
     {
         const py::gil_scoped_release unlocked;
         searched.emplace(RunModuleSearch(request));
@@ -94,6 +98,7 @@ py::tuple Analyse(std::vector<std::string> args, std::optional<std::string> tabl
     const ModuleRequest request = MakeRequest(std::move(args), std::move(table), std::move(sa),
                                               std::move(n), std::move(flag), std::move(output));
     std::optional<Result<ModuleAnalysis, ModuleFault>> analysed;
+    PrepareInterruptPoll();
     {
         const py::gil_scoped_release unlocked;
         analysed.emplace(RunModuleAnalysis(request));
@@ -139,6 +144,16 @@ py::tuple Compare(std::vector<std::string> args) {
 }  // namespace sncurve
 
 PYBIND11_MODULE(_sncurve, m) {
+    // Ctrl-C reaches a computation through the poll, and leaves it by its KeyboardInterrupt.
+    sncurve::SetStopPoll(&sncurve::PollPythonSignals);
+    py::register_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) std::rethrow_exception(thrown);
+        } catch (const sncurve::StopRequested&) {
+            // The poll left the handler's exception set; raise it.
+            if (PyErr_Occurred() == nullptr) PyErr_SetNone(PyExc_KeyboardInterrupt);
+        }
+    });
     m.doc() =
         "The compiled core of the sncurve package: the command line's search and analysis. Use "
         "the functions of the package sncurve, which take Python's data and options.";

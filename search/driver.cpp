@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/parallel_indices.hpp"
+#include "base/stop_request.hpp"
 #include "model/cost.hpp"
 #include "model/search_space.hpp"
 #include "search/search_settings.hpp"
@@ -51,10 +52,13 @@ RepetitionBest RunRepetition(const PreparedData& data, int itMax, int r,
     const ParamVector start = RepetitionStart(r, fit, generator, seed);
     DASA_Class_Modif optimizer = MakeOptimizer();
     // The cost may stop early at the optimizer's bar: the search and its
-    // result stay those of the exact costs, bit for bit.
-    DasaBest best =
-        optimizer.Minimise([&data](const ParamVector& p, double bar) { return Cost(data, p, bar); },
-                           start, itMax, generator, seed);
+    // result stay those of the exact costs, bit for bit. A stop request ends the search there.
+    DasaBest best = optimizer.Minimise(
+        [&data](const ParamVector& p, double bar) {
+            ThrowIfStopRequested();
+            return Cost(data, p, bar);
+        },
+        start, itMax, generator, seed);
     return RepetitionBest{best.cost, std::move(best.point)};
 }
 

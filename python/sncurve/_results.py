@@ -15,7 +15,7 @@ except ImportError:  # the tables are dictionaries of NumPy arrays then
     _pandas = None
 
 # The members of the document's estimate that are not parameters of the model.
-_ESTIMATE_FIGURES = ("log_likelihood", "converged", "gap")
+_ESTIMATE_FIGURES = ("log_likelihood", "converged", "gap", "failed", "reason")
 # The parameters of the Weibull line, which the search estimates, as the documents name them.
 _SEARCH_PARAMETERS = ("a1", "a0", "beta")
 _METHODS = ("wald", "profile", "bootstrap")
@@ -90,7 +90,7 @@ class Analysis:
     def standard_errors(self) -> dict:
         """The standard errors of the analysed model's parameters; None where there is none
         (see notes)."""
-        return dict(self._document["standard_errors"])
+        return dict(self._document["standard_errors"] or {})
 
     @property
     def log_likelihood(self) -> Optional[float]:
@@ -127,7 +127,7 @@ class Analysis:
     def quantiles(self) -> Any:
         """The quantile lives N_p at every tested Sa for every p, with their two-sided
         intervals by each method (wald_lower, wald_upper, profile_..., bootstrap_...)."""
-        rows = [{**q, **_interval_columns(q)} for q in self._document["quantiles"]]
+        rows = [{**q, **_interval_columns(q)} for q in self._document["quantiles"] or []]
         columns = ["sa", "p", "n"] + [m + end for m in _METHODS for end in ("_lower", "_upper")]
         return _table(rows, columns)
 
@@ -136,7 +136,7 @@ class Analysis:
         """The design curve at the tested Sa: the estimate n of N_P and its one-sided lower
         bound at the confidence by the design's method (lower) and by each method."""
         columns = ("sa", "p", "confidence", "n", "method", "lower") + _METHODS
-        return _table(self._document.get("design", []), columns)
+        return _table(self._document.get("design") or [], columns)
 
     @property
     def strength_at_life(self) -> Any:

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "base/text_format.hpp"
 #include "tests/support/program_harness.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -36,10 +38,33 @@ std::string CautionLines(const std::string& text) {
     return cautions;
 }
 
+// A text with each wrapped sentence on one line: an indented line joins the one before it.
+std::string Unwrapped(const std::string& text) {
+    std::string joined;
+    for (const std::string& line : testing::Lines(text)) {
+        const bool continues = line.rfind("  ", 0) == 0;
+        if (!joined.empty()) joined += continues ? ' ' : '\n';
+        joined.append(line, continues ? 2 : 0);
+    }
+    return joined;
+}
+
 std::vector<std::string> Codes(const json& document) {
     std::vector<std::string> codes;
     for (const json& c : document["cautions"]) codes.push_back(c["code"]);
     return codes;
+}
+
+// Where `word` stands alone in `text` (not inside a word such as "information"); npos where it
+// does not.
+std::size_t FigureAt(const std::string& text, const std::string& word) {
+    const auto letter = [&](std::size_t i) {
+        return i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])) != 0;
+    };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        if (!(at > 0 && letter(at - 1)) && !letter(at + word.size())) return at;
+    }
+    return std::string::npos;
 }
 
 // The design's quoted bound: none where the data withhold it, else never the bootstrap-t alone,
@@ -172,6 +197,105 @@ TEST_F(WeakData, EachCheckCautionsInBothProgramsAndNothingIsOverstated) {
             std::replace(name.begin(), name.end(), '_', ' ');
             EXPECT_NE(svg.find(name), std::string::npos) << name;
         }
+    }
+}
+
+// A model that cannot be fitted (its likelihood is not finite where the refinement starts) gives
+// no estimate, curve, strength or sentence of it: a caution says why and names the models that
+// did fit, the JSON marks the fit as failed, and the run ends well while another model fitted.
+// Under a model whose fit did not converge, no AIC is compared with it.
+TEST_F(WeakData, AModelThatCannotBeFittedGivesNoFigureOfIt) {
+    Write("data.txt",
+          "150 1e7 0\n150 1e7 0\n150 1e7 0\n150 1e7 0\n150 1e7 0\n200 1e7 0\n200 1e7 0\n"
+          "200 1e7 0\n200 1e7 0\n200 1e7 0\n250 3e5 1\n");
+    const std::vector<std::string> options = {
+        "--model", "rfl-normal-normal", "--bootstrap", "0", "--at-life", "1e6", "--threads", "2"};
+    std::vector<std::string> args = {"-n",     "0",     "-o",    "r.txt",   "--json",
+                                     "a.json", "--svg", "a.svg", "data.txt"};
+    args.insert(args.end(), options.begin(), options.end());
+    const ProgramRun sncurve = Run(testing::SncurveExecutable(), args);
+    ASSERT_EQ(sncurve.exitStatus, 0) << sncurve.errors;
+    args = {"data.txt", "r.txt", "--details"};
+    args.insert(args.end(), options.begin(), options.end());
+    const ProgramRun report = Run(testing::ReportExecutable(), args);
+    ASSERT_EQ(report.exitStatus, 0) << report.errors;
+    for (const ProgramRun* run : {&sncurve, &report}) {
+        // The cautions in one line each: a wrap breaks a sentence anywhere.
+        const std::string cautions = Unwrapped(CautionLines(run->output));
+        EXPECT_NE(cautions.find("The rfl-normal-normal model cannot be fitted"), std::string::npos)
+            << cautions;
+        EXPECT_NE(cautions.find("the models that did fit: weibull"), std::string::npos) << cautions;
+        for (const char* figure : {"Estimate:", "b0 =", "mu_g =", "Median curve", "Design curve",
+                                   "Fatigue strength", "Fatigue limit", "confidence at each Sa"}) {
+            EXPECT_EQ(run->output.find(figure), std::string::npos) << figure << "\n" << run->output;
+        }
+        EXPECT_NE(run->output.find("Models by AIC: weibull"), std::string::npos) << run->output;
+    }
+    EXPECT_NE(report.output.find("estimate of the rfl-normal-normal model: none"),
+              std::string::npos)
+        << report.output;
+
+    const json a = json::parse(ReadFile(dir_ / "a.json"));
+    const std::vector<std::string> codes = Codes(a);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "fit_failed"), codes.end()) << a["cautions"];
+    EXPECT_EQ(a["estimate"]["failed"], true) << a["estimate"];
+    EXPECT_FALSE(a["estimate"].contains("b0")) << a["estimate"];
+    for (const char* part : {"quantiles", "design", "curve", "strength_at_life", "lack_of_fit"}) {
+        EXPECT_TRUE(a[part].is_null()) << part << ": " << a[part];
+    }
+    EXPECT_EQ(a["models"][0]["name"], "weibull");
+
+    // The log-normal line's fit does not converge on these data: nothing is lower than it.
+    args = {"data.txt", "r.txt", "--details", "--model", "lognormal", "--bootstrap", "0"};
+    const ProgramRun lognormal = Run(testing::ReportExecutable(), args);
+    ASSERT_EQ(lognormal.exitStatus, 0) << lognormal.errors;
+    EXPECT_EQ(lognormal.output.find("lower by -"), std::string::npos) << lognormal.output;
+    EXPECT_NE(lognormal.output.find("The data favour weibull; the fit of lognormal, the model "
+                                    "analysed, did"),
+              std::string::npos)
+        << lognormal.output;
+}
+
+// A flat line with Sa in Pa: C of N = C Sa^-k overflows a double. The texts write it as a power of
+// ten, the scatter follows from BETA alone, and no summary, table, JSON or diagram shows inf or
+// nan as a figure.
+TEST_F(WeakData, ConstantsBeyondADoubleAreWrittenAsPowersOfTen) {
+    Write("data.txt",
+          "3e+08 8.56141e+06 1\n3e+08 1e+07 0\n3e+08 1e+07 0\n3e+08 1e+07 0\n3e+08 1e+07 0\n"
+          "3e+08 5.38895e+06 1\n3.1e+08 842681 1\n3.1e+08 4.34484e+06 1\n3.1e+08 2.38424e+06 1\n"
+          "3.1e+08 2.29283e+06 1\n3.1e+08 6.26087e+06 1\n3.1e+08 3.06108e+06 1\n"
+          "3.2e+08 1.21885e+06 1\n3.2e+08 864877 1\n3.2e+08 1.00632e+06 1\n3.2e+08 546528 1\n"
+          "3.2e+08 1.00249e+06 1\n3.2e+08 1.26521e+06 1\n3.3e+08 264225 1\n3.3e+08 322916 1\n"
+          "3.3e+08 302645 1\n3.3e+08 118123 1\n3.3e+08 328232 1\n3.3e+08 281363 1\n"
+          "3.4e+08 62854.1 1\n3.4e+08 27944.2 1\n3.4e+08 111596 1\n3.4e+08 76252.4 1\n"
+          "3.4e+08 95786.4 1\n3.4e+08 113492 1\n");
+    const ProgramRun run = Run(testing::SncurveExecutable(),
+                               {"-n", "50", "--no-result-file", "--bootstrap", "0", "--json",
+                                "a.json", "--svg", "a.svg", "--details", "data.txt"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_NE(run.output.find("Median curve: N_50 = 10^352."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("  design line  N = 10^"), std::string::npos) << run.output;
+    const json a = json::parse(ReadFile(dir_ / "a.json"));
+    const double beta = a["estimate"]["beta"];
+    // T_N = N_90 / N_10 of a Weibull life: (ln 10 / ln(10/9))^(1/BETA), whatever the scale.
+    const double lifeScatter = std::pow(std::log(10.0) / std::log(10.0 / 9.0), 1.0 / beta);
+    EXPECT_NEAR(a["curve"]["scatter_life"].get<double>(), lifeScatter, 1e-12 * lifeScatter);
+    EXPECT_NE(run.output.find(FormatText("T_N = N_90/N_10 = %#.4g", lifeScatter)),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(a["curve"]["median_c"].is_null());
+    bool noted = false;
+    for (const json& note : a["notes"]) {
+        noted |= note.get<std::string>().rfind("curve.median_c is null: C = 10^352.", 0) == 0;
+    }
+    EXPECT_TRUE(noted) << a["notes"];
+    for (const std::string& text :
+         {run.output, ReadFile(dir_ / "a.json"), ReadFile(dir_ / "a.svg")}) {
+        for (const char* word : {"inf", "nan"}) {
+            const std::size_t at = FigureAt(text, word);
+            EXPECT_EQ(at, std::string::npos) << text.substr(at > 40 ? at - 40 : 0, 80);
+        }
+        EXPECT_EQ(text.find("100 %"), std::string::npos);
     }
 }
 

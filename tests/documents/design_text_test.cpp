@@ -176,16 +176,21 @@ TEST(FormatDesignAnalysis, CautionsWhenAParameterLiesOnABound) {
         << text;
 }
 
-TEST(FormatDesignAnalysis, SaysWhyTheBootstrapDidNotRunWithoutAConvergedFit) {
+// A model that could not be fitted has no design curve, bounds or bootstrap in the details: its
+// name and the table of the models that did fit, with no AIC compared with it.
+TEST(FormatDesignAnalysis, GivesNoTableOfAModelThatCouldNotBeFitted) {
     const CensoredSample wide = ToCensoredSample(testing::kWideScatter);
     const Refinement failed =
         RefineEstimate(WeibullLine(), wide, LineParameters(-0.01, -50.0, 50.0));
     DesignOptions options;
     options.bootstrap.replicates = 100;
     const std::string text = FormatDesignAnalysis(AnalyseDesign(wide, failed, options), {});
-    EXPECT_TRUE(Has(text, "bootstrap-t: not run: the maximum-likelihood fit did not converge"))
+    EXPECT_TRUE(Has(text, "Model of the design analysis: weibull")) << text;
+    EXPECT_TRUE(Has(text, "The data favour lognormal; the fit of weibull, the model analysed, did"))
         << text;
-    EXPECT_TRUE(Has(text, "No bounds: the maximum-likelihood fit did not converge.")) << text;
+    for (const char* table : {"Design curve", "bootstrap", "Quantile", "Parameters", "a1 ="}) {
+        EXPECT_FALSE(Has(text, table)) << table << "\n" << text;
+    }
 }
 
 // Tests at one stress level fix no slope: at any reference life the strength is said to be out

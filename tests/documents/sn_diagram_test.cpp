@@ -297,9 +297,12 @@ TEST(DrawSnDiagram, DrawsTheDesignCurveBelowItsQuantileLine) {
     EXPECT_NE(svg.find(">design, pointwise: 90 % of pieces survive, 95 % confidence at each Sa "
                        "(lowest of the methods)<"),
               std::string::npos);
-    EXPECT_NE(svg.find(">CAUTION: few specimens; the design curve is the lowest of the methods' "
-                       "bounds<"),
-              std::string::npos);
+    // One profile search of these seven tests finds no maximum: its caution joins the line.
+    const std::size_t from = svg.find(">CAUTION: few specimens");
+    ASSERT_NE(from, std::string::npos);
+    const std::string cautionLine = svg.substr(from + 1, svg.find('<', from) - from - 1);
+    EXPECT_TRUE(cautionLine.ends_with("; the design curve is the lowest of the methods' bounds"))
+        << cautionLine;
 
     const std::string without = DrawSnDiagram(kTable, analysis, {{0.1}, "x", {}});
     EXPECT_EQ(without.find("design"), std::string::npos);

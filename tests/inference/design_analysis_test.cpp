@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "documents/design_text.hpp"
+#include "inference/bootstrap_reach.hpp"
+#include "inference/failed_fit.hpp"
 #include "model/lognormal_cost.hpp"
 #include "model/lognormal_line.hpp"
 #include "model/model_catalogue.hpp"
@@ -228,6 +230,44 @@ TEST(AnalyseDesign, FewReplicatesLeaveTheProfileBound) {
     EXPECT_FALSE(a.band.available);
 }
 
+// A design confidence beyond the bootstrap's reach (fewer than ten fitted replicates beyond the
+// bound's order statistic) is not quoted from it: a caution says how many replicates that
+// confidence needs, and the profile bound stands; within its reach the bootstrap-t is quoted.
+TEST(AnalyseDesign, AConfidenceBeyondTheBootstrapsReachIsNotQuotedFromIt) {
+    const CensoredSample sample = testing::ExampleSample();
+    struct Case {
+        double confidence;
+        const char* needs;  // in the caution; null: within reach
+    };
+    const Case cases[] = {
+        {0.95, nullptr},
+        {0.9995, "needs about 20000 fitted replicates"},
+        {0.9999999, "needs about 100000000 fitted replicates"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confidence);
+        DesignOptions options = WithoutBootstrap();
+        options.bootstrap = {200, 5, 2};
+        options.designConfidence = c.confidence;
+        const DesignAnalysis a = AnalyseDesign(sample, Fit(sample), options);
+        ASSERT_EQ(a.bootstrap.fits.size(), 200u);
+        const auto reach = std::find_if(a.cautions.begin(), a.cautions.end(), [](const Caution& x) {
+            return std::string(x.code) == kBootstrapReachCode;
+        });
+        if (c.needs == nullptr) {
+            EXPECT_EQ(reach, a.cautions.end());
+            EXPECT_EQ(a.designBasis, DesignBasis::kBootstrap);
+            continue;
+        }
+        ASSERT_NE(reach, a.cautions.end());
+        EXPECT_NE(reach->sentence.find(c.needs), std::string::npos) << reach->sentence;
+        EXPECT_FALSE(reach->withholdsBounds);
+        EXPECT_EQ(a.designBasis, DesignBasis::kProfile);
+        EXPECT_TRUE(Quotable(a));
+        EXPECT_FALSE(a.band.available);
+    }
+}
+
 // A design curve at a lower confidence than the quantiles' intervals lies above the one-sided
 // bound of the same quantile at 95 %, and below its estimate.
 TEST(AnalyseDesign, DesignCurveHasItsOwnConfidence) {
@@ -294,23 +334,29 @@ TEST(AnalyseDesign, DegradesWithTheFit) {
     EXPECT_TRUE(a.parameters[kA1].profile.available);
     EXPECT_EQ(a.bootstrap.requested, 50);
 
+    // A fit whose likelihood is not finite where it starts is no fit: nothing of it is bounded or
+    // given, and its caution names the model that did fit.
     const Refinement failed =
         RefineEstimate(WeibullLine(), wide, LineParameters(-0.01, -50.0, 50.0));
     ASSERT_EQ(failed.stop, NewtonStop::kNotFinite);
+    ASSERT_TRUE(FitFailed(failed));
     const DesignAnalysis f = AnalyseDesign(wide, failed, options);
-    EXPECT_FALSE(f.uncertainty.invertible);
     EXPECT_EQ(f.bootstrap.requested, 0);
-    for (const QuantileBounds& b : f.designCurve.atLevels) {
-        EXPECT_FALSE(b.wald.available || b.profile.available || b.bootstrap.available);
-    }
-    ASSERT_EQ(f.strengths.size(), 1U);
-    EXPECT_TRUE(std::isnan(f.strengths[0].design.waldLower));
-    EXPECT_TRUE(std::isnan(f.strengths[0].design.profileLower));
-    for (const ParameterInterval& p : f.parameters) {
-        EXPECT_FALSE(p.wald.available || p.profile.available);
-    }
+    EXPECT_TRUE(f.estimate.empty() && f.curves.empty() && f.strengths.empty() &&
+                f.parameters.empty() && f.designCurve.atLevels.empty());
+    EXPECT_EQ(f.designBasis, DesignBasis::kNone);
+    ASSERT_FALSE(f.cautions.empty());
+    EXPECT_EQ(std::string(f.cautions.back().code), kFailedFitCode);
+    EXPECT_TRUE(f.cautions.back().withholdsBounds);
+    EXPECT_NE(f.cautions.back().sentence.find("the models that did fit: lognormal"),
+              std::string::npos)
+        << f.cautions.back().sentence;
     ASSERT_NE(FindChoice(f, LogNormalLine()), nullptr);
     EXPECT_TRUE(FindChoice(f, LogNormalLine())->converged);
+    EXPECT_FALSE(NothingFitted(f));
+    DesignAnalysis none = f;
+    for (ModelChoice& c : none.models) c.converged = false;
+    EXPECT_TRUE(NothingFitted(none));
 }
 
 // The analysis of the model asked for: its own fit, its quantiles and parameters, the model

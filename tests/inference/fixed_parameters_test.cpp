@@ -136,6 +136,26 @@ TEST(FixedParameters, WorkForEveryModelThroughItsNames) {
     EXPECT_TRUE(i.parameters[kBeta].profile.available);
 }
 
+// A model with parameters held keeps what its catalogued model says of its curve: the slope of a
+// line (so the documents give its equation and scatter), and the fatigue limit of a model that
+// has one.
+TEST(FixedParameters, KeepTheSlopeAndTheFatigueLimitOfTheirModel) {
+    for (const Model* model : Models()) {
+        SCOPED_TRACE(std::string(model->Name()));
+        const Eigen::VectorXd p = model->Start(testing::ExampleSample());
+        const std::vector<FixedParameter> fixed = {
+            {model->ParameterNames()[static_cast<std::size_t>(model->ScatterParameter())],
+             p[model->ScatterParameter()]}};
+        const std::shared_ptr<const Model> held = FixParameters(*model, fixed);
+        EXPECT_EQ(held->Slope(p), model->Slope(p));
+        EXPECT_EQ(held->LimitLocation(), model->LimitLocation());
+        EXPECT_EQ(held->EverFailing(p, 2.0), model->EverFailing(p, 2.0));
+        if (model->HasFatigueLimit()) {
+            EXPECT_EQ(held->LogLimitQuantile(p, 0.5).value, model->LogLimitQuantile(p, 0.5).value);
+        }
+    }
+}
+
 TEST(FixedOptionsFault, NamesWhatIsWrongAndTheValidNames) {
     struct Case {
         const char* model;

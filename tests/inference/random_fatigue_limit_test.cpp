@@ -6,8 +6,10 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "inference/best_fit.hpp"
 #include "inference/limit_quantiles.hpp"
 #include "inference/parameter_intervals.hpp"
 #include "inference/quantile_bounds.hpp"
@@ -80,7 +82,8 @@ TEST(RandomFatigueLimit, ReachesThePublishedFitsOfTheLaminateData) {
     for (const Reference& c : references) {
         const Model& model = RandomFatigueLimit(c.limit, c.life);
         SCOPED_TRACE(std::string(model.Name()));
-        const Refinement fit = RefineEstimate(model, sample, model.Start(sample));
+        // From every start the fit keeps the published maximum.
+        const Refinement fit = FitFromStarts(model, sample);
         ASSERT_TRUE(fit.converged) << DescribeNewtonStop(fit.stop);
         // On the density of N the log-likelihood is lower by the sum of ln N of the failures.
         EXPECT_NEAR(-fit.atEstimate.value, c.logLikelihoodW - sumLnN, 1e-3);
@@ -221,6 +224,20 @@ TEST(RandomFatigueLimit, QuantileIsInfiniteBelowTheShareThatEverFails) {
     double failed = 0.0;
     for (const CensoredLife& r : drawn) failed += r.failure ? 1.0 : 0.0;
     EXPECT_NEAR(failed / 20000.0, 0.5, 4.0 * std::sqrt(0.25 / 20000.0));
+}
+
+// The likelihood of rfl-normal-sev on the shared pylife data has two maxima: one at sigma near
+// 0.57 (-335.9017), which the least-squares start reaches, and a higher one at sigma near 0.014.
+// The fit starts across the scatter parameters as well and keeps the higher.
+TEST(RandomFatigueLimit, StartsAcrossTheScatterAndKeepsTheHigherMaximum) {
+    const std::optional<CensoredSample> sample = testing::SharedSample("pylife_woehler.txt");
+    if (!sample) GTEST_SKIP() << testing::kNoSharedData;
+    const Model& model = RandomFatigueLimit(Family::kNormal, Family::kSev);
+    const Refinement fit = FitFromStarts(model, *sample);
+    ASSERT_TRUE(fit.converged) << DescribeNewtonStop(fit.stop);
+    // -335.8427 to its four printed decimals.
+    EXPECT_GE(-fit.atEstimate.value, -335.84275);
+    EXPECT_LT(fit.estimate[kRflSigma], 0.1);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 import json
 import os
+import signal
+import subprocess
+import sys
 import threading
 import time
 
@@ -311,6 +314,49 @@ def test_the_search_and_the_bootstrap_let_other_threads_run(synthetic):
     # With the lock held throughout, this thread would stand still while the analysis ran.
     assert took > 0.2
     assert longest_pause < took / 2
+
+
+# Ten failures at two levels: the random fatigue-limit model's bounds take half a minute there.
+TWO_LEVELS = """\
+150 2382022.77 1
+150 1006170.89 1
+150 1248702.52 1
+150 1966936.74 1
+150 2833269.77 1
+250 243507.05 1
+250 203903.86 1
+250 397385.64 1
+250 92844.01 1
+250 320115.07 1
+"""
+
+
+def test_ctrl_c_raises_keyboard_interrupt_in_a_long_analysis(tmp_path):
+    data = tmp_path / "two_levels.txt"
+    data.write_text(TWO_LEVELS)
+    script = (
+        "import sys\n"
+        "import sncurve\n"
+        "print('started', flush=True)\n"
+        "try:\n"
+        f"    sncurve.analyse({str(data)!r}, model='rfl-normal-normal', iterations=50,\n"
+        "                    bootstrap=0, threads=1)\n"
+        "except KeyboardInterrupt:\n"
+        "    sys.exit(3)\n"
+        "sys.exit(0)\n")
+    child = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "started\n"
+        time.sleep(3)
+        assert child.poll() is None, "the analysis ended before the signal"
+        child.send_signal(signal.SIGINT)
+        sent = time.perf_counter()
+        child.wait(timeout=30)
+        assert time.perf_counter() - sent < 2.0
+        assert child.returncode == 3
+    finally:
+        child.kill()
+        child.wait()
 
 
 def test_staircase_is_the_programs(program, s34mnv, tmp_path):
