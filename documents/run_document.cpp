@@ -133,7 +133,11 @@ Json StandardErrorPart(const AnalysedEstimate& e, Notes& notes) {
     bool notedNotPositive = false;
     for (const ParameterReport& p : e.parameters) {
         const std::string where = std::string("standard_errors.") + p.key;
-        if (p.fixed) {
+        if (p.heldByModel) {
+            errors[p.key] = nullptr;
+            notes.Add(
+                FormatText("%s is null: the model holds %s, not estimated", where.c_str(), p.name));
+        } else if (p.fixed) {
             errors[p.key] = nullptr;
             notes.Add(FormatText("%s is null: %s is fixed (--fix), not estimated", where.c_str(),
                                  p.name));
@@ -143,6 +147,12 @@ Json StandardErrorPart(const AnalysedEstimate& e, Notes& notes) {
                 FormatText("%s is null: %s lies on its %s bound, where the observed "
                            "information gives no standard error",
                            where.c_str(), p.name, p.onLowerBound ? "lower" : "upper"));
+        } else if (p.flat) {
+            errors[p.key] = nullptr;
+            notes.Add(
+                FormatText("%s is null: the likelihood is flat in %s between two tested "
+                           "levels",
+                           where.c_str(), p.name));
         } else if (!p.hasInterval) {
             errors[p.key] = nullptr;
             if (!notedNotPositive) {

@@ -347,9 +347,9 @@ std::string ModelCurves(const DesignAnalysis& design, const std::vector<Quantile
         s += FormatText(
             "<path class=\"fatigue-limit\" d=\"M%.2f %.2fH%.2f\" stroke=\"%s\" "
             "stroke-width=\"1\" stroke-dasharray=\"8 4\"/>\n<text x=\"%.2f\" y=\"%.2f\" "
-            "font-size=\"12\" fill=\"%s\" stroke=\"none\" text-anchor=\"end\">median "
-            "fatigue limit</text>\n",
-            kLeft, y, kRight, kCurveColour, kRight - 4.0, y - 4.0, kCurveColour);
+            "font-size=\"12\" fill=\"%s\" stroke=\"none\" text-anchor=\"end\">%s</text>\n",
+            kLeft, y, kRight, kCurveColour, kRight - 4.0, y - 4.0, kCurveColour,
+            model.LimitVaries() ? "median fatigue limit" : "fatigue limit S_D (knee)");
     }
     return s + "</g>\n";
 }

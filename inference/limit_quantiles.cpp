@@ -53,7 +53,8 @@ class LimitBounder {
 
   private:
     double StandardError() const {
-        if (!uncertainty_.invertible) return kNaN;
+        // A flat location (a knee between two tested levels) has no standard error.
+        if (!uncertainty_.invertible || uncertainty_.parameter[location_].flat) return kNaN;
         const Eigen::VectorXd& g = estimate_.gradient;
         return std::sqrt(g.dot(uncertainty_.covariance * g));
     }

@@ -64,9 +64,10 @@ std::vector<ParameterInterval> BoundParameters(const CensoredSample& sample, con
         interval.onBound = fit.onBound[j];
         interval.fixed = IsFixed(model, k);
         if (interval.fixed) continue;
-        const double se = uncertainty.invertible && !interval.onBound
-                              ? uncertainty.parameter[j].standardError
-                              : kNaN;
+        const double se =
+            uncertainty.invertible && !interval.onBound && !uncertainty.parameter[j].flat
+                ? uncertainty.parameter[j].standardError
+                : kNaN;
         interval.wald = WaldBounds(interval.estimate, se, model.IsLogScale(k), zTwo, zOne);
         if (!fit.converged) continue;
         problem.target = k;

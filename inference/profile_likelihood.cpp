@@ -16,6 +16,7 @@ constexpr double kBracketTolerance = 1e-13;
 constexpr int kMaxSteps = 200;
 // Without a bracket a step may go at most this many times further than the last one.
 constexpr double kMaxGrowth = 4.0;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The profile at one value of the target, as a distance from the optimum.
 struct ProfilePoint {
@@ -57,6 +58,13 @@ class ProfileWalk {
         start = start.cwiseMax(problem_.box.lower).cwiseMin(problem_.box.upper);
         const BoundedNewtonResult m = MinimiseBoundedNewton(problem_.cost, start, box_);
         ProfilePoint p;
+        if (m.stop == NewtonStop::kNotFinite && m.atX.value == kInfinity) {
+            // The data rule the value out (a failure below a knee with no failures beyond it):
+            // beyond every bound.
+            p.ok = true;
+            p.r = kInfinity;
+            return p;
+        }
         if (!IsConvergence(m.stop)) return p;
         nuisance_ = m.x;
         follow_ = Follow(m.atX.hessian, k);
