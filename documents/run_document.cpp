@@ -488,7 +488,11 @@ Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
             interval["fixed"] = p.estimate;
             interval["wald"] = nullptr;
             interval["profile"] = nullptr;
-            notes.Add(where + " has no intervals: the parameter is fixed (--fix), not estimated");
+            const bool heldByModel = j < d.estimate.size() && d.estimate[j].heldByModel;
+            notes.Add(where +
+                      (heldByModel
+                           ? " has no intervals: the model holds the parameter, not estimated"
+                           : " has no intervals: the parameter is fixed (--fix), not estimated"));
             intervals[key] = std::move(interval);
             continue;
         }
