@@ -816,8 +816,8 @@ std::string KneeBandSvg(const KneeBand& band, const LogAxis& yAxis) {
     if (!(band.SD > 0.0) || !std::isfinite(band.SD)) return {};
     std::string s = "<g class=\"din50100-knee\" clip-path=\"url(#plot-area)\">\n";
     if (band.lower > 0.0) {
-        const double top = yAxis.Pixel(std::log10(band.upper));
-        const double bottom = yAxis.Pixel(std::log10(band.lower));
+        const double top = std::max(yAxis.Pixel(std::log10(band.upper)), kTop);
+        const double bottom = std::min(yAxis.Pixel(std::log10(band.lower)), kBottom);
         s += FormatText(
             "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\" "
             "fill-opacity=\"0.12\" stroke=\"none\"/>\n",
@@ -868,13 +868,12 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
         if (std::isfinite(limit) && limit > 0.0) minSa = std::min(minSa, 0.97 * limit);
         maxN = 10.0 * maxN;
     }
-    // The knee's band lies within the Sa axis.
+    // The Sa axis reaches down to the knee where it lies less than a factor 2 below the tests;
+    // its band is clipped to the plot, as weak horizons leave its bounds far out.
     const KneeBand kneeBand = KneeBandOf(options.din50100);
-    if (kneeBand.SD > 0.0) minSa = std::min(minSa, 0.97 * kneeBand.SD);
-    if (kneeBand.lower > 0.0) minSa = std::min(minSa, 0.97 * kneeBand.lower);
+    if (kneeBand.SD >= 0.5 * d.minSa) minSa = std::min(minSa, 0.97 * kneeBand.SD);
     const LogAxis xAxis = MakeAxis(minN, maxN, 1.0, 0.08, 0.12, kLeft, kRight);
-    const double maxSa = kneeBand.upper > 0.0 ? std::max(d.maxSa, 1.03 * kneeBand.upper) : d.maxSa;
-    const LogAxis yAxis = MakeAxis(minSa, maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
+    const LogAxis yAxis = MakeAxis(minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
     std::vector<QuantileLine> lines;
     for (double prob : options.probabilities) {
         const QuantileLine line = LineOf(a, options.probabilities, prob);
