@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
                         EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
                     const std::vector<ParameterInterval> intervals =
                         BoundParameters(sample, fit, u, confidence);
-                    const MethodBounds& knee = intervals[kKneeLnSD].profile;
+                    const MethodBounds& knee =
+                        intervals[static_cast<std::size_t>(kKneeLnSD)].profile;
                     missing.Add(!fit.converged || !knee.available);
                     if (!fit.converged || !knee.available) continue;
                     covered.Add(knee.lower <= truth[kKneeLnSD] && truth[kKneeLnSD] <= knee.upper);

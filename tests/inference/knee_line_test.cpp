@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -17,6 +18,10 @@
 
 namespace sncurve {
 namespace {
+
+// The knee's and the slope's places in the vectors indexed by size.
+constexpr auto kKnee = static_cast<std::size_t>(kKneeLnSD);
+constexpr auto kLineSlope = static_cast<std::size_t>(kKneeB1);
 
 // examples/knee.txt: drawn from the knee line with a horizontal branch and its knee at 2e6
 // cycles, Sa 239.8, between the tested levels 230 (all run out) and 250 (all fail).
@@ -35,14 +40,14 @@ TEST(KneeLineFit, PlacesAHorizontalKneeBetweenTheLevelsThatTellIt) {
     EXPECT_NEAR(fit.estimate[kKneeB1], -5.117, 1e-3);
     const Uncertainty u = EstimateUncertainty(fit.atEstimate.hessian, fit.estimate, fit.onBound);
     ASSERT_TRUE(u.invertible);
-    EXPECT_TRUE(u.parameter[kKneeLnSD].flat);
-    EXPECT_GT(u.parameter[kKneeB1].standardError, 0.0);
+    EXPECT_TRUE(u.parameter[kKnee].flat);
+    EXPECT_GT(u.parameter[kLineSlope].standardError, 0.0);
     const std::vector<ParameterInterval> intervals = BoundParameters(sample, fit, u, 0.95);
-    const MethodBounds& knee = intervals[kKneeLnSD].profile;
+    const MethodBounds& knee = intervals[kKnee].profile;
     ASSERT_TRUE(knee.available);
     EXPECT_NEAR(knee.lower, std::log(230.0), 1e-9);
     EXPECT_NEAR(knee.upper, std::log(250.0), 1e-9);
-    EXPECT_FALSE(intervals[kKneeLnSD].wald.available);
+    EXPECT_FALSE(intervals[kKnee].wald.available);
 }
 
 // The best knee over the pieces is no worse than the log-normal line, its special case with the
