@@ -146,7 +146,7 @@ void AddDesignOptions(CLI::App& cli, DesignArguments& arguments, const char* thr
         ->check(Check([](const std::string& v) { return ParseDecimalCount(v, 1, INT_MAX); },
                       "expected a whole number from 1 to 2147483647"));
     cli.add_option("--model", arguments.model,
-                   "weibull, lognormal, rfl-V-W (V, W: normal or sev) or auto")
+                   "weibull, lognormal, rfl-V-W (V, W: normal or sev), knee or auto")
         ->type_name("NAME")
         ->default_str("weibull")
         ->check(

@@ -79,7 +79,8 @@ RunTexts ComposeRunTexts(const RunRequest& r, const TextSet& wanted,
     if (wanted.svg || wanted.html) {
         const std::string source = std::filesystem::path(r.dataPath).filename().string();
         texts.svg = DrawSnDiagram(records, analysis,
-                                  {r.probabilities, source, r.units, r.title, design, &standards});
+                                  {r.probabilities, source, r.units, r.title, design, &standards,
+                                   din50100 != nullptr ? &din50100->evaluation : nullptr});
     }
     if ((wanted.probabilityPlot || wanted.html) && design != nullptr) {
         texts.probabilityPlot =

@@ -324,16 +324,23 @@ std::string ParameterSection(const DesignAnalysis& a) {
 // ever fail at each tested level.
 std::string FatigueLimitSection(const DesignAnalysis& a) {
     if (a.limitQuantiles.empty()) return {};
+    const bool varies = a.fit.model->LimitVaries();
     std::string s = FormatText(
-        "\nFatigue limit: the Sa below which a specimen never fails, random from specimen to "
-        "specimen\n  quantiles with their bounds at %s confidence (two-sided)\n",
+        varies ? "\nFatigue limit: the Sa below which a specimen never fails, random from "
+                 "specimen to specimen\n  quantiles with their bounds at %s confidence "
+                 "(two-sided)\n"
+               : "\nFatigue limit: the knee S_D, one Sa below which no specimen fails\n  with "
+                 "its bounds at %s confidence (two-sided)\n",
         PercentText(a.options.confidence).c_str());
     s += FormatText("  %-6s  %9s  %24s  %24s  %24s\n", "share", "Sa", "Wald", "profile",
                     "bootstrap-t");
     for (const LimitQuantileBounds& q : a.limitQuantiles) {
-        s += FormatText("  %-6s  %9s  %24s  %24s  %24s\n", PercentText(q.prob).c_str(),
-                        StressText(q.Sa).c_str(), Interval(q.wald).c_str(),
-                        Interval(q.profile).c_str(), Interval(q.bootstrap).c_str());
+        // One stress for all: every quantile is the same, written once.
+        if (!varies && &q != &a.limitQuantiles.front()) break;
+        s += FormatText("  %-6s  %9s  %24s  %24s  %24s\n",
+                        varies ? PercentText(q.prob).c_str() : "all", StressText(q.Sa).c_str(),
+                        Interval(q.wald).c_str(), Interval(q.profile).c_str(),
+                        Interval(q.bootstrap).c_str());
     }
     if (a.boundsAtLevels && a.everFailing.size() == a.designCurve.atLevels.size()) {
         s += "  probability that a specimen ever fails, by tested Sa:\n";

@@ -21,6 +21,13 @@ inline constexpr char kDetailsParameterAtBound[] =
 inline constexpr char kDetailsParameterNoError[] =
     "  %-*s  %14.7g   standard error not available (the information is not positive "
     "definite)\n";
+// Width, parameter name, value of a parameter the model holds unless --fix gives it a value.
+inline constexpr char kDetailsParameterHeld[] =
+    "  %-*s  %14.7g   held by the model (--fix may set it): not estimated\n";
+// Width, parameter name, value of a parameter in which the likelihood is flat.
+inline constexpr char kDetailsParameterFlat[] =
+    "  %-*s  %14.7g   no standard error: the likelihood is flat in it between two tested levels "
+    "(its profile interval below)\n";
 // Width, parameter name, value of a parameter held by --fix.
 inline constexpr char kDetailsParameterFixed[] = "  %-*s  %14.7g   fixed (--fix): not estimated\n";
 // The slope's line when every test is at one stress level: width, parameter name.

@@ -221,11 +221,13 @@ std::string CrossingNotes(const RunAnalysis& a) {
 // One parameter's line, its name in a column `width` wide.
 std::string ParameterLine(const ParameterReport& p, int width, bool noSlope) {
     if (noSlope) return FormatText(text::kDetailsNoSlope, width, p.name);
+    if (p.heldByModel) return FormatText(text::kDetailsParameterHeld, width, p.name, p.value);
     if (p.fixed) return FormatText(text::kDetailsParameterFixed, width, p.name, p.value);
     if (p.onBound) {
         return FormatText(text::kDetailsParameterAtBound, width, p.name, p.value,
                           p.onLowerBound ? "lower" : "upper");
     }
+    if (p.flat) return FormatText(text::kDetailsParameterFlat, width, p.name, p.value);
     if (!p.hasInterval) return FormatText(text::kDetailsParameterNoError, width, p.name, p.value);
     return FormatText(text::kDetailsParameter, width, p.name, p.value, p.standardError);
 }

@@ -134,7 +134,11 @@ Json StandardErrorPart(const AnalysedEstimate& e, Notes& notes) {
     bool notedNotPositive = false;
     for (const ParameterReport& p : e.parameters) {
         const std::string where = std::string("standard_errors.") + p.key;
-        if (p.fixed) {
+        if (p.heldByModel) {
+            errors[p.key] = nullptr;
+            notes.Add(
+                FormatText("%s is null: the model holds %s, not estimated", where.c_str(), p.name));
+        } else if (p.fixed) {
             errors[p.key] = nullptr;
             notes.Add(FormatText("%s is null: %s is fixed (--fix), not estimated", where.c_str(),
                                  p.name));
@@ -144,6 +148,12 @@ Json StandardErrorPart(const AnalysedEstimate& e, Notes& notes) {
                 FormatText("%s is null: %s lies on its %s bound, where the observed "
                            "information gives no standard error",
                            where.c_str(), p.name, p.onLowerBound ? "lower" : "upper"));
+        } else if (p.flat) {
+            errors[p.key] = nullptr;
+            notes.Add(
+                FormatText("%s is null: the likelihood is flat in %s between two tested "
+                           "levels",
+                           where.c_str(), p.name));
         } else if (!p.hasInterval) {
             errors[p.key] = nullptr;
             if (!notedNotPositive) {
@@ -488,7 +498,11 @@ Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
             interval["fixed"] = p.estimate;
             interval["wald"] = nullptr;
             interval["profile"] = nullptr;
-            notes.Add(where + " has no intervals: the parameter is fixed (--fix), not estimated");
+            const bool heldByModel = j < d.estimate.size() && d.estimate[j].heldByModel;
+            notes.Add(where +
+                      (heldByModel
+                           ? " has no intervals: the model holds the parameter, not estimated"
+                           : " has no intervals: the parameter is fixed (--fix), not estimated"));
             intervals[key] = std::move(interval);
             continue;
         }

@@ -69,6 +69,19 @@ std::string EstimateLines(const Refinement& fit, const std::optional<CurveTerms>
 // A random fatigue limit's median and low quantiles, where the model has one.
 std::string FatigueLimitLine(const DesignAnalysis& d, const SummaryContext& c) {
     if (!d.fit.model->HasFatigueLimit() || d.limitQuantiles.empty()) return {};
+    if (!d.fit.model->LimitVaries()) {
+        const LimitQuantileBounds& q = d.limitQuantiles.front();
+        const std::string bounds = q.profile.available
+                                       ? FormatText(", %s bounds %s to %s (profile likelihood)",
+                                                    PercentText(d.options.confidence).c_str(),
+                                                    StressText(q.profile.lower).c_str(),
+                                                    StressText(q.profile.upper).c_str())
+                                       : std::string();
+        return Wrapped("", FormatText("Fatigue limit (the knee S_D, below which no specimen "
+                                      "fails): %s%s%s",
+                                      StressText(q.Sa).c_str(), UnitAfter(c.units.stress).c_str(),
+                                      bounds.c_str()));
+    }
     std::string quantiles;
     for (const LimitQuantileBounds& q : d.limitQuantiles) {
         quantiles += FormatText("%s%s %s", quantiles.empty() ? "" : ", ",

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -41,6 +42,8 @@ constexpr double kArrowLength = 17.0;  // of a run-out's arrow, from the marker'
 
 constexpr const char* kDataColour = "#1f4e9c";
 constexpr const char* kCurveColour = "#b2182b";
+// The DIN 50100 evaluation's S_D and its band.
+constexpr const char* kKneeBandColour = "#1b7837";
 constexpr const char* kDesignColour = "#1b7837";
 constexpr const char* kDashed = "8 4";
 // The extrapolated parts of the quantile lines: their own style, faint.
@@ -347,9 +350,9 @@ std::string ModelCurves(const DesignAnalysis& design, const std::vector<Quantile
         s += FormatText(
             "<path class=\"fatigue-limit\" d=\"M%.2f %.2fH%.2f\" stroke=\"%s\" "
             "stroke-width=\"1\" stroke-dasharray=\"8 4\"/>\n<text x=\"%.2f\" y=\"%.2f\" "
-            "font-size=\"12\" fill=\"%s\" stroke=\"none\" text-anchor=\"end\">median "
-            "fatigue limit</text>\n",
-            kLeft, y, kRight, kCurveColour, kRight - 4.0, y - 4.0, kCurveColour);
+            "font-size=\"12\" fill=\"%s\" stroke=\"none\" text-anchor=\"end\">%s</text>\n",
+            kLeft, y, kRight, kCurveColour, kRight - 4.0, y - 4.0, kCurveColour,
+            model.LimitVaries() ? "median fatigue limit" : "fatigue limit S_D (knee)");
     }
     return s + "</g>\n";
 }
@@ -777,6 +780,60 @@ std::string Title(const RunAnalysis& a, const DiagramOptions& options, const Tit
 
 }  // namespace
 
+// The knee of the DIN 50100 evaluation: the horizons' S_D (the probit line's, else the exact
+// likelihood's median) and the exact likelihood's two-sided bounds of the median strength, NaN
+// where there are none.
+struct KneeBand {
+    double SD = std::numeric_limits<double>::quiet_NaN();
+    double lower = std::numeric_limits<double>::quiet_NaN();
+    double upper = std::numeric_limits<double>::quiet_NaN();
+};
+
+KneeBand KneeBandOf(const Din50100Evaluation* e) {
+    KneeBand band;
+    if (e == nullptr) return band;
+    const PassFailStrength* median = nullptr;
+    if (e->likelihood && e->likelihood->estimated) {
+        for (const PassFailStrength& s : e->likelihood->strengths) {
+            if (s.failureProbability == 0.5) median = &s;
+        }
+    }
+    if (e->horizons.fit) {
+        band.SD = e->horizons.fit->SD;
+    } else if (median != nullptr) {
+        band.SD = median->estimate;
+    }
+    if (median != nullptr && median->bounds.available && median->bounds.lower > 0.0 &&
+        std::isfinite(median->bounds.upper)) {
+        band.lower = median->bounds.lower;
+        band.upper = median->bounds.upper;
+    }
+    return band;
+}
+
+// S_D as a dashed horizontal line, labelled, in the band of its bounds; clipped to the plot.
+std::string KneeBandSvg(const KneeBand& band, const LogAxis& yAxis) {
+    if (!(band.SD > 0.0) || !std::isfinite(band.SD)) return {};
+    std::string s = "<g class=\"din50100-knee\" clip-path=\"url(#plot-area)\">\n";
+    if (band.lower > 0.0) {
+        const double top = std::max(yAxis.Pixel(std::log10(band.upper)), kTop);
+        const double bottom = std::min(yAxis.Pixel(std::log10(band.lower)), kBottom);
+        s += FormatText(
+            "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\" "
+            "fill-opacity=\"0.12\" stroke=\"none\"/>\n",
+            kLeft, top, kRight - kLeft, std::max(bottom - top, 0.5), kKneeBandColour);
+    }
+    const double y = yAxis.Pixel(std::log10(band.SD));
+    s += FormatText(
+        "<path d=\"M%.2f %.2fH%.2f\" stroke=\"%s\" stroke-width=\"1\" "
+        "stroke-dasharray=\"2 3\"/>\n<text x=\"%.2f\" y=\"%.2f\" font-size=\"12\" "
+        "fill=\"%s\" stroke=\"none\">%s</text>\n",
+        kLeft, y, kRight, kKneeBandColour, kLeft + 4.0, y - 4.0, kKneeBandColour,
+        band.lower > 0.0 ? "S_D of DIN 50100 with the bounds of the median strength"
+                         : "S_D of DIN 50100");
+    return s + "</g>\n";
+}
+
 std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& a,
                           const DiagramOptions& options) {
     const DataSummary& d = a.data;
@@ -811,6 +868,10 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     for (const RecipeCurve& curve : recipes) {
         for (const auto& point : curve.points) minN = std::min(minN, std::pow(10.0, point.first));
     }
+    // The Sa axis reaches down to the knee where it lies less than a factor 2 below the tests;
+    // its band is clipped to the plot, as weak horizons leave its bounds far out.
+    const KneeBand kneeBand = KneeBandOf(options.din50100);
+    if (kneeBand.SD >= 0.5 * d.minSa) minSa = std::min(minSa, 0.97 * kneeBand.SD);
     const LogAxis xAxis = MakeAxis(minN, maxN, 1.0, 0.08, 0.12, kLeft, kRight);
     const LogAxis yAxis = MakeAxis(minSa, d.maxSa, 0.1, 0.12, 0.12, kBottom, kTop);
     std::vector<QuantileLine> lines;
@@ -862,6 +923,7 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
     s += Title(a, options, rows);
     s += CautionLine(cautions, options.design, rows.caution);
     s += Grid(xAxis, yAxis, options.units);
+    s += KneeBandSvg(kneeBand, yAxis);
     s += curveModel != nullptr ? ModelCurves(*options.design, lines, d, xAxis, yAxis)
                                : Curves(lines, d, xAxis, yAxis);
     s += curveLabels;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "inference/profile_likelihood.hpp"
@@ -60,7 +61,10 @@ class LimitBounder {
 
   private:
     double StandardError() const {
-        if (!uncertainty_.invertible) return kNaN;
+        // A flat location (a knee between two tested levels) has no standard error.
+        if (!uncertainty_.invertible ||
+            uncertainty_.parameter[static_cast<std::size_t>(location_)].flat)
+            return kNaN;
         const Eigen::VectorXd& g = estimate_.gradient;
         return std::sqrt(g.dot(uncertainty_.covariance * g));
     }

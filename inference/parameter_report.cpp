@@ -25,12 +25,14 @@ std::vector<ParameterReport> ReportParameters(const Refinement& fit, const Uncer
         r.key = model.ParameterKeys()[k];
         r.value = fit.estimate[e];
         r.fixed = IsFixed(model, e);
+        r.heldByModel = r.fixed && model.FixableBox().lower[e] < model.FixableBox().upper[e];
+        r.flat = u.parameter.size() > k && u.parameter[k].flat;
         r.onBound = fit.onBound[k];
         r.onLowerBound = r.onBound && OnBound(r.value, box.lower[e]);
         // The cost falls outwards: downwards at the lower bound, upwards at the upper one.
         const double outwards = r.onLowerBound ? -1.0 : 1.0;
         r.risesBeyond = r.onBound && !r.fixed && outwards * fit.atEstimate.gradient[e] < 0.0;
-        r.hasInterval = u.invertible && !r.onBound;
+        r.hasInterval = u.invertible && !r.onBound && !r.flat;
         if (!r.hasInterval) continue;
         r.standardError = u.parameter[k].standardError;
         if (model.IsLogScale(e)) {

@@ -13,6 +13,8 @@ struct ParameterReport {
     const char* key = "";   // its key in the JSON document (Model::ParameterKeys)
     double value = 0.0;
     bool fixed = false;         // held at a given value (--fix): not estimated
+    bool heldByModel = false;   // fixed, by the model itself rather than by --fix
+    bool flat = false;          // the likelihood has no curvature in it: no standard error
     bool onBound = false;       // the refinement holds it on a bound of the model's box
     bool onLowerBound = false;  // which one, when onBound
     bool risesBeyond = false;   // onBound, and the likelihood still rises across the bound

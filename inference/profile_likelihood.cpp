@@ -18,6 +18,7 @@ constexpr double kBracketTolerance = 1e-13;
 constexpr int kMaxSteps = 200;
 // Without a bracket a step may go at most this many times further than the last one.
 constexpr double kMaxGrowth = 4.0;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // Thrown by the walk's cost once the search has spent its budget.
 struct BudgetSpent {};
@@ -79,6 +80,13 @@ class ProfileWalk {
             m = MinimiseBoundedNewton(budgeted_, start, box_);
         } catch (const BudgetSpent&) {
             p.outOfBudget = true;
+            return p;
+        }
+        if (m.stop == NewtonStop::kNotFinite && m.atX.value == kInfinity) {
+            // The data rule the value out (a failure below a knee with no failures beyond it):
+            // beyond every bound.
+            p.ok = true;
+            p.r = kInfinity;
             return p;
         }
         if (!IsConvergence(m.stop)) {

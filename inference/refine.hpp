@@ -26,7 +26,10 @@ struct Refinement {
 
 // Minimises the model's negative log-likelihood of the sample within the model's box, starting
 // from `start` (brought into the box first), with a bounded Newton method on the gradient and
-// Hessian (see inference/bounded_newton.hpp). Deterministic: the same input gives the same point.
+// Hessian (see inference/bounded_newton.hpp). A model whose cost is smooth only piecewise in one
+// parameter (Model::PiecewiseParameter, a knee's level) is minimised over each of its pieces, the
+// others from `start`, and the lowest converged cost is the estimate. Deterministic: the same
+// input gives the same point.
 Refinement RefineEstimate(const Model& model, const CensoredSample& sample,
                           const Eigen::VectorXd& start);
 

@@ -15,12 +15,16 @@ constexpr double kZ95 = 1.959963984540054;
 Uncertainty EstimateUncertainty(const Eigen::MatrixXd& hessian, const Eigen::VectorXd& point,
                                 const std::vector<bool>& onBound) {
     const Eigen::Index n = point.size();
-    const auto held = [&onBound](Eigen::Index k) {
+    const auto flat = [&hessian](Eigen::Index k) {
+        return hessian.row(k).isZero(0.0) && hessian.col(k).isZero(0.0);
+    };
+    const auto held = [&onBound, &flat](Eigen::Index k) {
         const auto j = static_cast<std::size_t>(k);
-        return j < onBound.size() && onBound[j];
+        return (j < onBound.size() && onBound[j]) || flat(k);
     };
     Uncertainty u;
     u.parameter.resize(static_cast<std::size_t>(n));
+    for (Eigen::Index k = 0; k < n; ++k) u.parameter[static_cast<std::size_t>(k)].flat = flat(k);
     // A parameter on a bound gets a row and column of the identity, so the
     // free block is inverted alone; its variance is set to 0 afterwards.
     Eigen::MatrixXd information = hessian;

@@ -7,7 +7,10 @@ namespace sncurve {
 
 // Standard error and 95 % Wald interval of one parameter.
 struct ParameterUncertainty {
-    bool onBound = false;  // on a bound: no standard error and no interval
+    bool onBound = false;  // on a bound, or flat: no standard error and no interval
+    // The likelihood has no curvature in it at the point, its row and column of the Hessian 0
+    // (a knee's level between two tested levels): held like a parameter on a bound.
+    bool flat = false;
     double standardError = 0.0;
     double waldLower = 0.0;
     double waldUpper = 0.0;
@@ -29,7 +32,7 @@ struct Uncertainty {
 
 // The covariance is the inverse of the Hessian of the negative log-likelihood
 // at `point`, taken over the parameters that are not on a bound (onBound lists them in order;
-// one it does not reach is free).
+// one it does not reach is free) and not flat.
 Uncertainty EstimateUncertainty(const Eigen::MatrixXd& hessian, const Eigen::VectorXd& point,
                                 const std::vector<bool>& onBound);
 

@@ -30,11 +30,15 @@ std::string NameList(const Model& model) {
 class FixedParameterModel final : public Model {
   public:
     FixedParameterModel(const Model& model, std::span<const FixedParameter> fixed)
-        : model_(model), box_(model.Box()) {
+        : model_(model), box_(model.Box()), fixable_(model.FixableBox()) {
         for (const FixedParameter& f : fixed) {
             const Eigen::Index j = ParameterIndex(model, f.name);
             box_.lower[j] = f.value;
             box_.upper[j] = f.value;
+            // The values --fix holds are fixed here too, which tells them from those the model
+            // holds.
+            fixable_.lower[j] = f.value;
+            fixable_.upper[j] = f.value;
         }
     }
 
@@ -43,9 +47,15 @@ class FixedParameterModel final : public Model {
     std::span<const char* const> ParameterNames() const override { return model_.ParameterNames(); }
     std::span<const char* const> ParameterKeys() const override { return model_.ParameterKeys(); }
     ParameterBox Box() const override { return box_; }
+    ParameterBox FixableBox() const override { return fixable_; }
     bool IsLogScale(Eigen::Index j) const override { return model_.IsLogScale(j); }
     Eigen::Index ScatterParameter() const override { return model_.ScatterParameter(); }
     Eigen::Index Intercept() const override { return model_.Intercept(); }
+
+    Eigen::Index PiecewiseParameter() const override { return model_.PiecewiseParameter(); }
+    std::vector<double> Breaks(const CensoredSample& sample) const override {
+        return model_.Breaks(sample);
+    }
 
     Eigen::VectorXd Start(const CensoredSample& sample) const override {
         return model_.Start(sample).cwiseMax(box_.lower).cwiseMin(box_.upper);
@@ -84,11 +94,13 @@ class FixedParameterModel final : public Model {
   private:
     const Model& model_;
     ParameterBox box_;
+    ParameterBox fixable_;
 };
 
 // What is wrong with `fixed` for `model`; empty when nothing is.
 std::string Problem(const Model& model, std::span<const FixedParameter> fixed) {
-    const ParameterBox box = model.Box();
+    const ParameterBox box = model.FixableBox();
+    const ParameterBox held = model.Box();
     std::vector<Eigen::Index> seen;
     for (const FixedParameter& f : fixed) {
         const Eigen::Index j = ParameterIndex(model, f.name);
@@ -108,7 +120,13 @@ std::string Problem(const Model& model, std::span<const FixedParameter> fixed) {
                               ShortestText(box.upper[j]).c_str());
         }
     }
-    if (static_cast<Eigen::Index>(seen.size()) >= model.Size()) {
+    // The parameters the model holds by default count as fixed unless --fix names them.
+    Eigen::Index fixedCount = static_cast<Eigen::Index>(seen.size());
+    for (Eigen::Index j = 0; j < model.Size(); ++j) {
+        const bool named = std::find(seen.begin(), seen.end(), j) != seen.end();
+        if (!named && held.lower[j] == held.upper[j]) ++fixedCount;
+    }
+    if (fixedCount >= model.Size()) {
         return FormatText("every parameter of %s is fixed; at least one must stay free",
                           std::string(model.Name()).c_str());
     }

@@ -5,6 +5,7 @@
 #include <random>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "model/censored_sample.hpp"
 #include "model/parameter_box.hpp"
@@ -38,8 +39,12 @@ class Model {
     virtual std::span<const char* const> ParameterKeys() const { return ParameterNames(); }
     Eigen::Index Size() const { return static_cast<Eigen::Index>(ParameterNames().size()); }
 
-    // The search space of the maximum likelihood.
+    // The search space of the maximum likelihood. A parameter whose bounds coincide is held
+    // there unless --fix gives it another value.
     virtual ParameterBox Box() const = 0;
+    // The values --fix may give each parameter: the box, unless the model holds a parameter by
+    // default and lets it be fixed elsewhere (the knee line's second slope).
+    virtual ParameterBox FixableBox() const { return Box(); }
     // Whether parameter j is a positive scale, whose Wald interval is formed on its logarithm.
     virtual bool IsLogScale(Eigen::Index j) const = 0;
     // The parameter of the scatter of the life (BETA, sigma), whose bootstrap bias is reported.
@@ -47,6 +52,14 @@ class Model {
     // The parameter in which ln N_p is linear, with the same slope at every Sa and p: the
     // intercept of the line. The profile of ln N_p replaces it by ln N_p.
     virtual Eigen::Index Intercept() const = 0;
+
+    // The parameter in which the cost is smooth only piecewise, such as a knee's level, which
+    // moves tested levels from one branch of the curve to the other: smooth between the places
+    // Breaks gives for a sample and not across them; -1 where the cost is smooth throughout. The
+    // refinement maximises over every piece and takes the best.
+    virtual Eigen::Index PiecewiseParameter() const { return -1; }
+    // The places, increasing, that end the pieces of PiecewiseParameter() for `sample`.
+    virtual std::vector<double> Breaks(const CensoredSample&) const { return {}; }
 
     // A point from which the refinement reaches the maximum for ordinary data.
     virtual Eigen::VectorXd Start(const CensoredSample& sample) const = 0;
@@ -74,6 +87,9 @@ class Model {
     // The parameter in which ln of every quantile of the fatigue limit is linear with slope 1:
     // the limit's location; -1 for a model without a fatigue limit.
     virtual Eigen::Index LimitLocation() const { return -1; }
+    // Whether the fatigue limit differs from specimen to specimen (a random fatigue limit); false
+    // where it is one stress for all (a knee with a horizontal branch), every quantile the same.
+    virtual bool LimitVaries() const { return true; }
     // The slope k of log N_p = log C_p - k log Sa where the model is a straight line in log-log
     // coordinates with one slope for every p; none where it is not, such as a model with a
     // fatigue limit, whose curves bend towards the limit.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/knee_line.hpp"
 #include "model/lognormal_line.hpp"
 #include "model/random_fatigue_limit.hpp"
 #include "model/weibull_line.hpp"
@@ -9,13 +10,14 @@
 namespace sncurve {
 
 std::span<const Model* const> Models() {
-    static const std::array<const Model*, 6> models = {
+    static const std::array<const Model*, 7> models = {
         &WeibullLine(),
         &LogNormalLine(),
         &RandomFatigueLimit(Family::kNormal, Family::kNormal),
         &RandomFatigueLimit(Family::kNormal, Family::kSev),
         &RandomFatigueLimit(Family::kSev, Family::kNormal),
-        &RandomFatigueLimit(Family::kSev, Family::kSev)};
+        &RandomFatigueLimit(Family::kSev, Family::kSev),
+        &KneeLine()};
     return models;
 }
 

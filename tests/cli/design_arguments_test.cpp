@@ -149,7 +149,7 @@ TEST(AddDesignOptions, FixParametersAndRefuseWhatTheModelsDoNotTake) {
         {{"--fix", "a1", "a.txt"},
          "--fix: expected NAME=VALUE such as a1=-8, NAME one of weibull: a1, a0, BETA; "
          "lognormal: b1, b0, sigma; rfl-normal-normal, rfl-normal-sev, rfl-sev-normal, "
-         "rfl-sev-sev: b1, b0, sigma, mu_g, sigma_g, got \"a1\""},
+         "rfl-sev-sev: b1, b0, sigma, mu_g, sigma_g; knee: b1, b0, sigma, ln_SD, k2, got \"a1\""},
         {{"--model", "lognormal", "--fix", "sigma=-1", "a.txt"},
          "--fix: sigma = -1 lies outside the range of lognormal's sigma"},
         {{"--model", "auto", "--fix", "q=1", "a.txt"},

@@ -527,5 +527,46 @@ TEST(DrawSnDiagram, AbsurdRangesKeepTheAxesReadable) {
     EXPECT_LT(Count(svg, "<line "), 80);
 }
 
+// The DIN 50100 evaluation's S_D: a dotted line within the band of the median strength's bounds,
+// the line alone where the likelihood gives no bounds, nothing without the evaluation.
+TEST(DrawSnDiagram, DrawsTheKneeOfTheHorizonsAsABand) {
+    const RunAnalysis analysis = Analysed(kTable, kStart);
+    Din50100Evaluation e;
+    e.horizons.fit = ProbitFit{10.0, -19.5, 90.0, 1.2};
+    PassFailFit likelihood;
+    likelihood.estimated = true;
+    PassFailStrength median;
+    median.estimate = 89.0;
+    median.bounds.available = true;
+    median.bounds.lower = 84.0;
+    median.bounds.upper = 96.0;
+    likelihood.strengths = {median};
+    e.likelihood = likelihood;
+    DiagramOptions options{{0.5}, "x", {}};
+    options.din50100 = &e;
+    const std::string svg = DrawSnDiagram(kTable, analysis, options);
+    ASSERT_EQ(Count(svg, "<g class=\"din50100-knee\""), 1);
+    const std::size_t at = svg.find("din50100-knee");
+    const std::vector<std::string> rects = Tags(svg.substr(at, svg.find("</g>", at) - at), "<rect");
+    ASSERT_FALSE(rects.empty());
+    const double top = Attribute(rects[0], "y");
+    const double bottom = top + Attribute(rects[0], "height");
+    const std::string line = svg.substr(svg.find("d=\"M", at) + 4);
+    const double y = std::stod(line.substr(line.find(' ') + 1));  // "x y"
+    EXPECT_LT(top, y);
+    EXPECT_LT(y, bottom);
+    // log10 of 96/90 against log10 of 90/84: the line lies nearer the band's top.
+    EXPECT_NEAR((y - top) / (bottom - top), std::log10(96.0 / 90.0) / std::log10(96.0 / 84.0),
+                1e-3);
+
+    likelihood.strengths[0].bounds.available = false;
+    e.likelihood = likelihood;
+    const std::string bare = DrawSnDiagram(kTable, analysis, options);
+    EXPECT_EQ(Count(bare, "<g class=\"din50100-knee\""), 1);
+    const std::size_t group = bare.find("din50100-knee");
+    EXPECT_EQ(Count(bare.substr(group, bare.find("</g>", group) - group), "<rect"), 0);
+    EXPECT_EQ(Count(DrawSnDiagram(kTable, analysis, {{0.5}, "x", {}}), "din50100-knee"), 0);
+}
+
 }  // namespace
 }  // namespace sncurve

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "model/knee_line.hpp"
 #include "model/lognormal_line.hpp"
 #include "model/weibull_line.hpp"
 
@@ -16,9 +17,20 @@ struct Case {
     Eigen::VectorXd point;
 };
 
+// The knee line (b1, b0, sigma, ln_SD, k2) at points inside its box: its second slope 9 with the
+// knee at 240, so that Sa 120 to 150 and lives beyond 1e7 lie on the bent branch, and horizontal
+// with the knee at 100, below them.
+Eigen::VectorXd KneePoint(double kneeSa, double k2) {
+    Eigen::VectorXd p(5);
+    p << -5.0, 18.2, 0.15, std::log(kneeSa), k2;
+    return p;
+}
+
 std::vector<Case> Cases() {
     return {{WeibullLine(), Eigen::Vector3d(-4.0, 15.0, 3.0)},
-            {LogNormalLine(), Eigen::Vector3d(-4.0, 14.0, 0.3)}};
+            {LogNormalLine(), Eigen::Vector3d(-4.0, 14.0, 0.3)},
+            {KneeLine(), KneePoint(240.0, 9.0)},
+            {KneeLine(), KneePoint(100.0, 0.0)}};
 }
 
 // The gradient of ln N_p against central differences of its value, the Hessian against
