@@ -53,10 +53,9 @@ void BoundParameter(ProfileProblem& problem, const Refinement& fit, const Uncert
     interval.onBound = fit.onBound[j];
     interval.fixed = IsFixed(model, k);
     if (interval.fixed) return;
-    const double se =
-        uncertainty.invertible && !interval.onBound && !uncertainty.parameter[j].flat
-            ? uncertainty.parameter[j].standardError
-            : kNaN;
+    const double se = uncertainty.invertible && !interval.onBound && !uncertainty.parameter[j].flat
+                          ? uncertainty.parameter[j].standardError
+                          : kNaN;
     interval.wald = WaldBounds(interval.estimate, se, model.IsLogScale(k), zTwo, zOne);
     if (!fit.converged) return;
     problem.target = k;
