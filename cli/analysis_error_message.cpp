@@ -1,5 +1,7 @@
 #include "cli/analysis_error_message.hpp"
 
+#include "inference/analysis_error.hpp"
+
 namespace sncurve {
 
 std::string DescribeAnalysisError(AnalysisError error, const std::string& dataPath) {
