@@ -17,10 +17,12 @@
 #include "model/fixed_parameters.hpp"
 #include "model/knee_line.hpp"
 #include "model/lognormal_line.hpp"
+#include "validation/share.hpp"
 
 namespace {
 
 using namespace sncurve;
+using validation::Share;
 
 constexpr double kLogC = 18.2;  // log10 N = kLogC - kSlope log10 Sa
 constexpr double kSlope = 5.0;
@@ -45,21 +47,6 @@ TestDesign Design(int perLevel, std::mt19937_64& generator) {
     }
     return design;
 }
-
-// Hits over tries, with the tries.
-struct Share {
-    int hits = 0;
-    int tries = 0;
-    void Add(bool hit) {
-        hits += hit ? 1 : 0;
-        ++tries;
-    }
-    double Value() const { return tries > 0 ? static_cast<double>(hits) / tries : NAN; }
-    double Error() const {
-        const double p = Value();
-        return tries > 0 ? std::sqrt(p * (1.0 - p) / tries) : NAN;
-    }
-};
 
 }  // namespace
 

@@ -10,10 +10,12 @@
 
 #include "inference/staircase_analysis.hpp"
 #include "model/normal_distribution.hpp"
+#include "validation/share.hpp"
 
 namespace {
 
 using namespace sncurve;
+using validation::Share;
 
 constexpr double kMean = 300.0;
 constexpr double kSd = 10.0;
@@ -32,23 +34,6 @@ DataTable Simulate(int tests, double step, std::mt19937_64& generator) {
     }
     return table;
 }
-
-// Hits over tries, with the tries.
-struct Share {
-    int hits = 0;
-    int tries = 0;
-    void Add(bool hit) {
-        hits += hit ? 1 : 0;
-        tries += 1;
-    }
-    std::string Text() const {
-        if (tries == 0) return "-";
-        const double p = static_cast<double>(hits) / tries;
-        char text[64];
-        std::snprintf(text, sizeof text, "%.3f +- %.3f", p, std::sqrt(p * (1.0 - p) / tries));
-        return text;
-    }
-};
 
 }  // namespace
 
