@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "documents/din50100_text.hpp"
+#include "documents/json_text.hpp"
 
 namespace sncurve {
 namespace {
@@ -12,8 +13,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json Number(const std::optional<double>& value) {
-    if (!value || !std::isfinite(*value)) return nullptr;
-    return *value;
+    return value ? JsonNumber(*value) : Json(nullptr);
 }
 
 Json FiniteLifePart(const PearlStringEvaluation& f) {

@@ -9,4 +9,7 @@ namespace sncurve {
 // in enough digits (at most 17) to read back as the same double, invalid UTF-8 replaced.
 std::string JsonText(const nlohmann::ordered_json& value);
 
+// A figure as the documents write it: the number when it is finite, else null.
+nlohmann::ordered_json JsonNumber(double value);
+
 }  // namespace sncurve

@@ -1,6 +1,5 @@
 #include "documents/staircase_document.hpp"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "documents/json_text.hpp"
@@ -10,16 +9,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Number(double value) {
-    return std::isfinite(value) ? Json(value) : Json(nullptr);
-}
-
 Json Bounds(const MethodBounds& b) {
     if (!b.available) return nullptr;
     Json j;
-    j["lower"] = Number(b.lower);
-    j["upper"] = Number(b.upper);
-    j["one_sided_lower"] = Number(b.oneSidedLower);
+    j["lower"] = JsonNumber(b.lower);
+    j["upper"] = JsonNumber(b.upper);
+    j["one_sided_lower"] = JsonNumber(b.oneSidedLower);
     return j;
 }
 
@@ -28,7 +23,7 @@ Json Sums(const LevelSums& sums) {
     j["F"] = sums.F;
     j["A"] = sums.A;
     j["B"] = sums.B;
-    j["spread"] = Number(sums.Spread());
+    j["spread"] = JsonNumber(sums.Spread());
     return j;
 }
 
@@ -38,12 +33,12 @@ Json DixonMoodPart(const DixonMoodEstimate& dm) {
     j["event_counted"] = dm.failuresCounted ? "failures" : "survivals";
     j["lowest_level"] = dm.lowestLevel;
     j["sums"] = Sums(dm.sums);
-    j["mean"] = Number(dm.mean);
-    j["sd"] = Number(dm.sd);
+    j["mean"] = JsonNumber(dm.mean);
+    j["sd"] = JsonNumber(dm.sd);
     j["fallback"] = dm.fallback;
-    j["median"] = Number(dm.median);
+    j["median"] = JsonNumber(dm.median);
     j["median_bounds"] = Bounds(dm.medianBounds);
-    j["scatter_ratio"] = Number(dm.scatterRatio);
+    j["scatter_ratio"] = JsonNumber(dm.scatterRatio);
     return j;
 }
 
@@ -52,12 +47,12 @@ Json IabgPart(const IabgEstimate& e) {
     Json j;
     j["fictitious_level"] = e.fictitiousLevel;
     j["sums"] = Sums(e.sums);
-    j["log_step"] = Number(e.logStep);
-    j["mean_log10"] = Number(e.meanLog);
-    j["sd_log10"] = Number(e.sdLog);
+    j["log_step"] = JsonNumber(e.logStep);
+    j["mean_log10"] = JsonNumber(e.meanLog);
+    j["sd_log10"] = JsonNumber(e.sdLog);
     j["fallback"] = e.fallback;
-    j["median"] = Number(e.median);
-    j["scatter_ratio"] = Number(e.scatterRatio);
+    j["median"] = JsonNumber(e.median);
+    j["scatter_ratio"] = JsonNumber(e.scatterRatio);
     return j;
 }
 
@@ -66,17 +61,17 @@ Json ExactPart(const PassFailFit& fit) {
     j["strength"] = fit.scale == StrengthScale::kLogNormal ? "log-normal" : "normal";
     j["estimated"] = fit.estimated;
     j["confidence"] = fit.confidence;
-    j["mean"] = Number(fit.mean);
-    j["sd"] = Number(fit.sd);
+    j["mean"] = JsonNumber(fit.mean);
+    j["sd"] = JsonNumber(fit.sd);
     j["mean_bounds"] = Bounds(fit.meanBounds);
     j["sd_bounds"] = Bounds(fit.sdBounds);
-    j["log_likelihood"] = Number(fit.logLikelihood);
-    j["scatter_ratio"] = Number(fit.scatterRatio);
+    j["log_likelihood"] = JsonNumber(fit.logLikelihood);
+    j["scatter_ratio"] = JsonNumber(fit.scatterRatio);
     Json strengths = Json::array();
     for (const PassFailStrength& s : fit.strengths) {
         Json st;
         st["failure_probability"] = s.failureProbability;
-        st["estimate"] = Number(s.estimate);
+        st["estimate"] = JsonNumber(s.estimate);
         st["bounds"] = Bounds(s.bounds);
         strengths.push_back(std::move(st));
     }

@@ -1,25 +1,21 @@
 #include "documents/standards_document.hpp"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "documents/json_text.hpp"
 
 namespace sncurve {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Number(double value) {
-    if (std::isfinite(value)) return value;
-    return nullptr;
-}
-
 Json Points(const std::vector<RecipePoint>& points) {
     Json list = Json::array();
     for (const RecipePoint& p : points) {
-        list.push_back({{"sa", Number(p.Sa)},
-                        {"median", Number(p.median)},
-                        {"lower", Number(p.lower)},
-                        {"upper", Number(p.upper)}});
+        list.push_back({{"sa", JsonNumber(p.Sa)},
+                        {"median", JsonNumber(p.median)},
+                        {"lower", JsonNumber(p.lower)},
+                        {"upper", JsonNumber(p.upper)}});
     }
     return list;
 }
@@ -27,13 +23,13 @@ Json Points(const std::vector<RecipePoint>& points) {
 Json Linearity(const LinearityTest& t) {
     return {{"done", t.done},
             {"levels", t.levels},
-            {"lack_of_fit_squares", Number(t.done ? t.lackOfFitSquares : kNoFigure)},
-            {"pure_error_squares", Number(t.done ? t.pureErrorSquares : kNoFigure)},
+            {"lack_of_fit_squares", JsonNumber(t.done ? t.lackOfFitSquares : kNoFigure)},
+            {"pure_error_squares", JsonNumber(t.done ? t.pureErrorSquares : kNoFigure)},
             {"lack_of_fit_degrees", t.lackOfFitDegrees},
             {"pure_error_degrees", t.pureErrorDegrees},
-            {"statistic", Number(t.statistic)},
-            {"critical", Number(t.critical)},
-            {"p_value", Number(t.pValue)},
+            {"statistic", JsonNumber(t.statistic)},
+            {"critical", JsonNumber(t.critical)},
+            {"p_value", JsonNumber(t.pValue)},
             {"linear", t.done ? Json(t.linear) : Json(nullptr)}};
 }
 
@@ -45,21 +41,21 @@ Json Recipe(const StandardResult& r) {
     j["failures"] = g.failures;
     j["run_outs"] = g.runOuts;
     j["levels"] = g.levels;
-    j["x_mean"] = Number(g.xMean);
-    j["y_mean"] = Number(g.yMean);
-    j["sxx"] = Number(g.sxx);
+    j["x_mean"] = JsonNumber(g.xMean);
+    j["y_mean"] = JsonNumber(g.yMean);
+    j["sxx"] = JsonNumber(g.sxx);
     j["slope_from_data"] = r.slopeFromData;
-    j["slope"] = Number(r.slope);
-    j["intercept"] = Number(r.intercept);
+    j["slope"] = JsonNumber(r.slope);
+    j["intercept"] = JsonNumber(r.intercept);
     j["degrees"] = r.degrees;
-    j["s"] = Number(r.s);
-    j["F"] = Number(r.F);
-    j["k"] = Number(r.k);
-    j["survival"] = Number(r.survival);
-    j["confidence"] = Number(r.confidence);
+    j["s"] = JsonNumber(r.s);
+    j["F"] = JsonNumber(r.F);
+    j["k"] = JsonNumber(r.k);
+    j["survival"] = JsonNumber(r.survival);
+    j["confidence"] = JsonNumber(r.confidence);
     j["two_sided"] = r.twoSided;
-    j["design_intercept"] = Number(r.designIntercept);
-    j["fat"] = Number(r.fat);
+    j["design_intercept"] = JsonNumber(r.designIntercept);
+    j["fat"] = JsonNumber(r.fat);
     j["detail_category"] = r.detailCategory > 0 ? Json(r.detailCategory) : Json(nullptr);
     j["at_levels"] = Points(r.atLevels);
     j["at_lives"] = Points(r.atLives);
@@ -68,17 +64,17 @@ Json Recipe(const StandardResult& r) {
         const RecipeKnee& k = *r.knee;
         j["knee"] = {{"horizons", k.horizons},
                      {"horizon_tests", k.horizonTests},
-                     {"sa", Number(k.Sa)},
-                     {"n", Number(k.N)},
-                     {"strength_sd", Number(k.strengthSd)},
-                     {"design_sa", Number(k.designSa)},
-                     {"design_n", Number(k.designN)}};
+                     {"sa", JsonNumber(k.Sa)},
+                     {"n", JsonNumber(k.N)},
+                     {"strength_sd", JsonNumber(k.strengthSd)},
+                     {"design_sa", JsonNumber(k.designSa)},
+                     {"design_n", JsonNumber(k.designN)}};
     }
     const DesignComparison& c = r.comparison;
-    j["comparison"] = {{"sa", Number(c.Sa)},
-                       {"recipe_life", Number(c.recipeLife)},
-                       {"program_life", Number(c.programLife)},
-                       {"factor", Number(c.factor)}};
+    j["comparison"] = {{"sa", JsonNumber(c.Sa)},
+                       {"recipe_life", JsonNumber(c.recipeLife)},
+                       {"program_life", JsonNumber(c.programLife)},
+                       {"factor", JsonNumber(c.factor)}};
     j["ignores"] = r.ignores;
     return j;
 }
