@@ -29,15 +29,19 @@ SimultaneousBand BootstrapBand(const Refinement& fit, const Uncertainty& uncerta
     points.insert(points.end(), grid.begin(), grid.end());
 
     // The largest deviation of each fit, a fit whose deviation is not a number counting as
-    // without limit: it cannot vouch for the band.
+    // without limit: it cannot vouch for the band. The estimate's quantiles are the same for
+    // every fit, and one quantile of a fit gives its value and its standard error.
+    std::vector<double> estimates;
+    estimates.reserve(points.size());
+    for (double x : points) estimates.push_back(model.LogQuantileLife(fit.estimate, x, prob).value);
     std::vector<double> largest;
     largest.reserve(bootstrap.fits.size());
     for (const ReplicateFit& f : bootstrap.fits) {
         double m = -kInfinity;
-        for (double x : points) {
-            const double estimate = model.LogQuantileLife(fit.estimate, x, prob).value;
-            const double t = (model.LogQuantileLife(f.estimate, x, prob).value - estimate) /
-                             StandardError(model, f.estimate, f.covariance, x, prob);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const LogQuantile q = model.LogQuantileLife(f.estimate, points[i], prob);
+            const double t =
+                (q.value - estimates[i]) / std::sqrt(q.gradient.dot(f.covariance * q.gradient));
             m = std::isnan(t) ? kInfinity : std::max(m, t);
         }
         largest.push_back(m);

@@ -19,8 +19,10 @@ constexpr Eigen::Index kSize = 5;
 // The integrals run over t = ln(Sa - gamma), in which the location of W is linear. Each piece
 // of the integrand carries its value, gradient and the upper triangle of its Hessian in the
 // parameters.
-constexpr std::size_t kComponents = 1 + 5 + 15;
+constexpr std::size_t kGradientComponents = 1 + 5;
+constexpr std::size_t kComponents = kGradientComponents + 15;
 using Components = std::array<double, kComponents>;
+using GradientComponents = std::array<double, kGradientComponents>;
 
 // The integrals' tolerance on the difference of the Kronrod and Gauss rules, relative to the
 // whole: that difference overstates the Kronrod rule's error by orders of magnitude, so 1e-6
@@ -71,7 +73,11 @@ struct Integrand {
         return A * B * (et / gamma);
     }
 
-    void operator()(double t, Components& out) const {
+    // The value and gradient (M = kGradientComponents) or, with them, the Hessian (M =
+    // kComponents); the first six components are the same doubles either way.
+    template <std::size_t M>
+    void operator()(double t, std::array<double, M>& out) const {
+        static_assert(M == kGradientComponents || M == kComponents);
         const double et = std::exp(t);
         const double gamma = Sa - et;
         const double v = std::log(gamma);
@@ -92,6 +98,7 @@ struct Integrand {
         const double s2 = sigma * sigma;
         const double dz2S[3] = {t / s2, 1.0 / s2, 2.0 * zw / s2};  // by (x, sigma)
         const LogDensity lw = FamilyLogDensity(life, zw);
+        constexpr bool kHessian = M == kComponents;
         double A = 0.0;
         double dA[3];
         double ddA[3][3];
@@ -101,6 +108,7 @@ struct Integrand {
                                   lw.slope * dz[2] - 1.0 / sigma};
             for (int i = 0; i < 3; ++i) {
                 dA[i] = A * dl[i];
+                if constexpr (!kHessian) continue;
                 for (int j = i; j < 3; ++j) {
                     double ddl = lw.curvature * dz[i] * dz[j];
                     if (j == 2) ddl += lw.slope * dz2S[i] + (i == 2 ? 1.0 / s2 : 0.0);
@@ -112,6 +120,7 @@ struct Integrand {
             const double phi = lw.density;
             for (int i = 0; i < 3; ++i) {
                 dA[i] = phi * dz[i];
+                if constexpr (!kHessian) continue;
                 for (int j = i; j < 3; ++j) {
                     double dd = lw.slope * dz[i] * dz[j];
                     if (j == 2) dd += dz2S[i];
@@ -128,6 +137,7 @@ struct Integrand {
         out[3] = dAB[2];
         out[4] = g * lb[0];
         out[5] = g * lb[1];
+        if constexpr (!kHessian) return;
         // The upper triangle, row by row.
         std::size_t k = 6;
         for (int i = 0; i < 3; ++i) {
@@ -195,12 +205,15 @@ class RandomFatigueLimitModel final : public Model {
     Family Life() const { return life_; }
 
   private:
-    // The integral of one record's integrand with its derivatives (M = kComponents) or alone
-    // (M = 1); zero where the supports of the limit and of the life do not meet.
+    // The integral of one record's integrand with its derivatives (M = kComponents), its
+    // gradient alone (M = kGradientComponents) or alone (M = 1); zero where the supports of the
+    // limit and of the life do not meet.
     template <std::size_t M>
     std::array<double, M> Integrate(const Eigen::VectorXd& p, double log10Sa, double w,
                                     bool density, double tolerance = kRelTolerance,
                                     int panels = kPanels) const;
+    // The root w = ln N_p of F(w) = prob, infinite where fewer than a share prob ever fail.
+    double QuantileRoot(const Eigen::VectorXd& p, double log10Sa, double prob) const;
     // The negative log-likelihood alone, to the start's tolerance, which the start compares over
     // its grid.
     double StartCost(const CensoredSample& sample, const Eigen::VectorXd& p) const;
@@ -238,7 +251,7 @@ std::array<double, M> RandomFatigueLimitModel::Integrate(const Eigen::VectorXd& 
         AdaptiveKronrod<1, IntegrandValue> rule(value, tolerance, kMaxDepth);
         return rule.Integrate(tLow, top, panels);
     } else {
-        AdaptiveKronrod<kComponents, Integrand> rule(f, tolerance, kMaxDepth);
+        AdaptiveKronrod<M, Integrand> rule(f, tolerance, kMaxDepth);
         return rule.Integrate(tLow, top, panels);
     }
 }
@@ -284,14 +297,9 @@ SmoothCost RandomFatigueLimitModel::Cost(const CensoredSample& sample,
     return c;
 }
 
-LogQuantile RandomFatigueLimitModel::LogQuantileLife(const Eigen::VectorXd& p, double log10Sa,
-                                                     double prob) const {
-    LogQuantile q;
-    q.gradient = Eigen::VectorXd::Zero(kSize);
-    if (!(FailureProbability(p, limit_, log10Sa) > prob)) {
-        q.value = kInfinity;
-        return q;
-    }
+double RandomFatigueLimitModel::QuantileRoot(const Eigen::VectorXd& p, double log10Sa,
+                                             double prob) const {
+    if (!(FailureProbability(p, limit_, log10Sa) > prob)) return kInfinity;
     // F(w) rises from 0 to the failure probability; Newton steps on F(w) = prob within a
     // bracket, bisection where a step leaves it.
     const double Sa = std::pow(10.0, log10Sa);
@@ -299,9 +307,8 @@ LogQuantile RandomFatigueLimitModel::LogQuantileLife(const Eigen::VectorXd& p, d
     const double t0 = gammaMedian < Sa ? std::log(Sa - gammaMedian) : std::log(Sa) - 5.0;
     double w = p[kRflB0] + p[kRflB1] * t0 + p[kRflSigma] * FamilyQuantile(life_, prob);
     double low = -kInfinity, high = kInfinity;
-    Components F{};
     for (int step = 0; step < 200; ++step) {
-        F = Integrate<kComponents>(p, log10Sa, w, false);
+        const GradientComponents F = Integrate<kGradientComponents>(p, log10Sa, w, false);
         const double excess = F[0] - prob;
         if (excess > 0.0)
             high = w;
@@ -315,14 +322,19 @@ LogQuantile RandomFatigueLimitModel::LogQuantileLife(const Eigen::VectorXd& p, d
                    : std::isfinite(low)                      ? low + 1.0
                                                              : high - 1.0;
         }
-        if (std::abs(next - w) <= 1e-12 * std::max(1.0, std::abs(w))) {
-            w = next;
-            break;
-        }
+        if (std::abs(next - w) <= 1e-12 * std::max(1.0, std::abs(w))) return next;
         w = next;
     }
-    F = Integrate<kComponents>(p, log10Sa, w, false);
-    q.value = w;
+    return w;
+}
+
+LogQuantile RandomFatigueLimitModel::LogQuantileLife(const Eigen::VectorXd& p, double log10Sa,
+                                                     double prob) const {
+    LogQuantile q;
+    q.gradient = Eigen::VectorXd::Zero(kSize);
+    q.value = QuantileRoot(p, log10Sa, prob);
+    if (std::isinf(q.value)) return q;
+    const GradientComponents F = Integrate<kGradientComponents>(p, log10Sa, q.value, false);
     // Implicit differentiation of F(w; p) = prob.
     const double slope = -F[1 + kRflB0];
     for (Eigen::Index i = 0; i < kSize; ++i) {
@@ -333,21 +345,32 @@ LogQuantile RandomFatigueLimitModel::LogQuantileLife(const Eigen::VectorXd& p, d
 
 Eigen::MatrixXd RandomFatigueLimitModel::LogQuantileHessian(const Eigen::VectorXd& p,
                                                             double log10Sa, double prob) const {
-    // Central differences of the gradient; ln N_p is linear in b0, whose row stays 0.
     Eigen::MatrixXd h = Eigen::MatrixXd::Zero(kSize, kSize);
-    for (Eigen::Index j = 0; j < kSize; ++j) {
-        if (j == kRflB0) continue;
-        const double step = 1e-5 * std::max(std::abs(p[j]), 1e-2);
-        Eigen::VectorXd up = p, down = p;
-        up[j] += step;
-        down[j] -= step;
-        h.col(j) = (LogQuantileLife(up, log10Sa, prob).gradient -
-                    LogQuantileLife(down, log10Sa, prob).gradient) /
-                   (2.0 * step);
+    const double w = QuantileRoot(p, log10Sa, prob);
+    if (std::isinf(w)) return h;
+    // F(w; p) = prob differentiated twice: F depends on w through w - b0, so its derivatives in
+    // w are those in b0 with the sign of each w turned, and with g = dw/dp = -F_p / F_w,
+    // d2w/dp_i dp_j = -(F_ij + F_iw g_j + F_jw g_i + F_ww g_i g_j) / F_w.
+    const Components F = Integrate<kComponents>(p, log10Sa, w, false);
+    const double slope = -F[1 + kRflB0];
+    Eigen::VectorXd g(kSize), mixed(kSize);
+    for (Eigen::Index i = 0; i < kSize; ++i) {
+        g[i] = -F[static_cast<std::size_t>(1 + i)] / slope;
+        mixed[i] = -F[Upper(i, kRflB0)];
     }
+    const double curvature = F[Upper(kRflB0, kRflB0)];
+    for (Eigen::Index i = 0; i < kSize; ++i) {
+        for (Eigen::Index j = 0; j < kSize; ++j) {
+            h(i, j) =
+                -(F[Upper(i, j)] + mixed[i] * g[j] + mixed[j] * g[i] + curvature * g[i] * g[j]) /
+                slope;
+        }
+    }
+    // ln N_p is linear in b0: its row and column vanish, which the formula gives only to
+    // rounding.
     h.row(kRflB0).setZero();
     h.col(kRflB0).setZero();
-    return 0.5 * (h + h.transpose());
+    return h;
 }
 
 CensoredSample RandomFatigueLimitModel::Simulate(const Eigen::VectorXd& p, const TestDesign& design,

@@ -6,6 +6,7 @@
 
 #include "model/knee_line.hpp"
 #include "model/lognormal_line.hpp"
+#include "model/random_fatigue_limit.hpp"
 #include "model/weibull_line.hpp"
 
 namespace sncurve {
@@ -26,11 +27,20 @@ Eigen::VectorXd KneePoint(double kneeSa, double k2) {
     return p;
 }
 
+// A random fatigue limit (b1, b0, sigma, mu_g, sigma_g) with its median limit at 100, below the
+// stresses of the tests, and its lives near 1e7 at Sa 150.
+Eigen::VectorXd LimitPoint() {
+    Eigen::VectorXd p(5);
+    p << -5.0, 36.0, 0.3, std::log(100.0), 0.05;
+    return p;
+}
+
 std::vector<Case> Cases() {
     return {{WeibullLine(), Eigen::Vector3d(-4.0, 15.0, 3.0)},
             {LogNormalLine(), Eigen::Vector3d(-4.0, 14.0, 0.3)},
             {KneeLine(), KneePoint(240.0, 9.0)},
-            {KneeLine(), KneePoint(100.0, 0.0)}};
+            {KneeLine(), KneePoint(100.0, 0.0)},
+            {RandomFatigueLimit(Family::kNormal, Family::kNormal), LimitPoint()}};
 }
 
 // The gradient of ln N_p against central differences of its value, the Hessian against
