@@ -99,6 +99,7 @@ class LimitBounder {
         problem.optimum = fit_.estimate;
         problem.optimum[location_] = estimate_.value;
         problem.minimum = fit_.atEstimate.value;
+        problem.rounding = SummedRounding(sample_.size(), problem.minimum);
         problem.box = fit_.model->Box();
         problem.box.lower[location_] = estimate_.value - kLogReach;
         problem.box.upper[location_] = estimate_.value + kLogReach;

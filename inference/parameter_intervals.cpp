@@ -89,6 +89,7 @@ std::vector<ParameterInterval> BoundParameters(const CensoredSample& sample, con
     problem.cost = [&sample, &model](const Eigen::VectorXd& p) { return model.Cost(sample, p); };
     problem.optimum = fit.estimate;
     problem.minimum = fit.atEstimate.value;
+    problem.rounding = SummedRounding(sample.size(), problem.minimum);
     problem.box = model.Box();
 
     std::vector<ParameterInterval> intervals(static_cast<std::size_t>(model.Size()));

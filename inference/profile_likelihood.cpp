@@ -11,8 +11,8 @@
 namespace sncurve {
 namespace {
 
-// The root is accepted when r is this close to z, or when the bracket around
-// it is this narrow relative to the target's magnitude (at least 1).
+// The root is accepted when r is this close to z (or as close as the cost's rounding allows), or
+// when the bracket around it is this narrow relative to the target's magnitude (at least 1).
 constexpr double kRootTolerance = 1e-10;
 constexpr double kBracketTolerance = 1e-13;
 constexpr int kMaxSteps = 200;
@@ -161,6 +161,8 @@ ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z
         bound.value = walk.Value(0.0);
         return bound;
     }
+    // Near the root a change of the cost by its rounding moves r by that change over r.
+    const double rootTolerance = std::max(kRootTolerance, problem.rounding / z);
     double distance = std::min(firstStep, reach);
     for (int step = 0; step < kMaxSteps && distance > 0.0; ++step) {
         const ProfilePoint p = walk.At(distance);
@@ -169,7 +171,7 @@ ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z
                 p.outOfBudget ? ProfileBound::Status::kOutOfBudget : ProfileBound::Status::kFailed;
             return bound;
         }
-        if (std::abs(p.r - z) <= kRootTolerance || outside - inside <= kBracketTolerance * scale) {
+        if (std::abs(p.r - z) <= rootTolerance || outside - inside <= kBracketTolerance * scale) {
             bound.status = ProfileBound::Status::kFound;
             bound.value = walk.Value(distance);
             bound.point = walk.Point();
@@ -200,6 +202,12 @@ ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z
     }
     bound.status = ProfileBound::Status::kFailed;
     return bound;
+}
+
+double SummedRounding(std::size_t terms, double sum) {
+    return terms > 1 ? static_cast<double>(terms - 1) * std::numeric_limits<double>::epsilon() *
+                           std::abs(sum)
+                     : 0.0;
 }
 
 bool AnyWithStatus(std::initializer_list<ProfileBound> bounds, ProfileBound::Status status) {

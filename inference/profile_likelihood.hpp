@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Eigen/Core>
+#include <cstddef>
 #include <initializer_list>
 
 #include "inference/bounded_newton.hpp"
@@ -23,7 +24,14 @@ struct ProfileProblem {
     Eigen::VectorXd optimum;  // where the cost is least over the box
     double minimum = 0.0;     // the cost there
     ParameterBox box;  // bounds of every coordinate; the target's bound how far the search goes
+    // How far the cost may be off by its rounding (SummedRounding): the profile resolves the
+    // signed root only to the change this makes in it.
+    double rounding = 0.0;
 };
+
+// A bound of the rounding of a sum of `terms` terms whose sum is `sum`: (terms - 1) machine
+// epsilons of it. On a large sample the profile cost cannot resolve its root any closer.
+double SummedRounding(std::size_t terms, double sum);
 
 // Which side of the optimum's target value a bound lies on.
 enum class Side { kLower, kUpper };

@@ -104,6 +104,7 @@ ProfileBound QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper
     problem.target = coordinates.Target();
     problem.optimum = coordinates.FromParameters(fit_.estimate);
     problem.minimum = fit_.atEstimate.value;
+    problem.rounding = SummedRounding(sample_.size(), problem.minimum);
     // The other parameters keep the bounds of the fit; the intercept follows from the
     // coordinates and goes unbounded, its range being far from any fit.
     problem.box = fit_.model->Box();
