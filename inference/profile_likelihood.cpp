@@ -205,9 +205,9 @@ ProfileBound FindProfileBound(const ProfileProblem& problem, Side side, double z
 }
 
 double SummedRounding(std::size_t terms, double sum) {
-    return terms > 1 ? static_cast<double>(terms - 1) * std::numeric_limits<double>::epsilon() *
-                           std::abs(sum)
-                     : 0.0;
+    // The unit roundoff, half the machine epsilon.
+    constexpr double kUnitRoundoff = 0.5 * std::numeric_limits<double>::epsilon();
+    return terms > 1 ? static_cast<double>(terms - 1) * kUnitRoundoff * std::abs(sum) : 0.0;
 }
 
 bool AnyWithStatus(std::initializer_list<ProfileBound> bounds, ProfileBound::Status status) {

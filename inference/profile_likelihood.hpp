@@ -29,8 +29,8 @@ struct ProfileProblem {
     double rounding = 0.0;
 };
 
-// A bound of the rounding of a sum of `terms` terms whose sum is `sum`: (terms - 1) machine
-// epsilons of it. On a large sample the profile cost cannot resolve its root any closer.
+// A bound of the rounding of a sum of `terms` terms whose sum is `sum`: (terms - 1) unit
+// roundoffs of it. On a large sample the profile cost cannot resolve its root any closer.
 double SummedRounding(std::size_t terms, double sum);
 
 // Which side of the optimum's target value a bound lies on.
