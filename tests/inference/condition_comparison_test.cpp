@@ -160,16 +160,15 @@ TEST(CompareConditions, UncensoredLogNormalGroupsGiveTheLeastSquaresFits) {
             return LeastSquares(x, y).second;
         };
         const double tHat = std::log10(f.strength);
+        const double fitRss = shiftRss;  // clang 14 captures no structured binding
+        const double z2 = 1.959963984540054 * 1.959963984540054;
         const auto end = [&](double direction) {
             double inside = tHat;
             double outside = tHat + direction * 0.05;
-            while (total * std::log(rss(outside) / shiftRss) <
-                   1.959963984540054 * 1.959963984540054)
-                outside += direction * 0.05;
+            while (total * std::log(rss(outside) / fitRss) < z2) outside += direction * 0.05;
             for (int i = 0; i < 200; ++i) {
                 const double middle = 0.5 * (inside + outside);
-                const bool beyond = total * std::log(rss(middle) / shiftRss) >=
-                                    1.959963984540054 * 1.959963984540054;
+                const bool beyond = total * std::log(rss(middle) / fitRss) >= z2;
                 (beyond ? outside : inside) = middle;
             }
             return std::pow(10.0, 0.5 * (inside + outside));
