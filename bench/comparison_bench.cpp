@@ -32,8 +32,10 @@ std::vector<TestGroup> TwoGroups() {
 void RegisterComparisonBenchmarks() {
     benchmark::RegisterBenchmark("Comparison/two_groups_of_30", [](benchmark::State& state) {
         const std::vector<TestGroup> groups = TwoGroups();
+        DesignOptions design;
+        design.referenceLives = {1e6};
         for (auto _ : state) {
-            benchmark::DoNotOptimize(CompareConditions(groups, 0, Models()));
+            benchmark::DoNotOptimize(CompareConditions(groups, 0, Models(), &design));
         }
     })->Unit(benchmark::kMillisecond);
 }

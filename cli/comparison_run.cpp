@@ -45,6 +45,9 @@ RunFault GroupFault(const GroupError& e) {
                                         e.otherPath.c_str()));
         case GroupError::Kind::kNoFailure:
             return DataFault(FormatText(text::kGroupWithoutFailure, e.name.c_str()));
+        case GroupError::Kind::kUnits:
+            return DataFault(FormatText(text::kGroupUnits, e.quantity.c_str(), e.path.c_str(),
+                                        e.unit.c_str(), e.otherPath.c_str(), e.otherUnit.c_str()));
         case GroupError::Kind::kPlainFile:
             break;
     }
@@ -102,8 +105,8 @@ Result<RunTexts, RunFault> ComposeComparison(const RunRequest& r) {
             FormatText(text::kUnknownReference, r.groups.reference.c_str(), names.c_str())}};
     }
 
-    const ConditionComparison comparison =
-        CompareConditions(groups, reference, ComparedModels(r.groups.model));
+    const ConditionComparison comparison = CompareConditions(
+        groups, reference, ComparedModels(r.groups.model), r.design ? &*r.design : nullptr);
     RunTexts texts;
     if (!r.jsonPath.empty()) texts.json = ComparisonDocumentText(comparison);
     if (!r.svgPath.empty()) texts.svg = DrawComparisonDiagram(comparison, groups, r.units);

@@ -20,6 +20,10 @@ inline constexpr char kSameGroupName[] =
 // A group without a failure: its name.
 inline constexpr char kGroupWithoutFailure[] =
     "Error: group %s holds only run-outs; a curve needs a failure at least.";
+// Two tables name different units of one quantity: quantity, path, unit, path, unit.
+inline constexpr char kGroupUnits[] =
+    "Error: the groups are in different units: the %s column of %s is in %s, that of %s in %s; "
+    "convert one file to the other's unit.";
 // --group on a plain file: path.
 inline constexpr char kGroupOfPlainFile[] =
     "Error: --group needs a table with a header row (CSV or TSV); %s is a plain data file.";

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "base/text_format.hpp"
 #include "documents/json_text.hpp"
 
 namespace sncurve {
@@ -24,6 +25,15 @@ class Notes {
     Json Interval(const FactorInterval& interval, const std::string& where) {
         return Json::array(
             {Number(interval.lower, where + "[0]"), Number(interval.upper, where + "[1]")});
+    }
+    // A constant C of a line; null with its power of ten in the note where it overflows.
+    Json Constant(double C, double log10C, const std::string& where) {
+        if (!std::isnormal(C) && std::isfinite(log10C)) {
+            notes_.push_back(where + " is null: C = 10^" + FormatText("%.6f", log10C) +
+                             " does not fit in a double");
+            return nullptr;
+        }
+        return Number(C, where);
     }
     Json Take() { return std::move(notes_); }
 
@@ -55,6 +65,79 @@ const char* ChoiceKey(CurveChoice choice) {
             break;
     }
     return "separate";
+}
+
+Json BasisKey(DesignBasis basis) {
+    switch (basis) {
+        case DesignBasis::kBootstrap:
+            return "bootstrap";
+        case DesignBasis::kProfile:
+            return "profile";
+        case DesignBasis::kLowest:
+            return "lowest";
+        case DesignBasis::kNone:
+            break;
+    }
+    return nullptr;
+}
+
+Json StrengthPart(const GroupDesign& d, const StrengthAtLife& s, const std::string& where,
+                  Notes& notes) {
+    Json strength;
+    strength["p"] = s.prob;
+    strength["sa"] = notes.Number(s.Sa, where + ".sa");
+    strength["extrapolation"] = s.extrapolation;
+    const bool withheld = d.basis == DesignBasis::kNone;
+    strength["lower"] =
+        withheld ? Json(nullptr) : notes.Number(DesignLower(s, d.basis), where + ".lower");
+    strength["wald"] = withheld ? Json(nullptr) : notes.Number(s.waldLower, where + ".wald");
+    strength["profile"] =
+        withheld ? Json(nullptr) : notes.Number(s.profileLower, where + ".profile");
+    return strength;
+}
+
+// A group, or the pool (group null), as a single data set: its cautions, its design line and its
+// strengths at the reference lives.
+Json DesignPart(const ConditionComparison& c, const GroupDesign& d, std::size_t s,
+                const std::string& where, Notes& notes) {
+    Json design;
+    design["group"] = s < c.names.size() ? Json(c.names[s]) : Json(nullptr);
+    design["pooled"] = s >= c.names.size();
+    design["converged"] = d.fit.converged;
+    design["cautions"] = Json::array();
+    for (const Caution& caution : d.cautions) {
+        Json entry;
+        entry["code"] = caution.code;
+        entry["text"] = caution.sentence;
+        entry["withholds_bounds"] = caution.withholdsBounds;
+        design["cautions"].push_back(std::move(entry));
+    }
+    if (!d.designed) return design;
+    design["design_method"] = BasisKey(d.basis);
+    design["quantile_p"] = d.designProbability;
+    design["design_confidence"] = d.designConfidence;
+    if (d.terms) {
+        const CurveTerms& t = *d.terms;
+        design["slope_k"] = notes.Number(t.slope, where + ".slope_k");
+        design["median_c"] = notes.Constant(t.medianC, t.log10MedianC, where + ".median_c");
+        design["quantile_c"] = notes.Constant(t.quantileC, t.log10QuantileC, where + ".quantile_c");
+        design["design_c"] = notes.Constant(t.designC, t.log10DesignC, where + ".design_c");
+    } else {
+        for (const char* key : {"slope_k", "median_c", "quantile_c", "design_c"}) {
+            design[key] = notes.Number(std::nan(""), where + "." + key);
+        }
+    }
+    design["strength_at_life"] = Json::array();
+    for (std::size_t l = 0; l < d.strengths.size(); ++l) {
+        const std::string at = where + ".strength_at_life[" + std::to_string(l) + "]";
+        const LifeStrength& life = d.strengths[l];
+        Json strength;
+        strength["life"] = life.design.life;
+        strength["median"] = StrengthPart(d, life.median, at + ".median", notes);
+        strength["design"] = StrengthPart(d, life.design, at + ".design", notes);
+        design["strength_at_life"].push_back(std::move(strength));
+    }
+    return design;
 }
 
 Json TestPart(const char* key, const LikelihoodRatioTest& t, const std::string& where,
@@ -115,9 +198,15 @@ Json ModelPart(const ConditionComparison& c, const LineComparison& m, std::size_
         factor["life_profile"] = notes.Interval(f.lifeProfile, at + ".life_profile");
         factor["strength"] = notes.Number(f.strength, at + ".strength");
         factor["strength_wald"] = notes.Interval(f.strengthWald, at + ".strength_wald");
+        factor["strength_profile"] = notes.Interval(f.strengthProfile, at + ".strength_profile");
         model["factors"].push_back(std::move(factor));
     }
     model["use"] = ChoiceKey(m.choice);
+    model["designs"] = Json::array();
+    for (std::size_t s = 0; s < m.designs.size(); ++s) {
+        model["designs"].push_back(
+            DesignPart(c, m.designs[s], s, where + ".designs[" + std::to_string(s) + "]", notes));
+    }
     return model;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/text_format.hpp"
 #include "documents/comparison_text.hpp"
+#include "documents/quantity_text.hpp"
 
 namespace sncurve {
 namespace {
@@ -77,6 +78,81 @@ std::string FitsText(const ConditionComparison& c, const LineComparison& m) {
     return out;
 }
 
+// The name of design sample s: a group's, or the pool's after them.
+std::string SampleName(const ConditionComparison& c, std::size_t s) {
+    return s < c.names.size() ? c.names[s] : std::string(text::kPooledName);
+}
+
+std::string Equation(const char* name, double C, double log10C, double k) {
+    return FormatText("%s = %s Sa^-%#.4g", name, ConstantText(C, log10C).c_str(), k);
+}
+
+// Each group's and the pool's design line, their strengths at the reference lives and the
+// cautions of each as a single data set; with details, their estimates too.
+std::string DesignText(const ConditionComparison& c, const LineComparison& m, bool details) {
+    std::string out;
+    if (m.designs.empty()) return out;
+    const GroupDesign& first = m.designs.front();
+    if (first.designed) {
+        const std::string quantile = QuantileName(first.designProbability);
+        out += FormatText(text::kDesignLinesHeading, quantile.c_str(),
+                          PercentText(first.designConfidence).c_str());
+        for (std::size_t s = 0; s < m.designs.size(); ++s) {
+            const GroupDesign& d = m.designs[s];
+            const std::string name = SampleName(c, s);
+            if (!d.designed || !d.terms) {
+                out += FormatText(text::kNoDesignLine, name.c_str(), text::kNoFit);
+                continue;
+            }
+            if (d.basis == DesignBasis::kNone || std::isnan(d.terms->log10DesignC)) {
+                out += FormatText(
+                    text::kNoDesignLine, name.c_str(),
+                    d.basis == DesignBasis::kNone ? text::kBoundsWithheld : text::kNoBoundGiven);
+            } else {
+                out += FormatText(
+                    text::kDesignLine, name.c_str(),
+                    Equation("N", d.terms->designC, d.terms->log10DesignC, d.terms->slope).c_str(),
+                    BasisName(d.basis));
+            }
+            if (details) {
+                out += FormatText(
+                    text::kDesignEstimates, "",
+                    Equation("N_50", d.terms->medianC, d.terms->log10MedianC, d.terms->slope)
+                        .c_str(),
+                    Equation(quantile.c_str(), d.terms->quantileC, d.terms->log10QuantileC,
+                             d.terms->slope)
+                        .c_str());
+            }
+        }
+        for (std::size_t l = 0; l < first.referenceLives.size(); ++l) {
+            out += FormatText(text::kStrengthsHeading, LifeText(first.referenceLives[l]).c_str(),
+                              quantile.c_str());
+            for (std::size_t s = 0; s < m.designs.size(); ++s) {
+                const GroupDesign& d = m.designs[s];
+                if (d.strengths.size() <= l) {
+                    out += FormatText(text::kNoStrength, SampleName(c, s).c_str());
+                    continue;
+                }
+                const LifeStrength& strength = d.strengths[l];
+                out += FormatText(
+                    text::kStrengthRow, SampleName(c, s).c_str(),
+                    StressText(strength.median.Sa).c_str(), StressText(strength.design.Sa).c_str(),
+                    BoundText(DesignLower(strength.design, d.basis), StressText).c_str(),
+                    strength.median.extrapolation || strength.design.extrapolation
+                        ? text::kExtrapolated
+                        : "");
+            }
+        }
+    }
+    for (std::size_t s = 0; s < m.designs.size(); ++s) {
+        for (const Caution& caution : m.designs[s].cautions) {
+            out += FormatText(text::kSampleCaution, SampleName(c, s).c_str(),
+                              caution.sentence.c_str());
+        }
+    }
+    return out;
+}
+
 std::string ModelText(const ConditionComparison& c, const LineComparison& m, bool details) {
     std::string out =
         FormatText(text::kComparisonModel, std::string(m.model->Description()).c_str());
@@ -96,7 +172,9 @@ std::string ModelText(const ConditionComparison& c, const LineComparison& m, boo
             FactorText(f.lifeProfile.upper).c_str());
         out += FormatText(text::kStrengthFactor, FactorText(f.strength).c_str(),
                           FactorText(f.strengthWald.lower).c_str(),
-                          FactorText(f.strengthWald.upper).c_str(), m.commonSlope);
+                          FactorText(f.strengthWald.upper).c_str(),
+                          FactorText(f.strengthProfile.lower).c_str(),
+                          FactorText(f.strengthProfile.upper).c_str(), m.commonSlope);
     }
     switch (m.choice) {
         case CurveChoice::kOneCurve:
@@ -109,6 +187,7 @@ std::string ModelText(const ConditionComparison& c, const LineComparison& m, boo
             out += text::kUseSeparateCurves;
             break;
     }
+    out += DesignText(c, m, details);
     if (details) out += FitsText(c, m);
     return out;
 }

@@ -36,15 +36,42 @@ inline constexpr char kCurvesDiffer[] = "the curves differ";
 // Group, reference, life factor, Wald lower, upper, profile lower, upper.
 inline constexpr char kLifeFactor[] =
     "  Life factor %s / %s: %s (95 %%: %s to %s Wald, %s to %s profile)\n";
-// Strength factor, Wald lower, upper, common k.
+// Strength factor, Wald lower, upper, profile lower, upper, common k.
 inline constexpr char kStrengthFactor[] =
-    "    strength factor on Sa at equal life: %s (95 %%: %s to %s), common k = %.4g\n";
+    "    strength factor on Sa at equal life: %s (95 %%: %s to %s Wald, %s to %s profile), "
+    "common k = %.4g\n";
 
 inline constexpr char kUseOneCurve[] = "  Use: one curve for every group (the pooled fit).\n";
 inline constexpr char kUseShiftedCurves[] =
     "  Use: one slope and scatter, each group its own position (the common-slope fit).\n";
 inline constexpr char kUseSeparateCurves[] =
     "  Use: each group its own curve (the separate fits).\n";
+
+// The design lines of the groups and the pool: the design quantile's name, the confidence.
+inline constexpr char kDesignLinesHeading[] =
+    "  Design lines, one-sided lower bounds of %s at %s confidence:\n";
+// The sample's name padded, the design line's equation, its basis in parentheses.
+inline constexpr char kDesignLine[] = "    %-14s %s (%s)\n";
+// The sample's name padded, and why it has none.
+inline constexpr char kNoDesignLine[] = "    %-14s none: %s\n";
+inline constexpr char kBoundsWithheld[] = "a caution withholds its bounds";
+inline constexpr char kNoBoundGiven[] = "the method gave no bound";
+inline constexpr char kNoFit[] = "the line could not be fitted";
+// Details: the sample's name padded, the median's and the design quantile's equations.
+inline constexpr char kDesignEstimates[] = "    %-14s   estimates %s, %s\n";
+// The name of the pooled groups among the groups' names.
+inline constexpr char kPooledName[] = "all groups";
+// Heading of the strengths: the life, the design quantile's name.
+inline constexpr char kStrengthsHeading[] =
+    "  Fatigue strength at N = %s: median Sa, Sa of %s, its lower bound:\n";
+// The sample's name padded, the three amplitudes, a mark of an extrapolation.
+inline constexpr char kStrengthRow[] = "    %-14s %9s  %9s  %9s%s\n";
+inline constexpr char kExtrapolated[] = "  (outside the tests: extrapolated)";
+// A sample whose tests are all at one level: its name padded.
+inline constexpr char kNoStrength[] =
+    "    %-14s none: every test is at one stress level, which fixes no slope\n";
+// A caution of a group or the pool: its name, the caution's sentence.
+inline constexpr char kSampleCaution[] = "  Caution, %s: %s\n";
 
 // The group's name, its failures, its levels with a failure.
 inline constexpr char kGroupTooSmall[] =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "formats/table_data.hpp"
@@ -30,6 +31,53 @@ GroupsResult Checked(std::vector<DataGroup> groups) {
     return groups;
 }
 
+TableDialect DialectOf(const DataFileOptions& options, DataFileFormat format) {
+    return TableDialect{.delimiter = options.delimiter,
+                        .usualDelimiter = format == DataFileFormat::kTsv ? '\t' : ',',
+                        .decimalComma = options.decimalComma};
+}
+
+// The records of one file, with the units its header names when it is a table.
+Result<DataGroup, LoadError> LoadGroup(const std::string& path, const DataFileOptions& options) {
+    const DataFileFormat format = EffectiveFormat(path, options);
+    DataGroup group{GroupNameOfFile(path), {}, {}};
+    if (format == DataFileFormat::kPlain) {
+        LoadResult records = LoadDataFile(path, options);
+        if (!records) return Failure{records.Error()};
+        group.records = std::move(*records);
+        return group;
+    }
+    LabelledResult table =
+        LoadLabelledTableData(path, DialectOf(options, format), options.columns, {});
+    if (!table) return Failure{table.Error()};
+    group.records = std::move(table->records);
+    group.units = std::move(table->units);
+    return group;
+}
+
+// The first pair of groups whose headers name different units of one quantity; a group that
+// names none agrees with every other.
+std::optional<GroupError> UnitClash(const std::vector<DataGroup>& groups,
+                                    const std::vector<std::string>& from) {
+    for (std::size_t q = 0; q < 2; ++q) {
+        for (std::size_t a = 0; a < groups.size(); ++a) {
+            for (std::size_t b = a + 1; b < groups.size(); ++b) {
+                const std::string& one = groups[a].units[q];
+                const std::string& other = groups[b].units[q];
+                if (one.empty() || other.empty() || one == other) continue;
+                GroupError error = Fault(GroupError::Kind::kUnits);
+                error.quantity = kTableQuantities[q];
+                error.path = from[a];
+                error.otherPath = from[b];
+                error.unit = one;
+                error.otherUnit = other;
+                return error;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string GroupNameOfFile(const std::string& path) {
@@ -45,29 +93,29 @@ GroupsResult LoadGroupsFromFiles(const std::vector<std::string>& paths,
     std::vector<DataGroup> groups;
     std::vector<std::string> from;
     for (const std::string& path : paths) {
-        DataGroup group{GroupNameOfFile(path), {}};
-        if (group.name.empty()) {
+        const std::string name = GroupNameOfFile(path);
+        if (name.empty()) {
             GroupError error = Fault(GroupError::Kind::kEmptyName);
             error.path = path;
             return Failure{std::move(error)};
         }
         for (std::size_t g = 0; g < groups.size(); ++g) {
-            if (groups[g].name != group.name) continue;
-            GroupError error = Fault(GroupError::Kind::kSameName, group.name);
+            if (groups[g].name != name) continue;
+            GroupError error = Fault(GroupError::Kind::kSameName, name);
             error.path = from[g];
             error.otherPath = path;
             return Failure{std::move(error)};
         }
-        LoadResult records = LoadDataFile(path, options);
-        if (!records) {
+        Result<DataGroup, LoadError> group = LoadGroup(path, options);
+        if (!group) {
             GroupError error = Fault(GroupError::Kind::kLoad);
-            error.load = records.Error();
+            error.load = group.Error();
             return Failure{std::move(error)};
         }
-        group.records = std::move(*records);
-        groups.push_back(std::move(group));
+        groups.push_back(std::move(*group));
         from.push_back(path);
     }
+    if (std::optional<GroupError> clash = UnitClash(groups, from)) return Failure{*clash};
     return Checked(std::move(groups));
 }
 
@@ -79,10 +127,8 @@ GroupsResult LoadGroupsFromColumn(const std::string& path, const DataFileOptions
         error.path = path;
         return Failure{std::move(error)};
     }
-    const TableDialect dialect{.delimiter = options.delimiter,
-                               .usualDelimiter = format == DataFileFormat::kTsv ? '\t' : ',',
-                               .decimalComma = options.decimalComma};
-    LabelledResult table = LoadLabelledTableData(path, dialect, options.columns, column);
+    LabelledResult table =
+        LoadLabelledTableData(path, DialectOf(options, format), options.columns, column);
     if (!table) {
         GroupError error = Fault(GroupError::Kind::kLoad);
         error.load = table.Error();
@@ -99,7 +145,9 @@ GroupsResult LoadGroupsFromColumn(const std::string& path, const DataFileOptions
         }
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&](const DataGroup& g) { return g.name == name; });
-        if (group == groups.end()) group = groups.insert(groups.end(), DataGroup{name, {}});
+        if (group == groups.end()) {
+            group = groups.insert(groups.end(), DataGroup{name, {}, table->units});
+        }
         group->records.push_back(table->records[r]);
     }
     return Checked(std::move(groups));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace sncurve {
 struct DataGroup {
     std::string name;
     DataTable records;
+    // The units of Sa and N its table's header names give (HeaderUnit); empty where none is
+    // given, as in a plain file.
+    std::array<std::string, 2> units;
 };
 
 // Why the groups of a comparison could not be formed.
@@ -25,6 +29,8 @@ struct GroupError {
         kSameName,   // files `path` and `otherPath` give groups of the same `name`
         kNoFailure,  // group `name` holds only run-outs
         kPlainFile,  // a group column asked of `path`, a plain file without columns
+        // Files `path` and `otherPath` give `quantity` in different units, `unit` and `otherUnit`.
+        kUnits,
     };
     Kind kind = Kind::kLoad;
     LoadError load;
@@ -32,6 +38,9 @@ struct GroupError {
     std::string path;
     std::string otherPath;
     int record = 0;  // 1 for a table's first record
+    std::string quantity;
+    std::string unit;
+    std::string otherUnit;
 };
 using GroupsResult = Result<std::vector<DataGroup>, GroupError>;
 
@@ -39,7 +48,8 @@ using GroupsResult = Result<std::vector<DataGroup>, GroupError>;
 // ("data/hcf_r05.txt" gives "hcf_r05").
 std::string GroupNameOfFile(const std::string& path);
 
-// One group per file, in the order given, each loaded as LoadDataFile does.
+// One group per file, in the order given, each loaded as LoadDataFile does. Tables that name
+// different units of Sa or of N in their headers are refused.
 GroupsResult LoadGroupsFromFiles(const std::vector<std::string>& paths,
                                  const DataFileOptions& options);
 

@@ -405,6 +405,16 @@ std::string HeaderKey(std::string_view name) {
     return key;
 }
 
+std::string HeaderUnit(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '[' && name[i] != '(') continue;
+        const std::size_t close = name.find(name[i] == '[' ? ']' : ')', i + 1);
+        if (close == std::string_view::npos) break;
+        return std::string(Trimmed(name.substr(i + 1, close - i - 1)));
+    }
+    return {};
+}
+
 namespace {
 
 // The column named `name` (compared by HeaderKey) among the header's, for the records' labels.
@@ -469,6 +479,8 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
     }
 
     OrderedTable ordered;
+    ordered.units = {HeaderUnit(header.fields[choice->index[0]]),
+                     HeaderUnit(header.fields[choice->index[1]])};
     DataTable& table = ordered.table;
     while (const std::optional<std::string_view> line = lines.NextContentLine()) {
         const SplitLine split = SplitFields(*line, delimiter);
@@ -598,7 +610,7 @@ LabelledResult ReadLabelledTableData(const std::string& text, const std::string&
     Result<OrderedTable, LoadError> read =
         ReadTable(text, path, dialect, columns, false, labelColumn);
     if (!read) return Failure{read.Error()};
-    return LabelledTable{std::move(read->table), std::move(read->labels)};
+    return LabelledTable{std::move(read->table), std::move(read->labels), std::move(read->units)};
 }
 
 LabelledResult LoadLabelledTableData(const std::string& path, const TableDialect& dialect,

@@ -38,6 +38,10 @@ inline constexpr std::array<std::string_view, 4> kRunoutColumnNames = {"run-out"
 // cell names nothing but an empty name.
 std::string HeaderKey(std::string_view name);
 
+// The unit a header name gives in brackets or parentheses ("MPa" of "Stress S [MPa]"), blanks
+// around it dropped; empty where it gives none.
+std::string HeaderUnit(std::string_view name);
+
 // The header names of a column that numbers the tests in the order they were run, compared as
 // HeaderKey gives them.
 inline constexpr std::array<std::string_view, 6> kOrderColumnNames = {
@@ -75,8 +79,9 @@ LoadResult ReadTableData(const std::string& text, const std::string& path,
 // otherwise).
 struct OrderedTable {
     DataTable table;
-    std::vector<double> order;        // one per record; empty: no order column
-    std::vector<std::string> labels;  // one per record when a label column was asked for
+    std::vector<double> order;         // one per record; empty: no order column
+    std::vector<std::string> labels;   // one per record when a label column was asked for
+    std::array<std::string, 2> units;  // of the Sa and N columns' names (HeaderUnit)
 };
 
 // The records in the order of their order numbers, records of equal numbers in file order; in
@@ -92,7 +97,8 @@ Result<OrderedTable, LoadError> ReadOrderedTableData(const std::string& text,
 // A table's records with the text of one more column, record by record.
 struct LabelledTable {
     DataTable records;
-    std::vector<std::string> labels;  // empty when no label column was asked for
+    std::vector<std::string> labels;   // empty when no label column was asked for
+    std::array<std::string, 2> units;  // of the Sa and N columns' names (HeaderUnit)
 };
 using LabelledResult = Result<LabelledTable, LoadError>;
 

@@ -31,6 +31,70 @@ std::vector<bool> OnTheBox(const Eigen::VectorXd& theta, const ParameterBox& box
     return on;
 }
 
+// The common-slope fit's cost in coordinates where group g's coordinate is ln of its strength
+// factor, s = perShift d / k, in place of its shift d; k is linear in coordinate 0 (the slope's
+// parameter): k = kHat + kPerSlope (theta_0 - theta_0 at the fit). The chain rule carries the
+// gradient and the Hessian over, d being bilinear in s and theta_0.
+struct StrengthCoordinates {
+    Eigen::Index shift = 0;
+    double perShift = 1.0;
+    double kHat = 1.0;
+    double kPerSlope = 0.0;
+    double slopeHat = 0.0;
+
+    double K(const Eigen::VectorXd& u) const { return kHat + kPerSlope * (u[0] - slopeHat); }
+
+    Eigen::VectorXd ToShift(const Eigen::VectorXd& u) const {
+        Eigen::VectorXd theta = u;
+        theta[shift] = u[shift] * K(u) / perShift;
+        return theta;
+    }
+
+    SmoothCost Cost(const SmoothCost& c, const Eigen::VectorXd& u) const {
+        Eigen::MatrixXd jacobian = Eigen::MatrixXd::Identity(u.size(), u.size());
+        jacobian(shift, shift) = K(u) / perShift;
+        jacobian(shift, 0) = u[shift] * kPerSlope / perShift;
+        SmoothCost out;
+        out.value = c.value;
+        out.gradient = jacobian.transpose() * c.gradient;
+        out.hessian = jacobian.transpose() * c.hessian * jacobian;
+        const double cross = c.gradient[shift] * kPerSlope / perShift;
+        out.hessian(shift, 0) += cross;
+        out.hessian(0, shift) += cross;
+        return out;
+    }
+};
+
+// The profile-likelihood interval of group `shift`'s strength factor, in the coordinates where
+// its logarithm is one; the search's first step from the Wald interval where there is one.
+FactorInterval StrengthProfile(const Model& model, const std::vector<TestGroup>& groups,
+                               const SharedCoordinates& coordinates, const GroupedFit& fit,
+                               Eigen::Index shift, double perShift, double k, double kPerSlope,
+                               const FactorInterval& wald) {
+    if (!(k > 0.0) || !std::isfinite(k)) return {};
+    const StrengthCoordinates strength{shift, perShift, k, kPerSlope, fit.theta[0]};
+    ProfileProblem problem;
+    problem.cost = [&](const Eigen::VectorXd& u) {
+        return strength.Cost(GroupedCost(model, groups, coordinates, strength.ToShift(u)), u);
+    };
+    problem.optimum = fit.theta;
+    problem.optimum[shift] = perShift * fit.theta[shift] / k;
+    problem.minimum = fit.atTheta.value;
+    problem.box = coordinates.box;
+    // The shifts of the box, as strength factors at the fitted slope.
+    const double reach = std::abs(perShift) * coordinates.box.upper[shift] / k;
+    problem.box.lower[shift] = -reach;
+    problem.box.upper[shift] = reach;
+    problem.target = shift;
+    const double waldStep = 0.5 * (std::log(wald.upper) - std::log(wald.lower));
+    const double step = std::isfinite(waldStep) && waldStep > 0.0 ? waldStep : kFallbackStep;
+    const double lower =
+        ProfileEndValue(FindProfileBound(problem, Side::kLower, kZ95, step), Side::kLower);
+    const double upper =
+        ProfileEndValue(FindProfileBound(problem, Side::kUpper, kZ95, step), Side::kUpper);
+    return {std::exp(lower), std::exp(upper)};
+}
+
 // The factors of every group against the reference from the common-slope fit.
 std::vector<GroupFactor> Factors(const Model& model, const std::vector<TestGroup>& groups,
                                  int reference, const GroupedFit& fit, double& commonSlope) {
@@ -92,6 +156,8 @@ std::vector<GroupFactor> Factors(const Model& model, const std::vector<TestGroup
                                     dSlope * dSlope * u.covariance(0, 0);
             f.strengthWald = WaldOnLog(logStrength, std::sqrt(std::max(variance, 0.0)));
         }
+        f.strengthProfile = StrengthProfile(model, groups, coordinates, fit, shift, perShift, k,
+                                            kPerSlope, f.strengthWald);
         factors.push_back(f);
     }
     return factors;
@@ -129,12 +195,15 @@ LikelihoodRatioTest TestNested(const GroupedFit& larger, const GroupedFit& small
 }
 
 ConditionComparison CompareConditions(const std::vector<TestGroup>& groups, int reference,
-                                      std::span<const Model* const> models) {
+                                      std::span<const Model* const> models,
+                                      const DesignOptions* design) {
     ConditionComparison comparison;
     comparison.reference = reference;
+    CensoredSample pooled;
     for (const TestGroup& group : groups) {
         comparison.names.push_back(group.name);
         comparison.checks.push_back(CheckGroup(group.sample));
+        pooled.insert(pooled.end(), group.sample.begin(), group.sample.end());
     }
     for (const Model* model : models) {
         if (!IsComparableLine(*model)) continue;
@@ -147,6 +216,12 @@ ConditionComparison CompareConditions(const std::vector<TestGroup>& groups, int 
         c.allAtOnce = TestNested(c.fits[0], c.fits[3]);
         c.factors = Factors(*model, groups, reference, c.fits[2], c.commonSlope);
         c.choice = Choose(c);
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            c.designs.push_back(
+                AnalyseGroupDesign(*model, groups[g].sample, c.fits[0].groupEstimates[g], design));
+        }
+        c.designs.push_back(
+            AnalyseGroupDesign(*model, pooled, c.fits[3].groupEstimates.front(), design));
         comparison.models.push_back(std::move(c));
     }
     return comparison;

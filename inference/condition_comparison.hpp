@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "inference/design_options.hpp"
+#include "inference/group_design.hpp"
 #include "inference/nested_fits.hpp"
 #include "model/model.hpp"
 
@@ -39,7 +41,8 @@ struct GroupFactor {
     // Sa of the group over Sa of the reference at the same life: the life factor to the power
     // 1 / k.
     double strength = 1.0;
-    FactorInterval strengthWald;  // Wald on ln of the factor, the slope's uncertainty included
+    FactorInterval strengthWald;     // Wald on ln of the factor, the slope's uncertainty included
+    FactorInterval strengthProfile;  // profile likelihood, two-sided 95 %
 };
 
 // What a group holds, and whether it can carry its own slope.
@@ -70,6 +73,8 @@ struct LineComparison {
     double commonSlope = 0.0;          // k of the common-slope fit
     std::vector<GroupFactor> factors;  // every group but the reference, in group order
     CurveChoice choice = CurveChoice::kOneCurve;
+    // Each group as a data set of its own, in group order, then every group pooled.
+    std::vector<GroupDesign> designs;
 };
 
 // The comparison of several groups.
@@ -87,8 +92,11 @@ GroupCheck CheckGroup(const CensoredSample& sample);
 LikelihoodRatioTest TestNested(const GroupedFit& larger, const GroupedFit& smaller);
 
 // Compares the groups (at least two, each with a failure) under each comparable line of
-// `models` (IsComparableLine), the factors measured from group `reference`.
+// `models` (IsComparableLine), the factors measured from group `reference`; each group and the
+// pool are checked as single data sets and, with `design`, given their design lines and
+// strengths.
 ConditionComparison CompareConditions(const std::vector<TestGroup>& groups, int reference,
-                                      std::span<const Model* const> models);
+                                      std::span<const Model* const> models,
+                                      const DesignOptions* design = nullptr);
 
 }  // namespace sncurve

@@ -41,15 +41,16 @@ std::optional<CurveTerms> LineTerms(const Model& model, const Eigen::VectorXd& e
     return t;
 }
 
-std::optional<CurveTerms> LineTerms(const DesignAnalysis& a) {
-    std::optional<CurveTerms> t = LineTerms(*a.fit.model, a.fit.estimate);
+std::optional<CurveTerms> LineTerms(
+    const Refinement& fit, double designProbability,
+    std::initializer_list<const std::vector<QuantileBounds>*> points, DesignBasis basis) {
+    std::optional<CurveTerms> t = LineTerms(*fit.model, fit.estimate);
     if (!t) return t;
-    t->quantileC = Constant(*a.fit.model, a.fit.estimate, a.options.designProbability);
-    t->log10QuantileC =
-        LogConstant(*a.fit.model, a.fit.estimate, a.options.designProbability) / std::log(10.0);
-    for (const auto* points : {&a.designCurve.atLevels, &a.designCurve.onGrid}) {
-        for (const QuantileBounds& b : *points) {
-            const double bound = DesignLower(b, a.designBasis);
+    t->quantileC = Constant(*fit.model, fit.estimate, designProbability);
+    t->log10QuantileC = LogConstant(*fit.model, fit.estimate, designProbability) / std::log(10.0);
+    for (const std::vector<QuantileBounds>* place : points) {
+        for (const QuantileBounds& b : *place) {
+            const double bound = DesignLower(b, basis);
             if (!std::isfinite(bound) || !(bound > 0.0)) continue;
             // The line of slope k through this bound; the lowest of them lies below them all.
             // Its logarithm holds where C itself overflows.
@@ -60,6 +61,11 @@ std::optional<CurveTerms> LineTerms(const DesignAnalysis& a) {
         }
     }
     return t;
+}
+
+std::optional<CurveTerms> LineTerms(const DesignAnalysis& a) {
+    return LineTerms(a.fit, a.options.designProbability,
+                     {&a.designCurve.atLevels, &a.designCurve.onGrid}, a.designBasis);
 }
 
 }  // namespace sncurve

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "inference/design_analysis.hpp"
 
@@ -30,6 +32,12 @@ struct CurveTerms {
 // The terms of a fitted model, quantileC and designC (and their logarithms) left NaN; none where
 // the model is not a line (a fatigue limit).
 std::optional<CurveTerms> LineTerms(const Model& model, const Eigen::VectorXd& estimate);
+
+// The terms of the fit's model with the design quantile of `designProbability` and the design
+// line through the lowest of the bounds that `basis` quotes at `points`.
+std::optional<CurveTerms> LineTerms(
+    const Refinement& fit, double designProbability,
+    std::initializer_list<const std::vector<QuantileBounds>*> points, DesignBasis basis);
 
 // The terms of the analysis's model with its design quantile and design line.
 std::optional<CurveTerms> LineTerms(const DesignAnalysis& a);

@@ -191,28 +191,6 @@ void ChooseBasis(DesignAnalysis& a) {
     }
 }
 
-// The range of the tests: their stress amplitudes, and their lives and run-out times.
-struct TestedRange {
-    double lowSa = 0.0;
-    double highSa = 0.0;
-    double lowN = 0.0;
-    double highN = 0.0;
-};
-
-TestedRange RangeOf(const CensoredSample& sample) {
-    TestedRange r{std::numeric_limits<double>::infinity(), 0.0,
-                  std::numeric_limits<double>::infinity(), 0.0};
-    for (const CensoredLife& t : sample) {
-        const double Sa = std::pow(10.0, t.log10Sa);
-        const double N = std::exp(t.lnN);
-        r.lowSa = std::min(r.lowSa, Sa);
-        r.highSa = std::max(r.highSa, Sa);
-        r.lowN = std::min(r.lowN, N);
-        r.highN = std::max(r.highN, N);
-    }
-    return r;
-}
-
 // The bounds of the median at every tested level, by decreasing Sa: the curve of p = 0.5 when
 // the analysis has one at its confidence, else bounded now; none beyond the bounded levels.
 std::vector<QuantileBounds> MediansAtLevels(const DesignAnalysis& a, const QuantileBounder& bounder,
@@ -414,15 +392,11 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
 
     // The tests of a single level fix no slope: no strength at another life follows from them.
     if (levels.size() >= 2) {
-        const TestedRange range = RangeOf(sample);
         for (const double life : options.referenceLives) {
             LifeStrength s{
                 FindStrengthAtLife(designBounder, fit.estimate, life, 0.5),
                 FindStrengthAtLife(designBounder, fit.estimate, life, options.designProbability)};
-            for (StrengthAtLife* one : {&s.median, &s.design}) {
-                one->extrapolation = !(one->Sa >= range.lowSa && one->Sa <= range.highSa &&
-                                       one->life >= range.lowN && one->life <= range.highN);
-            }
+            for (StrengthAtLife* one : {&s.median, &s.design}) MarkExtrapolation(*one, sample);
             a.strengths.push_back(s);
             stage.Step();
         }

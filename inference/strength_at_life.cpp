@@ -102,4 +102,20 @@ StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Eigen::V
     return s;
 }
 
+void MarkExtrapolation(StrengthAtLife& s, const CensoredSample& sample) {
+    double lowSa = std::numeric_limits<double>::infinity();
+    double highSa = 0.0;
+    double lowN = std::numeric_limits<double>::infinity();
+    double highN = 0.0;
+    for (const CensoredLife& t : sample) {
+        const double Sa = std::pow(10.0, t.log10Sa);
+        const double N = std::exp(t.lnN);
+        lowSa = std::min(lowSa, Sa);
+        highSa = std::max(highSa, Sa);
+        lowN = std::min(lowN, N);
+        highN = std::max(highN, N);
+    }
+    s.extrapolation = !(s.Sa >= lowSa && s.Sa <= highSa && s.life >= lowN && s.life <= highN);
+}
+
 }  // namespace sncurve

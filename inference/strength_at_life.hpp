@@ -3,6 +3,7 @@
 #include <Eigen/Core>
 
 #include "inference/quantile_bounds.hpp"
+#include "model/censored_sample.hpp"
 
 namespace sncurve {
 
@@ -26,5 +27,9 @@ struct StrengthAtLife {
 // bisection in log10 Sa below the estimate's strength, down to a factor 1000.
 StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Eigen::VectorXd& estimate,
                                   double life, double prob);
+
+// Sets s.extrapolation where its Sa or its life lies outside those of the sample's tests (the
+// lives and run-out times).
+void MarkExtrapolation(StrengthAtLife& s, const CensoredSample& sample);
 
 }  // namespace sncurve

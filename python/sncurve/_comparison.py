@@ -9,9 +9,14 @@ import tempfile
 from typing import Any, Optional, Sequence, Union
 
 from . import _sncurve
+from ._api import _option_arguments
 from ._results import _table
 
 PathLike = Union[str, "os.PathLike[str]"]
+
+
+_DESIGN_KEYS = ["slope_k", "median_c", "quantile_p", "quantile_c", "design_c",
+                "design_confidence", "design_method"]
 
 
 class Comparison:
@@ -63,10 +68,46 @@ class Comparison:
                              "life_profile_upper": f["life_profile"][1],
                              "strength": f["strength"],
                              "strength_wald_lower": f["strength_wald"][0],
-                             "strength_wald_upper": f["strength_wald"][1]})
+                             "strength_wald_upper": f["strength_wald"][1],
+                             "strength_profile_lower": f["strength_profile"][0],
+                             "strength_profile_upper": f["strength_profile"][1]})
         return _table(rows, ["model", "group", "life", "life_wald_lower", "life_wald_upper",
                              "life_profile_lower", "life_profile_upper", "strength",
-                             "strength_wald_lower", "strength_wald_upper"])
+                             "strength_wald_lower", "strength_wald_upper",
+                             "strength_profile_lower", "strength_profile_upper"])
+
+    @property
+    def designs(self) -> Any:
+        """Each group, and the groups pooled (group None, pooled True), as a data set of its own
+        under each line: model, group, pooled, slope_k, median_c, quantile_p, quantile_c,
+        design_c, design_confidence, design_method and its cautions' codes separated by
+        blanks."""
+        rows = []
+        for m in self._document["comparison"]["models"]:
+            for d in m["designs"]:
+                rows.append({"model": m["model"], "group": d["group"], "pooled": d["pooled"],
+                             **{key: d.get(key) for key in _DESIGN_KEYS},
+                             "cautions": " ".join(c["code"] for c in d["cautions"])})
+        return _table(rows, ["model", "group", "pooled", *_DESIGN_KEYS, "cautions"])
+
+    @property
+    def strengths(self) -> Any:
+        """The fatigue strength of each group and of the pool at each life of at_life, under
+        each line: model, group, pooled, life, median_sa, design_p, design_sa, design_lower,
+        extrapolation."""
+        rows = []
+        for m in self._document["comparison"]["models"]:
+            for d in m["designs"]:
+                for s in d.get("strength_at_life", []):
+                    rows.append({"model": m["model"], "group": d["group"],
+                                 "pooled": d["pooled"], "life": s["life"],
+                                 "median_sa": s["median"]["sa"], "design_p": s["design"]["p"],
+                                 "design_sa": s["design"]["sa"],
+                                 "design_lower": s["design"]["lower"],
+                                 "extrapolation": s["median"]["extrapolation"]
+                                 or s["design"]["extrapolation"]})
+        return _table(rows, ["model", "group", "pooled", "life", "median_sa", "design_p",
+                             "design_sa", "design_lower", "extrapolation"])
 
     @property
     def use(self) -> dict:
@@ -78,7 +119,9 @@ class Comparison:
 
 
 def compare(*data: Any, group: Optional[str] = None, reference: Optional[str] = None,
-            model: Optional[str] = None, details: bool = False, format: Optional[str] = None,
+            model: Optional[str] = None, at_life: Union[float, Sequence[float], None] = None,
+            design: Union[Sequence[float], str, bool, None] = None, details: bool = False,
+            format: Optional[str] = None,
             columns: Optional[Sequence[str]] = None, delimiter: Optional[str] = None,
             decimal_comma: bool = False) -> Comparison:
     """Compare conditions, as `sncurve FILE FILE...` or `sncurve TABLE --group COLUMN` does.
@@ -89,6 +132,10 @@ def compare(*data: Any, group: Optional[str] = None, reference: Optional[str] = 
     reference: the group the life and strength factors are measured from (the first when left
         out).
     model: "weibull" or "lognormal" for that line alone; both when left out.
+    at_life: a number of cycles, or a list of them, at which to give each group's and the pool's
+        fatigue strength.
+    design: (P, C), the design lines' failure probability and confidence, such as (0.1, 0.95);
+        False or "none" for none.
     details: whether the summary (repr) ends with the four fits of each line.
     format, columns, delimiter, decimal_comma: how to read the files, as for analyse().
 
@@ -105,6 +152,7 @@ def compare(*data: Any, group: Optional[str] = None, reference: Optional[str] = 
             args += [option, str(value)]
     if columns is not None:
         args += ["--columns", ",".join(columns)]
+    args += _option_arguments("at_life", at_life) + _option_arguments("design", design)
     if details:
         args.append("--details")
     if decimal_comma:

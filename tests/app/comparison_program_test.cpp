@@ -64,7 +64,8 @@ TEST_F(ComparisonProgramTest, TwoFilesAndTheTableWithAGroupColumnGiveTheSameDocu
     EXPECT_EQ(json, ReadFile(dir_ / "table.json"));
     EXPECT_NE(json.find("\"comparison\""), std::string::npos);
     // The summary names the groups and the tests; no result file is written.
-    EXPECT_NE(files.out.find("Comparison of 2 groups: base (8 tests, 7 failed)"), std::string::npos);
+    EXPECT_NE(files.out.find("Comparison of 2 groups: base (8 tests, 7 failed)"),
+              std::string::npos);
     EXPECT_NE(files.out.find("Same slope:"), std::string::npos);
     EXPECT_NE(files.out.find("Life factor peened / base:"), std::string::npos);
     EXPECT_EQ(testing::Entries(dir_),
@@ -83,6 +84,10 @@ TEST_F(ComparisonProgramTest, BadGroupsStopTheRunBeforeItWritesAnything) {
     Write("sub/base.txt", kBase);
     Write("one.csv", "Sa,N,flag,batch\n300,1e5,1,A\n250,4e5,1,A\n");
     Write("empty.csv", "Sa,N,flag,batch\n300,1e5,1,A\n250,4e5,1,\n");
+    Write("nothing.txt", "");
+    Write("header only.csv", "Sa,N,flag\n");
+    Write("mpa.csv", "Sa [MPa],N,flag\n400,2.1e4,1\n300,1.2e5,1\n250,6.0e5,1\n");
+    Write("ksi.csv", "Sa [ksi],N,flag\n58,7.0e4,1\n43,3.1e5,1\n36,2.2e6,1\n");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -94,6 +99,10 @@ TEST_F(ComparisonProgramTest, BadGroupsStopTheRunBeforeItWritesAnything) {
         {"an empty group name", {"empty.csv", "--group", "batch"}, 1, "record 2"},
         {"only run-outs", {"base.txt", "runouts.txt"}, 1, "holds only run-outs"},
         {"names collide", {"base.txt", "sub/base.txt"}, 1, "give the group name base"},
+        {"an empty group", {"base.txt", "nothing.txt"}, 1, "nothing.txt"},
+        {"a table without records", {"base.txt", "header only.csv"}, 1, "header only.csv"},
+        {"a file without a name", {"base.txt", "sub/"}, 1, "gives no group name"},
+        {"different units", {"mpa.csv", "ksi.csv"}, 1, "the Sa column of mpa.csv is in MPa"},
         {"unknown reference", {"base.txt", "peened.txt", "--reference", "x"}, 2, "names no group"},
         {"--group with two files", {"base.txt", "peened.txt", "--group", "x"}, 2, "--group"},
         {"not a line", {"base.txt", "peened.txt", "--model", "rfl-normal-normal"}, 2, "lines"},
@@ -112,6 +121,26 @@ TEST_F(ComparisonProgramTest, BadGroupsStopTheRunBeforeItWritesAnything) {
         EXPECT_TRUE(run.out.empty()) << c.name;
         EXPECT_FALSE(fs::exists(dir_ / "out.json")) << c.name;
     }
+}
+
+TEST_F(ComparisonProgramTest, GivesEachGroupsAndThePoolsDesignLineAndStrength) {
+    const CommandRun run = Sncurve({"base.txt", "peened.txt", "--at-life", "1e6", "--design",
+                                    "0.05,0.9", "--model", "lognormal", "--json", "out.json"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    for (const char* line :
+         {"Design lines, one-sided lower bounds of N_5 at 90 % confidence:", "    base ",
+          "    peened ", "    all groups ",
+          "Fatigue strength at N = 1.000e+06:", "strength factor on Sa at equal life:"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    }
+    const std::string json = ReadFile(dir_ / "out.json");
+    EXPECT_NE(json.find("\"strength_profile\""), std::string::npos);
+    EXPECT_NE(json.find("\"pooled\": true"), std::string::npos);
+    EXPECT_NE(json.find("\"design_confidence\": 0.9"), std::string::npos);
+    // --design none leaves the design lines out, but not the checks of each group.
+    const CommandRun none = Sncurve({"base.txt", "peened.txt", "--design", "none"});
+    ASSERT_EQ(none.exitStatus, 0) << none.err;
+    EXPECT_EQ(none.out.find("Design lines"), std::string::npos);
 }
 
 TEST_F(ComparisonProgramTest, TheReferenceInvertsTheFactor) {

@@ -91,11 +91,85 @@ TEST(ComparisonDocument, WritesAnInfiniteIntervalEndAsNullWithANote) {
     EXPECT_DOUBLE_EQ(factor["life_profile"][0].get<double>(), 2.37);
     EXPECT_TRUE(factor["life_profile"][1].is_null());
     EXPECT_TRUE(factor["strength_wald"][0].is_null());
-    ASSERT_EQ(d["notes"].size(), 3u);
+    // The infinite end, and the two ends of each strength interval that was not computed.
+    ASSERT_EQ(d["notes"].size(), 5u);
     EXPECT_EQ(d["notes"][0],
               "comparison.models[0].factors[0].life_profile[1] is null: its value is infinite");
     EXPECT_EQ(d["comparison"]["models"][0]["use"], "common_slope");
     EXPECT_EQ(d["comparison"]["models"][0]["tests"][1]["difference_shown"], true);
+}
+
+// A design of a group or the pool of the log-normal line N = 10^18 Sa^-5, its design line a tenth
+// of the median's, its strength at 1e6 cycles.
+GroupDesign Design(DesignBasis basis, std::vector<Caution> cautions) {
+    GroupDesign d;
+    d.fit.model = &LogNormalLine();
+    d.fit.converged = true;
+    d.fit.estimate = Eigen::Vector3d(-5.0, 18.0, 0.2);
+    d.cautions = std::move(cautions);
+    d.basis = basis;
+    d.designed = true;
+    d.designProbability = 0.1;
+    d.designConfidence = 0.95;
+    d.referenceLives = {1e6};
+    CurveTerms t;
+    t.slope = 5.0;
+    t.medianC = 1e18;
+    t.log10MedianC = 18.0;
+    t.quantileC = 5e17;
+    t.log10QuantileC = std::log10(5e17);
+    t.designC = basis == DesignBasis::kNone ? std::nan("") : 1e17;
+    t.log10DesignC = basis == DesignBasis::kNone ? std::nan("") : 17.0;
+    d.terms = t;
+    StrengthAtLife median{1e6, 0.5, 251.2, 240.0, 238.0, false, std::nan(""), false};
+    StrengthAtLife design{1e6, 0.1, 218.0, 200.0, 199.0, false, std::nan(""), true};
+    d.strengths = {LifeStrength{median, design}};
+    return d;
+}
+
+TEST(ComparisonSummary, GivesEachGroupsAndThePoolsDesignLineStrengthAndCautions) {
+    ConditionComparison c = TwoGroups(0.5, 1.0, CurveChoice::kOneCurve);
+    GroupDesign oneLevel =
+        Design(DesignBasis::kNone, {Caution{"one_stress_level", "One level.", true}});
+    oneLevel.strengths.clear();
+    c.models[0].designs = {Design(DesignBasis::kProfile, {}), oneLevel,
+                           Design(DesignBasis::kLowest, {Caution{"few_specimens", "Few.", false}})};
+    const std::string s = ComparisonSummaryText(c, false);
+    const char* expected[] = {
+        "  Design lines, one-sided lower bounds of N_10 at 95 % confidence:\n",
+        "    base           N = 1.000e+17 Sa^-5.000 (profile likelihood)\n",
+        "    peened         none: a caution withholds its bounds\n",
+        "    all groups     N = 1.000e+17 Sa^-5.000 (lowest of the methods)\n",
+        "  Fatigue strength at N = 1.000e+06: median Sa, Sa of N_10, its lower bound:\n",
+        "    base               251.2      218.0      199.0  (outside the tests: extrapolated)\n",
+        "    peened         none: every test is at one stress level",
+        "    all groups         251.2      218.0      199.0",
+        "  Caution, peened: One level.\n",
+        "  Caution, all groups: Few.\n",
+    };
+    for (const char* line : expected)
+        EXPECT_NE(s.find(line), std::string::npos) << line << "\n" << s;
+    EXPECT_EQ(s.find("estimates N_50"), std::string::npos);
+    EXPECT_NE(ComparisonSummaryText(c, true).find("estimates N_50 = 1.000e+18 Sa^-5.000, N_10 = "
+                                                  "5.000e+17 Sa^-5.000"),
+              std::string::npos);
+
+    const nlohmann::json d = nlohmann::json::parse(ComparisonDocumentText(c));
+    const nlohmann::json& designs = d["comparison"]["models"][0]["designs"];
+    ASSERT_EQ(designs.size(), 3u);
+    EXPECT_EQ(designs[0]["group"], "base");
+    EXPECT_TRUE(designs[2]["group"].is_null());
+    EXPECT_EQ(designs[2]["pooled"], true);
+    EXPECT_EQ(designs[0]["design_method"], "profile");
+    EXPECT_TRUE(designs[1]["design_method"].is_null());
+    EXPECT_DOUBLE_EQ(designs[0]["design_c"].get<double>(), 1e17);
+    EXPECT_EQ(designs[1]["cautions"][0]["code"], "one_stress_level");
+    EXPECT_EQ(designs[1]["strength_at_life"].size(), 0u);
+    const nlohmann::json& strength = designs[2]["strength_at_life"][0];
+    EXPECT_DOUBLE_EQ(strength["life"].get<double>(), 1e6);
+    EXPECT_DOUBLE_EQ(strength["design"]["lower"].get<double>(), 199.0);
+    EXPECT_DOUBLE_EQ(strength["design"]["wald"].get<double>(), 200.0);
+    EXPECT_EQ(strength["design"]["extrapolation"], true);
 }
 
 }  // namespace

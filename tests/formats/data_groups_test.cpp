@@ -79,6 +79,41 @@ TEST_F(DataGroupsTest, RefusesGroupsThatCannotBeCompared) {
     EXPECT_EQ(LoadGroupsFromFiles({good, twin}, {}).Error().otherPath, twin);
 }
 
+TEST_F(DataGroupsTest, RefusesTablesThatNameDifferentUnits) {
+    const std::string mpa = Write("mpa.csv", "Stress [MPa],N (cycles),flag\n300,1e5,1\n");
+    const std::string mpaToo = Write("mpa2.csv", "Sa [ MPa ],Cycles,flag\n300,1e5,1\n");
+    const std::string ksi = Write("ksi.csv", "Sa [ksi],N,flag\n43,1e5,1\n");
+    const std::string kilo = Write("kilo.csv", "Sa [MPa],N [kcycles],flag\n300,100,1\n");
+    const std::string plain = Write("plain.txt", "300 1e5 1\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> paths;
+        const char* quantity;  // nullptr: the groups agree
+        const char* unit;
+        const char* otherUnit;
+    };
+    const Case cases[] = {
+        {"same unit, blanks aside", {mpa, mpaToo}, nullptr, "", ""},
+        {"a plain file names none", {plain, ksi}, nullptr, "", ""},
+        {"stress", {mpa, plain, ksi}, "Sa", "MPa", "ksi"},
+        {"life", {mpa, kilo}, "N", "cycles", "kcycles"},
+    };
+    for (const Case& c : cases) {
+        const GroupsResult r = LoadGroupsFromFiles(c.paths, {});
+        if (c.quantity == nullptr) {
+            EXPECT_TRUE(r) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(r) << c.name;
+        EXPECT_EQ(r.Error().kind, GroupError::Kind::kUnits) << c.name;
+        EXPECT_EQ(r.Error().quantity, c.quantity) << c.name;
+        EXPECT_EQ(r.Error().unit, c.unit) << c.name;
+        EXPECT_EQ(r.Error().otherUnit, c.otherUnit) << c.name;
+        EXPECT_EQ(r.Error().path, c.paths.front()) << c.name;
+        EXPECT_EQ(r.Error().otherPath, c.paths.back()) << c.name;
+    }
+}
+
 TEST_F(DataGroupsTest, RefusesAGroupColumnThatCannotBeRead) {
     const std::string oneGroup = Write("one.csv", "Sa,N,flag,batch\n300,1e5,1,A\n250,4e5,1,A\n");
     const std::string emptyName = Write("empty.csv", "Sa,N,flag,batch\n300,1e5,1,A\n250,4e5,1,\n");

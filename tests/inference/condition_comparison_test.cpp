@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "inference/refine.hpp"
@@ -143,6 +145,37 @@ TEST(CompareConditions, UncensoredLogNormalGroupsGiveTheLeastSquaresFits) {
         EXPECT_LT(f.lifeProfile.lower, f.lifeWald.lower);
         EXPECT_GT(f.lifeProfile.upper, f.lifeWald.upper);
         EXPECT_GT(f.lifeProfile.lower, 0.8 * f.lifeWald.lower);
+
+        // The strength factor 10^t: with t held, log10 N = c_ref - k (x - t [group f]) is linear
+        // in the intercepts and k, so its profile log-likelihood is -n/2 ln RSS(t), and the
+        // interval's ends are where n ln(RSS(t) / RSS at the fit) reaches z^2.
+        const auto rss = [&](double t) {
+            Eigen::MatrixXd x = Eigen::MatrixXd::Zero(3 * n, 4);
+            for (int row = 0; row < 3 * n; ++row) {
+                const int g = row / n;
+                const int place = g == f.group ? reference : g;
+                x(row, place) = 1.0;
+                x(row, 3) = shift(row, 0) - (g == f.group ? t : 0.0);
+            }
+            return LeastSquares(x, y).second;
+        };
+        const double tHat = std::log10(f.strength);
+        const double fitRss = shiftRss;  // clang 14 captures no structured binding
+        const double z2 = 1.959963984540054 * 1.959963984540054;
+        const auto end = [&](double direction) {
+            double inside = tHat;
+            double outside = tHat + direction * 0.05;
+            while (total * std::log(rss(outside) / fitRss) < z2) outside += direction * 0.05;
+            for (int i = 0; i < 200; ++i) {
+                const double middle = 0.5 * (inside + outside);
+                const bool beyond = total * std::log(rss(middle) / fitRss) >= z2;
+                (beyond ? outside : inside) = middle;
+            }
+            return std::pow(10.0, 0.5 * (inside + outside));
+        };
+        EXPECT_NEAR(rss(tHat), shiftRss, 1e-9 * shiftRss) << f.group;
+        EXPECT_NEAR(f.strengthProfile.lower, end(-1.0), 1e-6 * f.strength) << f.group;
+        EXPECT_NEAR(f.strengthProfile.upper, end(1.0), 1e-6 * f.strength) << f.group;
     }
 }
 
@@ -177,10 +210,68 @@ TEST(CompareConditions, WeibullGroupsWithRunOutsFindTheKnownLifeFactor) {
     EXPECT_NEAR(std::log(f.lifeProfile.lower / f.lifeWald.lower), 0.0, 0.1);
     EXPECT_LT(f.strengthWald.lower, f.strength);
     EXPECT_GT(f.strengthWald.upper, f.strength);
+    EXPECT_NEAR(std::log(f.strengthProfile.lower / f.strengthWald.lower), 0.0, 0.01);
+    EXPECT_NEAR(std::log(f.strengthProfile.upper / f.strengthWald.upper), 0.0, 0.01);
     EXPECT_LT(m.samePosition.pValue, 0.05);
     EXPECT_EQ(m.choice, CurveChoice::kShiftedCurves);
     EXPECT_EQ(m.sameScatter.degreesOfFreedom, 1);
     EXPECT_EQ(m.allAtOnce.degreesOfFreedom, 3);
+}
+
+TEST(CompareConditions, EachGroupAndThePoolAreAnalysedAsDataSetsOfTheirOwn) {
+    // A third group of two failures at one level: too small for a slope of its own.
+    std::vector<TestGroup> groups = WeibullPair(2.0, 11);
+    const double low = std::log10(300.0);
+    groups.push_back(
+        {"C", {{low, 12.0, true}, {low, 12.4, true}, {std::log10(250.0), 16.0, false}}});
+    DesignOptions design;
+    design.referenceLives = {1e6, 1e12};
+    const std::array<const Model*, 2> models = {&WeibullLine(), &LogNormalLine()};
+    const ConditionComparison c = CompareConditions(groups, 0, models, &design);
+    for (const LineComparison& m : c.models) {
+        ASSERT_EQ(m.designs.size(), 4u);
+        // The groups' fits are those of the separate fit, the pool's that of the one curve.
+        for (std::size_t g : {0u, 1u, 3u}) {
+            const Eigen::VectorXd& nested =
+                g < 3 ? m.fits[0].groupEstimates[g] : m.fits[3].groupEstimates[0];
+            EXPECT_LT((m.designs[g].fit.estimate - nested).norm(), 1e-6 * nested.norm()) << g;
+        }
+        for (std::size_t g : {0u, 1u, 3u}) {
+            const GroupDesign& d = m.designs[g];
+            EXPECT_TRUE(d.cautions.empty()) << g;
+            EXPECT_EQ(d.basis, DesignBasis::kProfile) << g;
+            ASSERT_TRUE(d.terms.has_value()) << g;
+            // The design line lies below the estimate of N_10 and touches a bound at a level.
+            EXPECT_LT(d.terms->log10DesignC, d.terms->log10QuantileC) << g;
+            double lowest = INFINITY;
+            for (const QuantileBounds& b : d.designPoints) {
+                EXPECT_LT(b.profile.oneSidedLower, b.life) << g;
+                lowest = std::min(lowest, std::log10(b.profile.oneSidedLower) +
+                                              d.terms->slope * std::log10(b.Sa));
+            }
+            EXPECT_NEAR(d.terms->log10DesignC, lowest, 1e-12 * std::fabs(lowest)) << g;
+            ASSERT_EQ(d.strengths.size(), 2u) << g;
+            for (const LifeStrength& s : d.strengths) {
+                EXPECT_GT(s.median.Sa, s.design.Sa) << g;
+                EXPECT_GT(s.design.Sa, s.design.profileLower) << g;
+            }
+            EXPECT_FALSE(d.strengths[0].design.extrapolation) << g;
+            EXPECT_TRUE(d.strengths[1].median.extrapolation) << g;
+        }
+        // The small group carries the single data set's cautions, and no bound.
+        const GroupDesign& small = m.designs[2];
+        std::vector<std::string> codes;
+        for (const Caution& caution : small.cautions) codes.emplace_back(caution.code);
+        EXPECT_NE(std::find(codes.begin(), codes.end(), "few_failures"), codes.end());
+        EXPECT_NE(std::find(codes.begin(), codes.end(), "one_failure_level"), codes.end());
+        EXPECT_EQ(small.basis, DesignBasis::kNone);
+        EXPECT_TRUE(small.designPoints.empty());
+    }
+    // Without design options the checks still run, and nothing is bounded.
+    const ConditionComparison plain = CompareConditions(groups, 0, models);
+    EXPECT_FALSE(plain.models[0].designs[2].cautions.empty());
+    EXPECT_FALSE(plain.models[0].designs[0].designed);
+    EXPECT_FALSE(plain.models[0].designs[0].terms.has_value());
 }
 
 TEST(CompareConditions, TheOtherReferenceInvertsEveryFactorAndItsIntervals) {
@@ -197,6 +288,8 @@ TEST(CompareConditions, TheOtherReferenceInvertsEveryFactorAndItsIntervals) {
         EXPECT_NEAR(a.lifeWald.lower * b.lifeWald.upper, 1.0, 1e-6);
         EXPECT_NEAR(a.lifeProfile.lower * b.lifeProfile.upper, 1.0, 1e-6);
         EXPECT_NEAR(a.lifeProfile.upper * b.lifeProfile.lower, 1.0, 1e-6);
+        EXPECT_NEAR(a.strengthProfile.lower * b.strengthProfile.upper, 1.0, 1e-6);
+        EXPECT_NEAR(a.strengthProfile.upper * b.strengthProfile.lower, 1.0, 1e-6);
         EXPECT_NEAR(first.models[k].sameSlope.statistic, second.models[k].sameSlope.statistic,
                     1e-6);
     }

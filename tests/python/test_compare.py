@@ -55,3 +55,20 @@ def test_bad_groups_raise_the_programs_message(groups, arguments, options, messa
     paths = {"base": groups[0], "peened": groups[1]}
     with pytest.raises(ValueError, match=message):
         sncurve.compare(*[paths[a] for a in arguments], **options)
+
+
+def test_at_life_gives_each_groups_and_the_pools_strength(groups):
+    base, peened = groups
+    result = sncurve.compare(base, peened, model="lognormal", at_life=1e6, design=(0.1, 0.9))
+    designs = result.designs
+    assert list(designs["group"][:2]) == ["base", "peened"]
+    assert list(designs["pooled"]) == [False, False, True]
+    assert (designs["design_c"] < designs["quantile_c"]).all()
+    strengths = result.strengths
+    assert list(strengths["life"]) == [1e6] * 3
+    assert (strengths["design_lower"] < strengths["design_sa"]).all()
+    assert (strengths["design_sa"] < strengths["median_sa"]).all()
+    factors = result.factors
+    assert (factors["strength_profile_lower"] < factors["strength"]).all()
+    assert (factors["strength"] < factors["strength_profile_upper"]).all()
+    assert sncurve.compare(base, peened, design=False).strengths.empty

@@ -3,8 +3,8 @@
 
 For each pair of data files, runs `sncurve FIRST SECOND --json` and survreg_fits.R on the same
 files, and compares the log-likelihoods of the four nested fits, the likelihood-ratio statistics
-and their p-values, and the life and strength factors with their intervals, for the Weibull and
-the log-normal line. The pairs: the shared hcf_r05 and hcf_rm1 data (when present) and a
+and their p-values, and the life and strength factors with their Wald and profile intervals, for
+the Weibull and the log-normal line. The pairs: the shared hcf_r05 and hcf_rm1 data (when present) and a
 simulated pair of Weibull groups whose second group lives twice as long.
 
 Usage: compare_with_survreg.py SNCURVE [SN_DATA_FOLDER]
@@ -64,7 +64,7 @@ def program_figures(sncurve, first, second, folder):
             figures[f"{m}.p_value.{test['test']}"] = test["p_value"]
         factor = model["factors"][0]
         figures[f"{m}.life"] = factor["life"]
-        for key in ("life_wald", "life_profile", "strength_wald"):
+        for key in ("life_wald", "life_profile", "strength_wald", "strength_profile"):
             figures[f"{m}.{key}.lower"], figures[f"{m}.{key}.upper"] = factor[key]
         figures[f"{m}.strength"] = factor["strength"]
         figures[f"{m}.common_slope_k"] = model["common_slope_k"]

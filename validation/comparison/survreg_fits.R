@@ -1,5 +1,5 @@
 # The four nested fits of a comparison of two groups, the likelihood-ratio tests and the life and
-# strength factors of the second group against the first, by the survival package's survreg,
+# strength factors of the second group against the first with their Wald and profile intervals, by the survival package's survreg,
 # independently of sncurve. Usage: Rscript survreg_fits.R FIRST SECOND
 # Prints one "key value" line per figure, keys as compare_with_survreg.py reads them.
 suppressMessages(library(survival))
@@ -87,5 +87,15 @@ for (dist in c("weibull", "lognormal")) {
   out(paste0(dist, ".strength"), exp(ls))
   out(paste0(dist, ".strength_wald.lower"), exp(ls - z * sqrt(vs)))
   out(paste0(dist, ".strength_wald.upper"), exp(ls + z * sqrt(vs)))
+  # Profile of the strength factor: with ln of it held at s, B's curve is A's moved by s in ln Sa,
+  # ln N = c + bx (x - s / ln 10) in B, one curve in the moved coordinate, the rest refitted.
+  strength_drop <- function(s) {
+    2 * (slope - loglik(fit(Surv(N, failed) ~ I(x - s * isB / log(10)), both, dist))) - z^2
+  }
+  sw <- sqrt(vs)[1, 1]
+  out(paste0(dist, ".strength_profile.lower"),
+      exp(uniroot(strength_drop, c(ls - 4 * sw, ls), tol = 1e-12)$root))
+  out(paste0(dist, ".strength_profile.upper"),
+      exp(uniroot(strength_drop, c(ls, ls + 4 * sw), tol = 1e-12)$root))
   out(paste0(dist, ".on_bound"), as.numeric(isTRUE(c_fit$on_bound)))
 }
