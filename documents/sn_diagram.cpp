@@ -707,6 +707,8 @@ std::string CautionLine(const std::vector<Caution>& cautions, const DesignAnalys
                                   : "the design curve is the lowest of the methods' bounds";
     if (design != nullptr && design->designBasis == DesignBasis::kProfile) {
         consequence = "the design curve is the profile-likelihood bound";
+    } else if (design != nullptr && design->designBasis == DesignBasis::kBootstrap) {
+        consequence = "the design curve is the bootstrap-t bound";
     }
     return FormatText(
         "<text class=\"caution\" x=\"%.2f\" y=\"%g\" text-anchor=\"middle\" font-size=\"12\" "
