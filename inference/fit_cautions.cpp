@@ -31,13 +31,17 @@ bool QuotesBoundsNearLimit(const DesignAnalysis& a) {
 std::optional<Caution> LackOfFitCaution(const LackOfFit& fit) {
     const auto outside = std::count_if(fit.levels.begin(), fit.levels.end(),
                                        [](const LevelFit& l) { return l.outside; });
-    if (2 * static_cast<std::size_t>(outside) <= fit.levels.size()) return std::nullopt;
+    // The interval is of the fitted median and leaves out the observed median's own scatter, so
+    // a right model misses a level or two; at two thirds of three levels or more it misses the
+    // data.
+    const std::size_t levels = fit.levels.size();
+    if (levels < 3 || 3 * static_cast<std::size_t>(outside) < 2 * levels) return std::nullopt;
     return Caution{kLackOfFitCode,
                    FormatText("The model does not follow the data: at %td of %zu levels the "
                               "observed median life lies outside the model's interval (see "
                               "--details), so its curves and design line are not to be quoted; "
                               "try another --model.",
-                              outside, fit.levels.size()),
+                              outside, levels),
                    false};
 }
 

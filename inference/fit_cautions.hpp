@@ -33,9 +33,9 @@ BoundMethod QuotedMethod(const DesignAnalysis& a);
 // study found to cover less than they say.
 bool QuotesBoundsNearLimit(const DesignAnalysis& a);
 
-// The caution of a model that misses the observed median life at more than half of the tested
-// levels where both are known (outside the model's interval): nothing of it is to be quoted.
-// None where the lack of fit lists no levels or most of them agree.
+// The caution of a model that misses the observed median life (outside the model's interval) at
+// two thirds or more of the tested levels, three or more: nothing of it is to be quoted. None
+// where the lack of fit lists fewer levels or more of them agree.
 std::optional<Caution> LackOfFitCaution(const LackOfFit& fit);
 
 // The caution of a random fatigue-limit model's bounds near the limit: their measured coverage by
