@@ -147,7 +147,7 @@ class Analysis:
                  else None}
                 for i, d in enumerate(self._document.get("design") or [])]
         columns = ("sa", "p", "confidence", "n", "method", "lower") + _METHODS + ("note",)
-        return _table(rows, columns, nullable=("lower",))
+        return _table(rows, columns, nullable=("lower", "note"))
 
     @property
     def strength_at_life(self) -> Any:
@@ -162,7 +162,7 @@ class Analysis:
                 for curve in ("median", "design")]
         columns = ("life", "confidence", "curve", "p", "sa", "extrapolation", "method",
                    "lower") + _METHODS + ("note",)
-        return _table(rows, columns, nullable=("lower",))
+        return _table(rows, columns, nullable=("lower", "note"))
 
     @property
     def din50100(self) -> Optional[dict]:
