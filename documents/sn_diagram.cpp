@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <map>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -196,16 +195,26 @@ struct MarkerGroup {
     int count;
 };
 
-// The records grouped by kind and point, in the order of their first record.
-std::vector<MarkerGroup> GroupRecords(std::span<const TestRecord> table) {
+// The records grouped by kind and place on the drawing, in the order of their first record: a
+// record joins the first group of its kind whose marker lies within a marker's radius of its own
+// in both directions, as the two would show as one.
+std::vector<MarkerGroup> GroupRecords(std::span<const TestRecord> table, const LogAxis& xAxis,
+                                      const LogAxis& yAxis) {
     std::vector<MarkerGroup> groups;
-    std::map<std::tuple<bool, double, double>, std::size_t> index;
+    const auto overlaps = [&](const MarkerGroup& g, const TestRecord& r) {
+        return g.failure == IsFailure(r) &&
+               std::abs(xAxis.Pixel(std::log10(g.N)) - xAxis.Pixel(std::log10(r.N))) <
+                   kMarkerRadius &&
+               std::abs(yAxis.Pixel(std::log10(g.Sa)) - yAxis.Pixel(std::log10(r.Sa))) <
+                   kMarkerRadius;
+    };
     for (const TestRecord& r : table) {
-        const auto [at, added] = index.try_emplace({IsFailure(r), r.N, r.Sa}, groups.size());
-        if (added) {
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const MarkerGroup& g) { return overlaps(g, r); });
+        if (group == groups.end()) {
             groups.push_back({IsFailure(r), r.N, r.Sa, 1});
         } else {
-            ++groups[at->second].count;
+            ++group->count;
         }
     }
     return groups;
@@ -882,7 +891,7 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
         lines.push_back(curveModel != nullptr ? LabelLineOf(*options.design, line, xAxis, yAxis)
                                               : line);
     }
-    const std::vector<MarkerGroup> groups = GroupRecords(table);
+    const std::vector<MarkerGroup> groups = GroupRecords(table, xAxis, yAxis);
 
     // A design curve without a single bound (no converged fit) is neither drawn nor listed.
     const std::string design = options.design != nullptr ? LowerCurve(*options.design, designPoints,

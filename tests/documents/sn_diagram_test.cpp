@@ -391,7 +391,8 @@ TEST(DrawSnDiagram, NoTextCoversAnotherOrAMarker) {
     DataTable coincident = {{300, 2e5, 1}, {300, 3.1e5, 1}, {250, 6e5, 1},  {250, 9e5, 1},
                             {200, 2e6, 1}, {180, 3e6, 1},   {200, 2.5e6, 1}};
     for (int i = 0; i < 3; ++i) coincident.push_back({200, 5e6, 0});
-    for (int i = 0; i < 8; ++i) coincident.push_back({150, 1e7, 0});
+    // Eight run-outs that differ by less than a marker on the drawing show as one, counted.
+    for (int i = 0; i < 8; ++i) coincident.push_back({150, 2.050e7 + 0.006e7 * i, 0});
     tables.emplace_back("coincident", coincident);
     // Seven specimens: a caution stands under the title.
     tables.emplace_back("seven specimens", kTable);
