@@ -547,6 +547,13 @@ std::vector<std::pair<double, double>> BandPoints(const DesignAnalysis& design) 
     return points;
 }
 
+// The points of a curve, (log10 N, log10 Sa), at log10 N of `lowest` or more.
+std::vector<std::pair<double, double>> WithinReach(std::vector<std::pair<double, double>> points,
+                                                   double lowest) {
+    std::erase_if(points, [&](const std::pair<double, double>& p) { return p.first < lowest; });
+    return points;
+}
+
 // How a lower curve of the design quantile is drawn and labelled.
 struct LowerCurveStyle {
     const char* group;  // the group's class; its label's class adds "-label"
@@ -848,12 +855,15 @@ std::string KneeBandSvg(const KneeBand& band, const LogAxis& yAxis) {
 std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& a,
                           const DiagramOptions& options) {
     const DataSummary& d = a.data;
-    // The axis of N reaches down to the design curve, which lies left of the data.
+    // The axis of N reaches down to the design curve, which lies left of the data, as far as a
+    // factor 100 below the shortest life tested: a bound further out, as of a scatter on its bound,
+    // would squeeze the tests into a corner and is not drawn.
+    const double shortestLog10N = std::log10(d.minN) - 2.0;
     const std::vector<std::pair<double, double>> designPoints =
-        options.design != nullptr ? DesignPoints(*options.design)
+        options.design != nullptr ? WithinReach(DesignPoints(*options.design), shortestLog10N)
                                   : std::vector<std::pair<double, double>>();
     const std::vector<std::pair<double, double>> bandPoints =
-        options.design != nullptr ? BandPoints(*options.design)
+        options.design != nullptr ? WithinReach(BandPoints(*options.design), shortestLog10N)
                                   : std::vector<std::pair<double, double>>();
     // A little room on the right for the run-out arrows.
     // A model with a fatigue limit: the Sa axis reaches down below the limit's quantile of the
