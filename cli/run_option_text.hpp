@@ -21,8 +21,12 @@ inline constexpr char kHtmlDateHelp[] =
 inline constexpr char kHtmlDateWithoutHtml[] = "--html-date: there is no --html report to date";
 inline constexpr char kBadSourceDateEpoch[] =
     "SOURCE_DATE_EPOCH: expected a count of seconds for the HTML report's date, got \"%s\"";
-inline constexpr char kUnitHelp[] = "unit of Sa for the text and the diagram, such as MPa";
-inline constexpr char kLifeUnitHelp[] = "unit of N for the text and the diagram";
+inline constexpr char kUnitHelp[] =
+    "unit of Sa for the text and the diagram, such as MPa (default: the unit a table's Sa header "
+    "names in brackets, such as \"Stress amplitude [MPa]\")";
+inline constexpr char kLifeUnitHelp[] =
+    "name of the unit of N in the text and the diagram; a label only: the data's lives and "
+    "--at-life are read as given, never scaled";
 inline constexpr char kTitleHelp[] = "title of the diagram (default: names the data and model)";
 inline constexpr char kDetailsHelp[] = "add the full tables to the short summary";
 inline constexpr char kQuietHelp[] = "print no summary";

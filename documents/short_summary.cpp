@@ -285,13 +285,18 @@ std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* desig
     const std::optional<CurveTerms> terms =
         design != nullptr ? LineTerms(*design) : LineTerms(*fit.model, fit.estimate);
     const std::string source = std::filesystem::path(c.dataPath).filename().string();
+    // A life unit of --life-unit names the data's numbers; it scales nothing.
+    const std::string lifeUnit =
+        c.units.life == Units().life
+            ? PrintableText(c.units.life)
+            : PrintableText(c.units.life) + " as --life-unit names the data's lives, unscaled";
     std::string s = Wrapped(
         "", FormatText("S-N curve of %s, %s model, maximum likelihood (Sa%s, "
                        "N in %s)",
                        PrintableText(source).c_str(), std::string(fit.model->Name()).c_str(),
                        c.units.stress.empty() ? " without a unit"
                                               : (" in " + PrintableText(c.units.stress)).c_str(),
-                       PrintableText(c.units.life).c_str()));
+                       lifeUnit.c_str()));
     // The checks of the evidence first, the same in both programs and in the diagram and the JSON.
     s += FormatCautions(design != nullptr ? design->cautions : a.cautions);
     for (const Caution& caution : AnalysisCautions(a, design)) {

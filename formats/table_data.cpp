@@ -384,6 +384,16 @@ std::optional<std::size_t> FindOrderColumn(const std::vector<std::string>& heade
 
 }  // namespace
 
+std::string HeaderUnit(std::string_view name) {
+    const std::string_view trimmed = Trimmed(name);
+    if (trimmed.empty()) return {};
+    const char close = trimmed.back();
+    if (close != ']' && close != ')') return {};
+    const std::size_t open = trimmed.rfind(close == ']' ? '[' : '(');
+    if (open == std::string_view::npos || open == 0) return {};
+    return std::string(Trimmed(trimmed.substr(open + 1, trimmed.size() - open - 2)));
+}
+
 std::string HeaderKey(std::string_view name) {
     std::string withoutUnits;
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -469,6 +479,7 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
     }
 
     OrderedTable ordered;
+    ordered.stressUnit = HeaderUnit(header.fields[choice->index[0]]);
     DataTable& table = ordered.table;
     while (const std::optional<std::string_view> line = lines.NextContentLine()) {
         const SplitLine split = SplitFields(*line, delimiter);

@@ -77,6 +77,9 @@ struct OrderedTable {
     DataTable table;
     std::vector<double> order;        // one per record; empty: no order column
     std::vector<std::string> labels;  // one per record when a label column was asked for
+    // The unit the Sa column's header names in brackets or parentheses ("Stress amplitude [MPa]"
+    // gives MPa); empty when it names none.
+    std::string stressUnit;
 };
 
 // The records in the order of their order numbers, records of equal numbers in file order; in
@@ -116,6 +119,10 @@ inline constexpr std::size_t kMaxTableLineBytes = 64 * 1024;
 // or a line beyond kMaxTableLineBytes.
 LoadResult LoadTableData(const std::string& path, const TableDialect& dialect,
                          const std::vector<std::string>& columns);
+
+// The unit in brackets or parentheses at the end of a header name, blanks around it dropped:
+// "Stress amplitude [MPa]" and "S (MPa)" give MPa; empty when there is none.
+std::string HeaderUnit(std::string_view name);
 
 // Reads the file at `path` as ReadOrderedTableData does, within the limits of LoadTableData.
 Result<OrderedTable, LoadError> LoadOrderedTableData(const std::string& path,

@@ -144,5 +144,53 @@ TEST_F(QuotedText, EveryModelSaysWhatToQuoteAndEveryCautionIsInTheJson) {
     }
 }
 
+// A table's Sa header names the unit of Sa unless --unit does; --life-unit names the lives' unit
+// and says, in the text and in --help, that it scales nothing.
+TEST_F(QuotedText, UnitsComeFromTheHeaderAndTheLifeUnitIsALabel) {
+    testing::WriteFile(dir_ / "u.csv",
+                       "Stress amplitude [MPa],Cycles,failed\n250,1.2e5,1\n250,2.1e5,1\n"
+                       "200,4e5,1\n200,6.5e5,1\n160,1.1e6,1\n160,1.9e6,1\n125,3e6,1\n"
+                       "125,1e7,0\n");
+    const struct {
+        std::vector<std::string> options;
+        const char* stress;  // in the JSON document
+        const char* title;   // in the summary's first line, once unwrapped
+    } cases[] = {
+        {{}, "MPa", "(Sa in MPa, N in cycles)"},
+        {{"--unit", "ksi"}, "ksi", "(Sa in ksi, N in cycles)"},
+        {{"--life-unit", "kcycles"},
+         "MPa",
+         "(Sa in MPa, N in kcycles as --life-unit names the data's lives, unscaled)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"u.csv",       "-n", "0",      "--no-result-file",
+                                         "--bootstrap", "0",  "--json", "a.json"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProgramRun run = Run(args);
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+        const std::vector<std::string> lines = testing::Lines(run.output);
+        ASSERT_GE(lines.size(), 2U);
+        std::string title = lines[0];
+        if (lines[1].rfind("  ", 0) == 0) {
+            title.push_back(' ');
+            title.append(lines[1], 2);
+        }
+        EXPECT_NE(title.find(c.title), std::string::npos) << title;
+        EXPECT_EQ(json::parse(ReadFile(dir_ / "a.json"))["units"]["stress"], c.stress);
+    }
+    const ProgramRun help = Run({"--help"});
+    std::string joined;
+    for (const std::string& line : testing::Lines(help.output)) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        joined.push_back(' ');
+        joined.append(line, start);
+    }
+    EXPECT_NE(joined.find("a label only: the data's lives and --at-life are read as given, never "
+                          "scaled"),
+              std::string::npos)
+        << help.output;
+}
+
 }  // namespace
 }  // namespace sncurve
