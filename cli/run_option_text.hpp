@@ -22,11 +22,9 @@ inline constexpr char kHtmlDateWithoutHtml[] = "--html-date: there is no --html 
 inline constexpr char kBadSourceDateEpoch[] =
     "SOURCE_DATE_EPOCH: expected a count of seconds for the HTML report's date, got \"%s\"";
 inline constexpr char kUnitHelp[] =
-    "unit of Sa for the text and the diagram, such as MPa (default: the unit a table's Sa header "
-    "names in brackets, such as \"Stress amplitude [MPa]\")";
+    "unit of Sa, such as MPa (default: the one of a table's Sa header)";
 inline constexpr char kLifeUnitHelp[] =
-    "name of the unit of N in the text and the diagram; a label only: the data's lives and "
-    "--at-life are read as given, never scaled";
+    "label of N's unit only: lives and --at-life are never scaled";
 inline constexpr char kTitleHelp[] = "title of the diagram (default: names the data and model)";
 inline constexpr char kDetailsHelp[] = "add the full tables to the short summary";
 inline constexpr char kQuietHelp[] = "print no summary";

@@ -120,7 +120,7 @@ std::string ModelsLine(const DesignAnalysis& a) {
 }
 
 // Where a caution leaves the design's bounds without the sentence to quote.
-constexpr char kNothingToQuote[] = "  no sentence to quote: see CAUTION\n";
+constexpr char kNothingToQuote[] = "  no sentence to quote while a caution above stands\n";
 
 // The design life at each tested level, by decreasing Sa, for a model that is not a line, with
 // the sentence to quote where one may be; a missing bound says why.

@@ -73,7 +73,7 @@ TEST_F(QuotedText, EveryModelSaysWhatToQuoteAndEveryCautionIsInTheJson) {
          {"lack_of_fit"},
          false,
          {"at 5 of 5 levels the observed median life lies outside",
-          "no sentence to quote: see CAUTION"}},
+          "no sentence to quote while a caution above stands"}},
         {"a model clearly beaten",
          "laminate_panel.txt",
          {"--unit", "MPa"},
@@ -186,8 +186,7 @@ TEST_F(QuotedText, UnitsComeFromTheHeaderAndTheLifeUnitIsALabel) {
         joined.push_back(' ');
         joined.append(line, start);
     }
-    EXPECT_NE(joined.find("a label only: the data's lives and --at-life are read as given, never "
-                          "scaled"),
+    EXPECT_NE(joined.find("label of N's unit only: lives and --at-life are never scaled"),
               std::string::npos)
         << help.output;
 }
