@@ -196,21 +196,23 @@ struct MarkerGroup {
 };
 
 // The records grouped by kind and place on the drawing, in the order of their first record: a
-// record joins the first group of its kind whose marker lies within a marker's radius of its own
-// in both directions, as the two would show as one.
+// failure joins the group of the same point; a run-out, whose open marker and arrow show no
+// overlap, the first group of run-outs whose marker lies within a marker's radius of its own in
+// both directions.
 std::vector<MarkerGroup> GroupRecords(std::span<const TestRecord> table, const LogAxis& xAxis,
                                       const LogAxis& yAxis) {
     std::vector<MarkerGroup> groups;
-    const auto overlaps = [&](const MarkerGroup& g, const TestRecord& r) {
-        return g.failure == IsFailure(r) &&
-               std::abs(xAxis.Pixel(std::log10(g.N)) - xAxis.Pixel(std::log10(r.N))) <
-                   kMarkerRadius &&
-               std::abs(yAxis.Pixel(std::log10(g.Sa)) - yAxis.Pixel(std::log10(r.Sa))) <
-                   kMarkerRadius;
+    const auto near = [](const LogAxis& axis, double a, double b) {
+        return std::abs(axis.Pixel(std::log10(a)) - axis.Pixel(std::log10(b))) < kMarkerRadius;
+    };
+    const auto joins = [&](const MarkerGroup& g, const TestRecord& r) {
+        if (g.failure != IsFailure(r)) return false;
+        if (g.failure) return g.N == r.N && g.Sa == r.Sa;
+        return near(xAxis, g.N, r.N) && near(yAxis, g.Sa, r.Sa);
     };
     for (const TestRecord& r : table) {
         const auto group = std::find_if(groups.begin(), groups.end(),
-                                        [&](const MarkerGroup& g) { return overlaps(g, r); });
+                                        [&](const MarkerGroup& g) { return joins(g, r); });
         if (group == groups.end()) {
             groups.push_back({IsFailure(r), r.N, r.Sa, 1});
         } else {

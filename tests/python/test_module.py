@@ -180,8 +180,11 @@ def test_files_arrays_and_frames_give_one_result(synthetic, tmp_path):
         "frame": dict(data=table),
         "csv path": dict(data=csv),
     }
+    # A table's header "Stress amplitude [MPa]" names the unit of Sa; nothing else differs.
+    from_table = {**from_file, "units": {**from_file["units"], "stress": "MPa"}}
     for name, data in inputs.items():
-        assert without_sources(sncurve.analyse(**data, **QUICK).to_dict()) == from_file, name
+        expected = from_table if name in ("frame", "csv path") else from_file
+        assert without_sources(sncurve.analyse(**data, **QUICK).to_dict()) == expected, name
 
 
 def test_threads_do_not_change_the_result(synthetic):
