@@ -60,6 +60,18 @@ Result<DataTable, RunFault> ReadRecords(const RunRequest& r, const DataSource& s
     return std::move(*loaded);
 }
 
+// The unit of Sa that the header of a table names, its text's or its file's; empty for records
+// in memory and for a plain file.
+std::string HeaderStressUnit(const RunRequest& r, const DataSource& source) {
+    if (source.records) return {};
+    if (source.csvText) {
+        const Result<OrderedTable, LoadError> read = ReadOrderedTableData(
+            *source.csvText, r.dataPath, TableDialect{.delimiter = ','}, r.data.columns);
+        return read ? read->units[0] : std::string();
+    }
+    return DataFileStressUnit(r.dataPath, r.data);
+}
+
 // The DIN 50100 evaluation beside the analysed model's fit (the Weibull line's without a design
 // analysis), its likelihood bounded at the design's confidence.
 Din50100Report ReportDin50100(std::span<const TestRecord> records, const RunAnalysis& analysis,
@@ -149,7 +161,10 @@ RunProducts ComputeRun(const RunRequest& r, const DataSource& source, const RunS
             digest = FileSha256(r.dataPath).value_or("");
         }
     }
-    p.texts = ComposeRunTexts(r, steps.texts, p.records, *p.analysis, p.design.get(),
+    // Without --unit, the unit a table's Sa header names is the texts' unit of Sa.
+    RunRequest named = r;
+    if (named.units.stress.empty()) named.units.stress = HeaderStressUnit(r, source);
+    p.texts = ComposeRunTexts(named, steps.texts, p.records, *p.analysis, p.design.get(),
                               {p.din50100.get(), &p.standards, digest});
     return p;
 }

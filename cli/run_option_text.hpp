@@ -21,8 +21,10 @@ inline constexpr char kHtmlDateHelp[] =
 inline constexpr char kHtmlDateWithoutHtml[] = "--html-date: there is no --html report to date";
 inline constexpr char kBadSourceDateEpoch[] =
     "SOURCE_DATE_EPOCH: expected a count of seconds for the HTML report's date, got \"%s\"";
-inline constexpr char kUnitHelp[] = "unit of Sa for the text and the diagram, such as MPa";
-inline constexpr char kLifeUnitHelp[] = "unit of N for the text and the diagram";
+inline constexpr char kUnitHelp[] =
+    "unit of Sa, such as MPa (default: the one of a table's Sa header)";
+inline constexpr char kLifeUnitHelp[] =
+    "label of N's unit only: lives and --at-life are never scaled";
 inline constexpr char kTitleHelp[] = "title of the diagram (default: names the data and model)";
 inline constexpr char kDetailsHelp[] = "add the full tables to the short summary";
 inline constexpr char kQuietHelp[] = "print no summary";

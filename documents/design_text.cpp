@@ -11,6 +11,7 @@
 #include "documents/quantity_text.hpp"
 #include "documents/wrapped_text.hpp"
 #include "inference/failed_fit.hpp"
+#include "inference/fit_cautions.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/parameter_box.hpp"
 
@@ -341,6 +342,19 @@ std::string FatigueLimitSection(const DesignAnalysis& a) {
                         varies ? PercentText(q.prob).c_str() : "all", StressText(q.Sa).c_str(),
                         Interval(q.wald).c_str(), Interval(q.profile).c_str(),
                         Interval(q.bootstrap).c_str());
+    }
+    if (QuotesBoundsNearLimit(a)) {
+        const MeasuredCoverage& m = kLimitMedianCoverage;
+        const MeasuredCoverage& n = kLowestLevelCoverage;
+        s += Wrapped("  ",
+                     FormatText("measured coverage of the one-sided %g %% lower bounds near the "
+                                "limit (200 simulated data sets, 75 specimens; see CAUTION): the "
+                                "median's Wald %.1f %%, profile %.1f %%, bootstrap-t %.1f %%; N_10 "
+                                "at the lowest tested Sa Wald %.1f %%, profile %.1f %%, "
+                                "bootstrap-t %.1f %%",
+                                100.0 * kCoverageStudyConfidence, m.wald, m.profile, m.bootstrap,
+                                n.wald, n.profile, n.bootstrap),
+                     "    ");
     }
     if (a.boundsAtLevels && a.everFailing.size() == a.designCurve.atLevels.size()) {
         s += "  probability that a specimen ever fails, by tested Sa:\n";

@@ -8,6 +8,8 @@
 #include "documents/analysed_estimate.hpp"
 #include "documents/din50100_document.hpp"
 #include "documents/json_text.hpp"
+#include "documents/missing_bound_text.hpp"
+#include "documents/run_cautions.hpp"
 #include "documents/standards_document.hpp"
 #include "inference/curve_terms.hpp"
 #include "inference/failed_fit.hpp"
@@ -292,8 +294,13 @@ Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
     entry["n"] = notes.Life(b.life, where + ".n");
     entry["method"] = BasisKey(d.designBasis);
     const bool withheld = d.designBasis == DesignBasis::kNone;
-    entry["lower"] =
-        withheld ? Json(nullptr) : notes.Bound(DesignLower(b, d.designBasis), where + ".lower");
+    const double lower = DesignLower(b, d.designBasis);
+    if (!withheld && std::isnan(lower)) {
+        notes.Add(where + ".lower is null: " + MissingLifeBound(b, d.designBasis));
+        entry["lower"] = nullptr;
+    } else {
+        entry["lower"] = withheld ? Json(nullptr) : notes.Bound(lower, where + ".lower");
+    }
     for (const BoundMethod m :
          {BoundMethod::kWald, BoundMethod::kProfile, BoundMethod::kBootstrap}) {
         entry[MethodKey(m)] = withheld || (m == BoundMethod::kBootstrap && WithoutBootstrap(d))
@@ -391,8 +398,13 @@ Json StrengthPart(const DesignAnalysis& d, const StrengthAtLife& s, const std::s
     strength["extrapolation"] = s.extrapolation;
     const bool withheld = d.designBasis == DesignBasis::kNone;
     strength["method"] = BasisKey(d.designBasis);
-    strength["lower"] =
-        withheld ? Json(nullptr) : notes.Bound(DesignLower(s, d.designBasis), where + ".lower");
+    const double lower = DesignLower(s, d.designBasis);
+    if (!withheld && std::isnan(lower)) {
+        notes.Add(where + ".lower is null: " + MissingStrengthBound(s, d.designBasis));
+        strength["lower"] = nullptr;
+    } else {
+        strength["lower"] = withheld ? Json(nullptr) : notes.Bound(lower, where + ".lower");
+    }
     strength["wald"] = withheld ? Json(nullptr) : notes.Bound(s.waldLower, where + ".wald");
     strength["profile"] =
         withheld ? Json(nullptr) : notes.Bound(s.profileLower, where + ".profile");
@@ -726,7 +738,7 @@ Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
     Notes notes;
     Json document;
     document["schema_version"] = kRunDocumentSchema;
-    document["cautions"] = CautionPart(design != nullptr ? design->cautions : analysis.cautions);
+    document["cautions"] = CautionPart(RunCautions(analysis, design));
     document["data"] = DataPart(analysis, sources);
     Json units;
     units["stress"] = sources.units.stress.empty() ? Json(nullptr) : Json(sources.units.stress);

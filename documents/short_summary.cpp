@@ -8,9 +8,12 @@
 #include "base/printable_text.hpp"
 #include "base/text_format.hpp"
 #include "documents/caution_text.hpp"
+#include "documents/missing_bound_text.hpp"
+#include "documents/run_cautions.hpp"
 #include "documents/wrapped_text.hpp"
 #include "inference/curve_terms.hpp"
 #include "inference/failed_fit.hpp"
+#include "inference/fit_cautions.hpp"
 #include "model/fixed_parameters.hpp"
 #include "search/search_settings.hpp"
 
@@ -116,6 +119,48 @@ std::string ModelsLine(const DesignAnalysis& a) {
     return Wrapped("", "Models by AIC: " + list + verdict);
 }
 
+// Where a caution leaves the design's bounds without the sentence to quote.
+constexpr char kNothingToQuote[] = "  no sentence to quote while a caution above stands\n";
+
+// The design life at each tested level, by decreasing Sa, for a model that is not a line, with
+// the sentence to quote where one may be; a missing bound says why.
+std::string LevelDesignLines(const DesignAnalysis& a, const SummaryContext& c) {
+    if (a.designCurve.atLevels.empty()) {
+        return FormatText(
+            "  no design life by level: the data have %zu stress levels, more than "
+            "%zu; --details lists the bounds on a grid\n",
+            a.testedLevels, kMaxBoundedLevels);
+    }
+    const std::string name = QuantileName(a.options.designProbability);
+    std::string s = FormatText("  %10s  %12s  %12s\n", ("Sa" + UnitSuffix(c.units.stress)).c_str(),
+                               (name + " estimate").c_str(), (name + " lower").c_str());
+    const bool nearLimit = QuotesBoundsNearLimit(a);
+    for (const QuantileBounds& b : a.designCurve.atLevels) {
+        const double lower = DesignLower(b, a.designBasis);
+        std::string note;
+        if (nearLimit && !std::isnan(lower) && &b == &a.designCurve.atLevels.back()) {
+            // The study measured the coverage of N_10 at the lowest level alone.
+            note = FormatText("  nearest the limit: measured coverage %.1f %%",
+                              CoverageOf(kLowestLevelCoverage, QuotedMethod(a)));
+        }
+        s += FormatText("  %10s  %12s  %12s%s\n", StressText(b.Sa).c_str(),
+                        std::isinf(b.life) ? "never" : LifeText(b.life).c_str(),
+                        BoundText(lower, LifeText).c_str(), note.c_str());
+        if (std::isnan(lower) && a.designBasis != DesignBasis::kNone) {
+            s += Wrapped("    ", "(-: no lower bound, " + MissingLifeBound(b, a.designBasis) + ")",
+                         "     ");
+        }
+    }
+    if (!Quotable(a)) return s + kNothingToQuote;
+    return s + Wrapped("  ",
+                       FormatText("With %s confidence at each Sa (pointwise), %s of pieces "
+                                  "survive the %s lower life given at that Sa%s.",
+                                  PercentText(a.options.designConfidence).c_str(),
+                                  ComplementPercentText(a.options.designProbability).c_str(),
+                                  name.c_str(),
+                                  nearLimit ? " (less near the fatigue limit: see CAUTION)" : ""));
+}
+
 std::string DesignLines(const RunAnalysis& run, const DesignAnalysis& a,
                         const std::optional<CurveTerms>& terms, const SummaryContext& c) {
     const std::string C = PercentText(a.options.designConfidence);
@@ -128,8 +173,8 @@ std::string DesignLines(const RunAnalysis& run, const DesignAnalysis& a,
     if (a.designBasis == DesignBasis::kNone) {
         return s + "  no bound: the data cannot support one (see CAUTION)\n";
     }
-    // A model that is not a line has no one equation; --details lists its bounds.
-    if (!terms) return s;
+    // A model that is not a line has no one equation: its design life at each tested level.
+    if (!terms) return s + LevelDesignLines(a, c);
     s += FormatText("  estimate     %s\n",
                     Equation(name, terms->quantileC, terms->log10QuantileC, terms->slope).c_str());
     if (std::isnan(terms->log10DesignC)) {
@@ -138,7 +183,7 @@ std::string DesignLines(const RunAnalysis& run, const DesignAnalysis& a,
     s += FormatText("  design line  %s, on or below the pointwise bound at every tested Sa\n",
                     Equation("N", terms->designC, terms->log10DesignC, terms->slope).c_str());
     // Each bound holds at its own Sa; a caution leaves nothing to quote.
-    if (!Quotable(a)) return s;
+    if (!Quotable(a)) return s + kNothingToQuote;
     s += Wrapped("  ",
                  FormatText("With %s confidence at each Sa (pointwise), %s of pieces survive the "
                             "design line's life at that Sa, for Sa from %s to %s%s.",
@@ -172,10 +217,17 @@ std::string StrengthLines(const RunAnalysis& run, const DesignAnalysis& a,
     bool extrapolated = false;
     for (const LifeStrength& l : a.strengths) {
         const bool outside = l.median.extrapolation || l.design.extrapolation;
+        const double bound = DesignLower(l.design, a.designBasis);
         s += FormatText("  %10s  %9s  %9s  %11s%s\n", LifeText(l.design.life).c_str(),
                         StressText(l.median.Sa).c_str(), StressText(l.design.Sa).c_str(),
-                        BoundText(DesignLower(l.design, a.designBasis), StressText).c_str(),
+                        BoundText(bound, StressText).c_str(),
                         outside ? "  EXTRAPOLATION: outside the tested range" : "");
+        if (std::isnan(bound) && a.designBasis != DesignBasis::kNone) {
+            s += Wrapped(
+                "    ",
+                "(-: no lower bound, " + MissingStrengthBound(l.design, a.designBasis) + ")",
+                "     ");
+        }
         extrapolated |= outside;
     }
     if (extrapolated) {
@@ -227,52 +279,30 @@ std::string SearchLine(const RunAnalysis& a, const Refinement& fit, const Summar
 
 }  // namespace
 
-std::vector<std::string> AnalysisCautions(const RunAnalysis& a, const DesignAnalysis* design) {
-    std::vector<std::string> cautions;
-    const Refinement& fit = design != nullptr ? design->fit : a.refined;
-    // A fit that failed says so in its own caution.
-    if (!fit.converged && !(design != nullptr && FitFailed(design->fit))) {
-        cautions.push_back(
-            FormatText("the refinement stopped with %s; its point may not be the "
-                       "maximum.",
-                       DescribeNewtonStop(fit.stop)));
-    }
-    if (design != nullptr && !design->models.empty() && design->models.front().converged &&
-        design->models.front().model != design->fit.model) {
-        const auto analysed =
-            std::find_if(design->models.begin(), design->models.end(),
-                         [&](const ModelChoice& m) { return m.model == design->fit.model; });
-        // Only converged fits are compared: the AIC of another point means nothing.
-        const double difference = analysed->aic - design->models.front().aic;
-        if (analysed->converged && difference >= 10.0) {
-            const std::string best(design->models.front().model->Name());
-            cautions.push_back(
-                FormatText("the model analysed is clearly beaten: the AIC of %s is "
-                           "lower by %.3g; --model %s analyses it.",
-                           best.c_str(), difference, best.c_str()));
-        }
-    }
-    return cautions;
-}
-
 std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* design,
                                const SummaryContext& c) {
     const Refinement& fit = design != nullptr ? design->fit : a.refined;
     const std::optional<CurveTerms> terms =
         design != nullptr ? LineTerms(*design) : LineTerms(*fit.model, fit.estimate);
     const std::string source = std::filesystem::path(c.dataPath).filename().string();
+    // A life unit of --life-unit names the data's numbers; it scales nothing.
+    const std::string lifeUnit =
+        c.units.life == Units().life
+            ? PrintableText(c.units.life)
+            : PrintableText(c.units.life) + " as --life-unit names the data's lives, unscaled";
     std::string s = Wrapped(
         "", FormatText("S-N curve of %s, %s model, maximum likelihood (Sa%s, "
                        "N in %s)",
                        PrintableText(source).c_str(), std::string(fit.model->Name()).c_str(),
                        c.units.stress.empty() ? " without a unit"
                                               : (" in " + PrintableText(c.units.stress)).c_str(),
-                       PrintableText(c.units.life).c_str()));
+                       lifeUnit.c_str()));
     // The checks of the evidence first, the same in both programs and in the diagram and the JSON.
     s += FormatCautions(design != nullptr ? design->cautions : a.cautions);
-    std::vector<std::string> cautions = AnalysisCautions(a, design);
-    cautions.insert(cautions.end(), c.cautions.begin(), c.cautions.end());
-    for (const std::string& caution : cautions) s += Wrapped("", "CAUTION: " + caution);
+    for (const Caution& caution : AnalysisCautions(a, design)) {
+        s += Wrapped("", "CAUTION: " + caution.sentence);
+    }
+    for (const std::string& caution : c.cautions) s += Wrapped("", "CAUTION: " + caution);
     s += DataLine(a, c);
     // A model that could not be fitted has no estimate, curve or strength: its caution says why,
     // and the models that did fit follow.

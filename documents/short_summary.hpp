@@ -24,11 +24,6 @@ struct SummaryContext {
     std::string evaluations;
 };
 
-// The cautions the summary adds to the checks of the evidence (inference/evidence_cautions.hpp),
-// which cover few failures and a parameter on a bound: a refinement that did not finish and a
-// model clearly beaten by another; each one sentence.
-std::vector<std::string> AnalysisCautions(const RunAnalysis& a, const DesignAnalysis* design);
-
 // The default text of both programs, one screen in lines of at most 100 characters: the title,
 // the cautions (those of the evidence first), the data in one line, the estimate with its equation
 // N = C Sa^-k and the scatter T_N and T_S where the model is a line, the model comparison in one

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <map>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -196,16 +195,28 @@ struct MarkerGroup {
     int count;
 };
 
-// The records grouped by kind and point, in the order of their first record.
-std::vector<MarkerGroup> GroupRecords(std::span<const TestRecord> table) {
+// The records grouped by kind and place on the drawing, in the order of their first record: a
+// failure joins the group of the same point; a run-out, whose open marker and arrow show no
+// overlap, the first group of run-outs whose marker lies within a marker's radius of its own in
+// both directions.
+std::vector<MarkerGroup> GroupRecords(std::span<const TestRecord> table, const LogAxis& xAxis,
+                                      const LogAxis& yAxis) {
     std::vector<MarkerGroup> groups;
-    std::map<std::tuple<bool, double, double>, std::size_t> index;
+    const auto near = [](const LogAxis& axis, double a, double b) {
+        return std::abs(axis.Pixel(std::log10(a)) - axis.Pixel(std::log10(b))) < kMarkerRadius;
+    };
+    const auto joins = [&](const MarkerGroup& g, const TestRecord& r) {
+        if (g.failure != IsFailure(r)) return false;
+        if (g.failure) return g.N == r.N && g.Sa == r.Sa;
+        return near(xAxis, g.N, r.N) && near(yAxis, g.Sa, r.Sa);
+    };
     for (const TestRecord& r : table) {
-        const auto [at, added] = index.try_emplace({IsFailure(r), r.N, r.Sa}, groups.size());
-        if (added) {
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const MarkerGroup& g) { return joins(g, r); });
+        if (group == groups.end()) {
             groups.push_back({IsFailure(r), r.N, r.Sa, 1});
         } else {
-            ++groups[at->second].count;
+            ++group->count;
         }
     }
     return groups;
@@ -538,6 +549,13 @@ std::vector<std::pair<double, double>> BandPoints(const DesignAnalysis& design) 
     return points;
 }
 
+// The points of a curve, (log10 N, log10 Sa), at log10 N of `lowest` or more.
+std::vector<std::pair<double, double>> WithinReach(std::vector<std::pair<double, double>> points,
+                                                   double lowest) {
+    std::erase_if(points, [&](const std::pair<double, double>& p) { return p.first < lowest; });
+    return points;
+}
+
 // How a lower curve of the design quantile is drawn and labelled.
 struct LowerCurveStyle {
     const char* group;  // the group's class; its label's class adds "-label"
@@ -707,6 +725,8 @@ std::string CautionLine(const std::vector<Caution>& cautions, const DesignAnalys
                                   : "the design curve is the lowest of the methods' bounds";
     if (design != nullptr && design->designBasis == DesignBasis::kProfile) {
         consequence = "the design curve is the profile-likelihood bound";
+    } else if (design != nullptr && design->designBasis == DesignBasis::kBootstrap) {
+        consequence = "the design curve is the bootstrap-t bound";
     }
     return FormatText(
         "<text class=\"caution\" x=\"%.2f\" y=\"%g\" text-anchor=\"middle\" font-size=\"12\" "
@@ -837,12 +857,15 @@ std::string KneeBandSvg(const KneeBand& band, const LogAxis& yAxis) {
 std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& a,
                           const DiagramOptions& options) {
     const DataSummary& d = a.data;
-    // The axis of N reaches down to the design curve, which lies left of the data.
+    // The axis of N reaches down to the design curve, which lies left of the data, as far as a
+    // factor 100 below the shortest life tested: a bound further out, as of a scatter on its bound,
+    // would squeeze the tests into a corner and is not drawn.
+    const double shortestLog10N = std::log10(d.minN) - 2.0;
     const std::vector<std::pair<double, double>> designPoints =
-        options.design != nullptr ? DesignPoints(*options.design)
+        options.design != nullptr ? WithinReach(DesignPoints(*options.design), shortestLog10N)
                                   : std::vector<std::pair<double, double>>();
     const std::vector<std::pair<double, double>> bandPoints =
-        options.design != nullptr ? BandPoints(*options.design)
+        options.design != nullptr ? WithinReach(BandPoints(*options.design), shortestLog10N)
                                   : std::vector<std::pair<double, double>>();
     // A little room on the right for the run-out arrows.
     // A model with a fatigue limit: the Sa axis reaches down below the limit's quantile of the
@@ -880,7 +903,7 @@ std::string DrawSnDiagram(std::span<const TestRecord> table, const RunAnalysis& 
         lines.push_back(curveModel != nullptr ? LabelLineOf(*options.design, line, xAxis, yAxis)
                                               : line);
     }
-    const std::vector<MarkerGroup> groups = GroupRecords(table);
+    const std::vector<MarkerGroup> groups = GroupRecords(table, xAxis, yAxis);
 
     // A design curve without a single bound (no converged fit) is neither drawn nor listed.
     const std::string design = options.design != nullptr ? LowerCurve(*options.design, designPoints,

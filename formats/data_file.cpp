@@ -81,6 +81,14 @@ LoadResult LoadDataFile(const std::string& path, const DataFileOptions& options)
     return LoadTableData(path, DialectOf(options, format), options.columns);
 }
 
+std::string DataFileStressUnit(const std::string& path, const DataFileOptions& options) {
+    const DataFileFormat format = EffectiveFormat(path, options);
+    if (format == DataFileFormat::kPlain) return {};
+    const Result<OrderedTable, LoadError> read =
+        LoadOrderedTableData(path, DialectOf(options, format), options.columns);
+    return read ? read->units[0] : std::string();
+}
+
 LoadResult LoadDataFileInTestOrder(const std::string& path, const DataFileOptions& options) {
     const DataFileFormat format = EffectiveFormat(path, options);
     if (format == DataFileFormat::kPlain) return LoadTestData(path);

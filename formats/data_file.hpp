@@ -44,6 +44,10 @@ DataFileFormat EffectiveFormat(const std::string& path, const DataFileOptions& o
 // Loads the file at `path` in its effective format.
 LoadResult LoadDataFile(const std::string& path, const DataFileOptions& options);
 
+// The unit of Sa that the header of the table at `path` names (see OrderedTable::units);
+// empty for a plain file, a table whose Sa column names none, or one that cannot be read.
+std::string DataFileStressUnit(const std::string& path, const DataFileOptions& options);
+
 // Loads the file at `path` as LoadDataFile does, the records in the order the tests were run:
 // that of a table's order column (table_data.hpp, kOrderColumnNames) where it has one, records of
 // equal numbers in file order; else the file's order.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "inference/caution_codes.hpp"
 #include "inference/design_analysis.hpp"
 
 namespace sncurve {
@@ -10,10 +11,6 @@ namespace sncurve {
 // for the bootstrap-t to reach its confidence C: below it the bound is that of the last few
 // replicates.
 inline constexpr double kLeastReplicatesBeyond = 10.0;
-
-// The code of the caution of a design confidence beyond the bootstrap's reach; the profile bound
-// quoted in its place stays quotable.
-inline constexpr char kBootstrapReachCode[] = "bootstrap_reach";
 
 // The fitted replicates beyond the order statistic of the design's one-sided bound.
 double ReplicatesBeyond(const DesignAnalysis& a);

@@ -11,6 +11,7 @@
 #include "inference/best_fit.hpp"
 #include "inference/bootstrap_reach.hpp"
 #include "inference/failed_fit.hpp"
+#include "inference/fit_cautions.hpp"
 #include "inference/missing_bounds.hpp"
 #include "model/model_catalogue.hpp"
 
@@ -180,7 +181,7 @@ void ChooseBasis(DesignAnalysis& a) {
     if (WithholdsBounds(a.cautions)) {
         a.designBasis = DesignBasis::kNone;
     } else if (std::any_of(a.cautions.begin(), a.cautions.end(), [](const Caution& c) {
-                   return std::string_view(c.code) != "bootstrap_left_out" &&
+                   return std::string_view(c.code) != kBootstrapLeftOutCode &&
                           std::string_view(c.code) != kBootstrapReachCode;
                })) {
         a.designBasis = DesignBasis::kLowest;
@@ -303,7 +304,8 @@ bool Quotable(const DesignAnalysis& a) {
     return a.fitConverged && a.designBasis != DesignBasis::kNone &&
            std::all_of(a.cautions.begin(), a.cautions.end(), [](const Caution& c) {
                return std::string_view(c.code) == kMissingProfileCode ||
-                      std::string_view(c.code) == kBootstrapReachCode;
+                      std::string_view(c.code) == kBootstrapReachCode ||
+                      std::string_view(c.code) == kLimitCoverageCode;
            });
 }
 
@@ -414,6 +416,11 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     }
 
     if (std::optional<Caution> missing = MissingProfileCaution(a)) a.cautions.push_back(*missing);
+    if (std::optional<Caution> coverage = LimitCoverageCaution(a)) a.cautions.push_back(*coverage);
+    // A model that misses the data is said first, before anything of it is read.
+    if (std::optional<Caution> lack = LackOfFitCaution(a.lackOfFit)) {
+        a.cautions.insert(a.cautions.begin(), *lack);
+    }
     return a;
 }
 

@@ -135,8 +135,9 @@ double DesignLower(const StrengthAtLife& s, DesignBasis basis);
 // "none".
 const char* BasisName(DesignBasis basis);
 
-// Whether a sentence may quote the design's bounds: no caution stands (but the one naming missing
-// profile bounds) and a bound is quoted.
+// Whether a sentence may quote the design's bounds: no caution stands (but those naming missing
+// profile bounds, the bootstrap's reach and the measured coverage near a fatigue limit, which
+// leave the bounds given quotable) and a bound is quoted.
 bool Quotable(const DesignAnalysis& a);
 
 // The name of a method as the texts write it: "Wald", "profile likelihood", "bootstrap-t".

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/text_format.hpp"
+#include "inference/caution_codes.hpp"
 #include "model/parameter_box.hpp"
 
 namespace sncurve {
@@ -34,7 +35,7 @@ void CheckData(const CensoredSample& sample, std::vector<Caution>& cautions) {
         sample.begin(), sample.end(), [](const CensoredLife& r) { return r.failure; }));
     const auto n = static_cast<int>(sample.size());
     if (failures < kLeastFailures) {
-        Add(cautions, "few_failures",
+        Add(cautions, kFewFailuresCode,
             FormatText("Only %d of the %d tests failed: the slope and the scatter rest on "
                        "fewer than %d failures, so no bound is given.",
                        failures, n, kLeastFailures),
@@ -42,18 +43,18 @@ void CheckData(const CensoredSample& sample, std::vector<Caution>& cautions) {
     }
     const std::size_t levels = DistinctStressLevels(sample).size();
     if (levels == 1) {
-        Add(cautions, "one_stress_level",
+        Add(cautions, kOneStressLevelCode,
             "Every test is at one stress level: the slope cannot be estimated, "
             "so no bound is given and no slope is printed.",
             true);
     } else if (failures > 0 && FailureLevels(sample) < 2) {
-        Add(cautions, "one_failure_level",
+        Add(cautions, kOneFailureLevelCode,
             "Every failure is at one stress level: the data do not fix the slope, "
             "so no bound is given.",
             true);
     }
     if (n < kLeastSpecimens) {
-        Add(cautions, "few_specimens",
+        Add(cautions, kFewSpecimensCode,
             FormatText("Only %d specimens, fewer than %d: the bounds fall short of their "
                        "confidence; the lowest of the methods' bounds is given.",
                        n, kLeastSpecimens),
@@ -67,7 +68,7 @@ void CheckFit(const Refinement& fit, const Uncertainty& uncertainty,
     const ParameterBox box = fit.model->Box();
     if (!fit.converged) return;
     if (!uncertainty.invertible) {
-        Add(cautions, "no_information",
+        Add(cautions, kNoInformationCode,
             "The information matrix at the estimate is not positive definite: the "
             "data do not determine every parameter, so no bound is given.",
             true);
@@ -88,7 +89,7 @@ void CheckFit(const Refinement& fit, const Uncertainty& uncertainty,
                 list += (i == 0 ? "" : (i + 1 == vague.size() ? " and " : ", ")) + vague[i];
             }
             const bool one = vague.size() == 1;
-            Add(cautions, "imprecise",
+            Add(cautions, kImpreciseCode,
                 FormatText("The standard error%s of %s exceed%s %s estimate%s: the data hardly "
                            "determine %s, so no bound is given.",
                            one ? "" : "s", list.c_str(), one ? "s" : "", one ? "its" : "their",
@@ -103,7 +104,7 @@ void CheckFit(const Refinement& fit, const Uncertainty& uncertainty,
         const bool lower = fit.estimate[k] <= box.lower[k];
         // The cost falls outwards: downwards at the lower bound, upwards at the upper one.
         const bool risesBeyond = (lower ? -1.0 : 1.0) * fit.atEstimate.gradient[k] < 0.0;
-        Add(cautions, "on_bound",
+        Add(cautions, kOnBoundCode,
             FormatText("%s = %.7g lies on its %s bound%s, so it is set by the bound, not "
                        "estimated: the bounds hold with it fixed there and understate the "
                        "uncertainty; the lowest of the methods' bounds is given.",
@@ -124,7 +125,7 @@ std::vector<Caution> AssessEvidence(const CensoredSample& sample, const Refineme
     if (bootstrap != nullptr && bootstrap->requested > 0) {
         const int leftOut = bootstrap->requested - static_cast<int>(bootstrap->fits.size());
         if (leftOut > kLargestLeftOutShare * bootstrap->requested) {
-            Add(cautions, "bootstrap_left_out",
+            Add(cautions, kBootstrapLeftOutCode,
                 FormatText("%d of the %d bootstrap replicates could not be fitted, more than "
                            "%g %%: the bootstrap-t bounds describe only the data sets that fit "
                            "and are not quoted.",

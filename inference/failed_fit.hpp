@@ -1,12 +1,9 @@
 #pragma once
 
+#include "inference/caution_codes.hpp"
 #include "inference/design_analysis.hpp"
 
 namespace sncurve {
-
-// The code of the caution of a model that could not be fitted; it withholds every figure of that
-// model.
-inline constexpr char kFailedFitCode[] = "fit_failed";
 
 // Whether the refinement found no point of finite likelihood: its estimate is where it started,
 // not a fit, and no figure follows from it.

@@ -40,8 +40,8 @@ std::optional<Caution> MissingProfileCaution(const DesignAnalysis& a) {
     for (const QuantileCurve& curve : a.curves) count.Add(curve);
     if (!DesignCurveShared(a)) count.Add(a.designCurve);
     for (const LifeStrength& s : a.strengths) {
-        count.outOfBudget +=
-            (s.median.profileOutOfBudget ? 1 : 0) + (s.design.profileOutOfBudget ? 1 : 0);
+        count.outOfBudget += (s.median.profileGap == StrengthGap::kOutOfBudget ? 1 : 0) +
+                             (s.design.profileGap == StrengthGap::kOutOfBudget ? 1 : 0);
     }
     for (const ParameterInterval& p : a.parameters) count.Add(p.profile);
     for (const LimitQuantileBounds& q : a.limitQuantiles) count.Add(q.profile);

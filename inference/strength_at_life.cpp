@@ -20,12 +20,14 @@ constexpr double kResolution = 1e-12;
 constexpr int kMaxSteps = 200;
 
 // log10 Sa where the one-sided lower bound of ln N_p by `method` equals
-// ln(life), below xHigh where it lies below; NaN when not found, and then *outOfBudget set
-// where a profile search spent its budget.
+// ln(life), below xHigh where it lies below; NaN when not found, and then *gap says why.
 double LowerStrength(const QuantileBounder& bounder, BoundMethod method, double xHigh,
-                     double lnLife, double prob, bool* outOfBudget = nullptr) {
+                     double lnLife, double prob, StrengthGap* gap) {
+    bool outOfBudget = false;
     const auto excess = [&](double x) {
-        return bounder.LogOneSidedLower(method, x, prob, outOfBudget) - lnLife;
+        const double e = bounder.LogOneSidedLower(method, x, prob, &outOfBudget) - lnLife;
+        if (std::isnan(e)) *gap = outOfBudget ? StrengthGap::kOutOfBudget : StrengthGap::kUndefined;
+        return e;
     };
     // Bracket: excess < 0 at high (the bound's life is shorter than the
     // reference), >= 0 at low.
@@ -45,7 +47,11 @@ double LowerStrength(const QuantileBounder& bounder, BoundMethod method, double 
             eHigh = e;
         }
     }
-    if (std::isnan(low) || std::isnan(eHigh)) return kNaN;
+    if (std::isnan(eHigh)) return kNaN;
+    if (std::isnan(low)) {
+        *gap = StrengthGap::kNotReached;
+        return kNaN;
+    }
     // Regula falsi with the Illinois modification: the bounds are continuous
     // in Sa (the bootstrap's through order statistics of continuous
     // functions), and nearly linear there, so it converges in a few steps.
@@ -95,10 +101,12 @@ StrengthAtLife FindStrengthAtLife(const QuantileBounder& bounder, const Eigen::V
         return s;
     }
     const double lnLife = std::log(life);
-    s.waldLower = Amplitude(LowerStrength(bounder, BoundMethod::kWald, x, lnLife, prob));
-    s.profileLower = Amplitude(
-        LowerStrength(bounder, BoundMethod::kProfile, x, lnLife, prob, &s.profileOutOfBudget));
-    s.bootstrapLower = Amplitude(LowerStrength(bounder, BoundMethod::kBootstrap, x, lnLife, prob));
+    s.waldLower =
+        Amplitude(LowerStrength(bounder, BoundMethod::kWald, x, lnLife, prob, &s.waldGap));
+    s.profileLower =
+        Amplitude(LowerStrength(bounder, BoundMethod::kProfile, x, lnLife, prob, &s.profileGap));
+    s.bootstrapLower = Amplitude(
+        LowerStrength(bounder, BoundMethod::kBootstrap, x, lnLife, prob, &s.bootstrapGap));
     return s;
 }
 

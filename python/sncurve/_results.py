@@ -21,12 +21,14 @@ _SEARCH_PARAMETERS = ("a1", "a0", "beta")
 _METHODS = ("wald", "profile", "bootstrap")
 
 
-def _table(rows: Sequence[dict], columns: Sequence[str]) -> Any:
-    """A pandas DataFrame of the rows, or without pandas a dict of NumPy arrays; null is NaN."""
+def _table(rows: Sequence[dict], columns: Sequence[str], nullable: Sequence[str] = ()) -> Any:
+    """A pandas DataFrame of the rows, or without pandas a dict of NumPy arrays; null is NaN,
+    but None in the columns `nullable` (a figure to quote, which a NaN would let through)."""
     values = {c: [row.get(c) for row in rows] for c in columns}
     arrays = {}
     for c, column in values.items():
-        if any(isinstance(v, str) for v in column):
+        if any(isinstance(v, str) for v in column) or (
+                c in nullable and any(v is None for v in column)):
             arrays[c] = np.array(column, dtype=object)
         elif column and all(isinstance(v, bool) for v in column):
             arrays[c] = np.array(column, dtype=bool)
@@ -131,12 +133,21 @@ class Analysis:
         columns = ["sa", "p", "n"] + [m + end for m in _METHODS for end in ("_lower", "_upper")]
         return _table(rows, columns)
 
+    def _null_note(self, where: str) -> Optional[str]:
+        """The document's note of why the value at `where` (such as design[2].lower) is null;
+        None where it has none."""
+        return next((n for n in self._document["notes"] if n.startswith(where + " ")), None)
+
     @property
     def design_curve(self) -> Any:
         """The design curve at the tested Sa: the estimate n of N_P and its one-sided lower
-        bound at the confidence by the design's method (lower) and by each method."""
-        columns = ("sa", "p", "confidence", "n", "method", "lower") + _METHODS
-        return _table(self._document.get("design") or [], columns)
+        bound at the confidence by the design's method (lower) and by each method. Where the
+        design's method gives no bound, lower is None (not NaN) and note says why."""
+        rows = [{**d, "note": self._null_note(f"design[{i}].lower") if d["lower"] is None
+                 else None}
+                for i, d in enumerate(self._document.get("design") or [])]
+        columns = ("sa", "p", "confidence", "n", "method", "lower") + _METHODS + ("note",)
+        return _table(rows, columns, nullable=("lower", "note"))
 
     @property
     def strength_at_life(self) -> Any:
@@ -144,12 +155,14 @@ class Analysis:
         median curve and one for the design curve: life, confidence, curve ("median" or
         "design"), p, sa, extrapolation, method, lower and each method's bound. No rows without
         at_life, nor where the data fix no slope (every test at one stress level)."""
-        rows = [{"life": s["life"], "confidence": s["confidence"], "curve": curve, **s[curve]}
-                for s in self._document.get("strength_at_life") or []
+        rows = [{"life": s["life"], "confidence": s["confidence"], "curve": curve, **s[curve],
+                 "note": self._null_note(f"strength_at_life[{i}].{curve}.lower")
+                 if s[curve]["lower"] is None else None}
+                for i, s in enumerate(self._document.get("strength_at_life") or [])
                 for curve in ("median", "design")]
         columns = ("life", "confidence", "curve", "p", "sa", "extrapolation", "method",
-                   "lower") + _METHODS
-        return _table(rows, columns)
+                   "lower") + _METHODS + ("note",)
+        return _table(rows, columns, nullable=("lower", "note"))
 
     @property
     def din50100(self) -> Optional[dict]:

@@ -214,7 +214,7 @@ TEST_F(PipelineTest, EveryValueIsAValueAndEveryFaultOfOneIsNamed) {
         Run(testing::SncurveExecutable(), {"-n", "0", "--bootstrap", "0", "data.txt",
                                            "--no-result-file", "--unit=", "--life-unit=kc"});
     EXPECT_EQ(units.exitStatus, 0) << units.errors;
-    EXPECT_NE(units.output.find("(Sa without a unit, N in kc)"), std::string::npos)
+    EXPECT_NE(units.output.find("(Sa without a unit, N in kc as --life-unit"), std::string::npos)
         << units.output.substr(0, 200);
 
     struct Case {

@@ -284,11 +284,18 @@ TEST(DrawSnDiagram, DrawsTheDesignCurveBelowItsQuantileLine) {
         points.push_back(xy);
         at += 1 + used;
     }
-    ASSERT_EQ(points.size(), 6U);
+    // Six grid points, from the lowest Sa up; those more than a factor 100 below the shortest
+    // life are left out, as the highest one of these seven tests is.
+    const auto reached =
+        std::count_if(design.designCurve.onGrid.begin(), design.designCurve.onGrid.end(),
+                      [&](const QuantileBounds& b) {
+                          return DesignLower(b, design.designBasis) >= analysis.data.minN / 100.0;
+                      });
+    EXPECT_EQ(reached, 5);
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(reached));
     // The tested line of p = 0.1 from (x1, y1) at the highest Sa to (x2, y2) at the lowest.
     const std::array<double, 4> line = Paths(svg, "tested").at(0);
     EXPECT_NEAR(points.front()[1], line[3], 0.01);
-    EXPECT_NEAR(points.back()[1], line[1], 0.01);
     for (const auto& [x, y] : points) {
         const double lineX = line[0] + (line[2] - line[0]) * (y - line[1]) / (line[3] - line[1]);
         EXPECT_LT(x, lineX - 1.0) << y;
@@ -391,7 +398,8 @@ TEST(DrawSnDiagram, NoTextCoversAnotherOrAMarker) {
     DataTable coincident = {{300, 2e5, 1}, {300, 3.1e5, 1}, {250, 6e5, 1},  {250, 9e5, 1},
                             {200, 2e6, 1}, {180, 3e6, 1},   {200, 2.5e6, 1}};
     for (int i = 0; i < 3; ++i) coincident.push_back({200, 5e6, 0});
-    for (int i = 0; i < 8; ++i) coincident.push_back({150, 1e7, 0});
+    // Eight run-outs that differ by less than a marker on the drawing show as one, counted.
+    for (int i = 0; i < 8; ++i) coincident.push_back({150, 2.050e7 + 0.006e7 * i, 0});
     tables.emplace_back("coincident", coincident);
     // Seven specimens: a caution stands under the title.
     tables.emplace_back("seven specimens", kTable);
@@ -426,6 +434,29 @@ TEST(DrawSnDiagram, NoTextCoversAnotherOrAMarker) {
             EXPECT_EQ(Count(svg, "data-count=\"3\""), 1);
         }
     }
+}
+
+// A design curve far left of the tests (hcf_rm1: the Weibull scatter on its bound puts N_10's
+// bound at a few cycles at the highest Sa) is drawn only within a factor 100 of the shortest life,
+// so that the N axis starts there and the tests keep the plot.
+TEST(DrawSnDiagram, DrawsTheDesignCurveOnlyWithinReachOfTheTests) {
+    const std::string shared = testing::SharedDataDir();
+    if (shared.empty()) GTEST_SKIP() << "the shared data are absent";
+    const LoadResult table = LoadTestData(shared + "/hcf_rm1.txt");
+    ASSERT_TRUE(table);
+    const RunAnalysis analysis = Analysed(*table, kStart);
+    const DesignAnalysis design = DesignOf(*table, analysis, 25);
+    DiagramOptions options{{0.1, 0.5, 0.9}, "hcf_rm1.txt", {}};
+    options.design = &design;
+    const std::string svg = DrawSnDiagram(*table, analysis, options);
+    ASSERT_NE(svg.find("<g class=\"design\""), std::string::npos);
+    // The N axis's first decade: 10 to the power after the first tick's "10".
+    const std::string tick = "text-anchor=\"middle\">10<tspan dy=\"-7\" font-size=\"10\">";
+    const std::size_t first = svg.find(tick);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_GE(std::stoi(svg.substr(first + tick.size())),
+              static_cast<int>(std::floor(std::log10(analysis.data.minN))) - 2)
+        << analysis.data.minN;
 }
 
 // With the bootstrap on the example, the simultaneous band is drawn left of the pointwise design

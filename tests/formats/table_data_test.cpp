@@ -319,6 +319,30 @@ TEST(ReadTableData, FindsColumnsByNaturalNamesAndListsTheHeaderWhenNoneFits) {
     EXPECT_EQ(unknown.Error().found, "\"Specimen\", \"Spannung\", \"N\", \"flag\"");
 }
 
+// The Sa column's header names the unit of Sa, in brackets or parentheses; the other columns' units
+// are not Sa's.
+TEST(ReadOrderedTableData, TakesTheUnitOfSaFromItsHeader) {
+    const struct {
+        const char* header;
+        const char* unit;
+    } cases[] = {
+        {"Stress amplitude [MPa],Cycles,failed", "MPa"},
+        {"N [cycles],S ( ksi ),flag", "ksi"},
+        {"Load [kN],Stress amplitude (N/mm2),N,flag", "N/mm2"},
+        {"Sa,N [cycles],flag", ""},
+        {"Sa [],N,flag", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::size_t fields = std::string(c.header).find("Load") == 0 ? 4 : 3;
+        const std::string record = fields == 4 ? "12,200,1e5,1\n" : "200,1e5,1\n";
+        const Result<OrderedTable, LoadError> read =
+            ReadOrderedTableData(std::string(c.header) + "\n" + record, "c.csv", {}, {});
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->stressUnit, c.unit);
+    }
+}
+
 // The records of a plain file with decimals, as laboratories keep them in spreadsheets: each
 // dialect loads as the same doubles.
 TEST(LoadDataFile, SpreadsheetDialectsGiveThePlainFilesRecords) {

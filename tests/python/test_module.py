@@ -84,10 +84,15 @@ def test_dictionary_diagram_and_result_file_are_the_programs(request, program, t
     assert result.standard_errors.keys() == result.parameters.keys()
     assert result.aic == analysed["aic"]
     assert result.log_likelihood == document["estimate"]["log_likelihood"]
-    # Null reads as NaN: where the quoted method gives no bound (an infinite N_p).
-    np.testing.assert_array_equal(
-        np.asarray(result.design_curve["lower"], dtype=float),
-        [np.nan if d["lower"] is None else d["lower"] for d in document["design"]])
+    # A design life to quote is never NaN: None where the quoted method gives no bound, with the
+    # document's note of why.
+    curve = result.design_curve
+    assert list(curve["lower"]) == [d["lower"] for d in document["design"]]
+    for i, (lower, note) in enumerate(zip(curve["lower"], curve["note"])):
+        if lower is None:
+            assert note in document["notes"] and note.startswith(f"design[{i}].lower is null: ")
+        else:
+            assert note is None
     assert len(result.quantiles) == len(document["quantiles"])
     assert result.standards == document.get("standards", [])
     assert [r["name"] for r in result.standards] == options.get("standard", [])
@@ -175,8 +180,11 @@ def test_files_arrays_and_frames_give_one_result(synthetic, tmp_path):
         "frame": dict(data=table),
         "csv path": dict(data=csv),
     }
+    # A table's header "Stress amplitude [MPa]" names the unit of Sa; nothing else differs.
+    from_table = {**from_file, "units": {**from_file["units"], "stress": "MPa"}}
     for name, data in inputs.items():
-        assert without_sources(sncurve.analyse(**data, **QUICK).to_dict()) == from_file, name
+        expected = from_table if name in ("frame", "csv path") else from_file
+        assert without_sources(sncurve.analyse(**data, **QUICK).to_dict()) == expected, name
 
 
 def test_threads_do_not_change_the_result(synthetic):
