@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "documents/json_notes.hpp"
 #include "documents/json_text.hpp"
 
 namespace sncurve {
@@ -12,24 +13,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Numbers, and the notes that explain the nulls among them.
-class Notes {
-  public:
-    Json Number(double value, const std::string& where) {
-        if (std::isfinite(value)) return value;
-        notes_.push_back(where + " is null: its value is " +
-                         (std::isnan(value) ? "not a number" : "infinite"));
-        return nullptr;
-    }
-    Json Interval(const FactorInterval& interval, const std::string& where) {
-        return Json::array(
-            {Number(interval.lower, where + "[0]"), Number(interval.upper, where + "[1]")});
-    }
-    Json Take() { return std::move(notes_); }
-
-  private:
-    Json notes_ = Json::array();
-};
+// A two-sided interval as a pair of numbers, each null with a note where it is not finite.
+Json IntervalJson(JsonNotes& notes, const FactorInterval& interval, const std::string& where) {
+    return Json::array(
+        {notes.Number(interval.lower, where + "[0]"), notes.Number(interval.upper, where + "[1]")});
+}
 
 const char* FitKey(NestedFit fit) {
     switch (fit) {
@@ -58,7 +46,7 @@ const char* ChoiceKey(CurveChoice choice) {
 }
 
 Json TestPart(const char* key, const LikelihoodRatioTest& t, const std::string& where,
-              Notes& notes) {
+              JsonNotes& notes) {
     Json test;
     test["test"] = key;
     test["statistic"] = notes.Number(t.statistic, where + ".statistic");
@@ -69,7 +57,7 @@ Json TestPart(const char* key, const LikelihoodRatioTest& t, const std::string& 
 }
 
 Json ModelPart(const ConditionComparison& c, const LineComparison& m, std::size_t index,
-               Notes& notes) {
+               JsonNotes& notes) {
     const std::string where = "comparison.models[" + std::to_string(index) + "]";
     const auto names = m.model->ParameterNames();
     Json model;
@@ -111,10 +99,10 @@ Json ModelPart(const ConditionComparison& c, const LineComparison& m, std::size_
         Json factor;
         factor["group"] = c.names[static_cast<std::size_t>(f.group)];
         factor["life"] = notes.Number(f.life, at + ".life");
-        factor["life_wald"] = notes.Interval(f.lifeWald, at + ".life_wald");
-        factor["life_profile"] = notes.Interval(f.lifeProfile, at + ".life_profile");
+        factor["life_wald"] = IntervalJson(notes, f.lifeWald, at + ".life_wald");
+        factor["life_profile"] = IntervalJson(notes, f.lifeProfile, at + ".life_profile");
         factor["strength"] = notes.Number(f.strength, at + ".strength");
-        factor["strength_wald"] = notes.Interval(f.strengthWald, at + ".strength_wald");
+        factor["strength_wald"] = IntervalJson(notes, f.strengthWald, at + ".strength_wald");
         model["factors"].push_back(std::move(factor));
     }
     model["use"] = ChoiceKey(m.choice);
@@ -124,7 +112,7 @@ Json ModelPart(const ConditionComparison& c, const LineComparison& m, std::size_
 }  // namespace
 
 std::string ComparisonDocumentText(const ConditionComparison& c) {
-    Notes notes;
+    JsonNotes notes;
     Json comparison;
     comparison["level"] = kComparisonLevel;
     comparison["confidence"] = 0.95;
