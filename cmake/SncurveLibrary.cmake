@@ -53,7 +53,8 @@ endfunction()
 # PUBLIC to the libraries of DEPS and LINK; PRIVATE_LINK serves only the library's own sources,
 # for heavy headers that its headers do not include. The third-party headers of PRECOMPILE are
 # parsed once for all the library's sources instead of once per source; PRECOMPILE_FROM uses
-# those of another room (one of DEPS) instead of compiling the same headers again.
+# those of another room (one of DEPS) instead of compiling the same headers again. With
+# SNCURVE_UNITY_BUILD the sources compile in batches of eight.
 function(sncurve_library name)
   cmake_parse_arguments(ARG "" "PRECOMPILE_FROM" "SOURCES;DEPS;LINK;PRIVATE_LINK;PRECOMPILE"
                         ${ARGN})
@@ -64,6 +65,9 @@ function(sncurve_library name)
   target_include_directories(sncurve_${name} PUBLIC ${view})
   target_link_libraries(sncurve_${name} PUBLIC sncurve::options ${SNCURVE_ROOM_LINKS} ${ARG_LINK}
                         PRIVATE ${ARG_PRIVATE_LINK})
+  if(SNCURVE_UNITY_BUILD)
+    set_target_properties(sncurve_${name} PROPERTIES UNITY_BUILD ON)
+  endif()
   if(ARG_PRECOMPILE)
     target_precompile_headers(sncurve_${name} PRIVATE ${ARG_PRECOMPILE})
   elseif(ARG_PRECOMPILE_FROM)

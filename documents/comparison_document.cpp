@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text_format.hpp"
+#include "documents/json_notes.hpp"
 #include "documents/json_text.hpp"
 
 namespace sncurve {
@@ -13,33 +14,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Numbers, and the notes that explain the nulls among them.
-class Notes {
-  public:
-    Json Number(double value, const std::string& where) {
-        if (std::isfinite(value)) return value;
-        notes_.push_back(where + " is null: its value is " +
-                         (std::isnan(value) ? "not a number" : "infinite"));
+// A two-sided interval as a pair of numbers, each null with a note where it is not finite.
+Json IntervalJson(JsonNotes& notes, const FactorInterval& interval, const std::string& where) {
+    return Json::array(
+        {notes.Number(interval.lower, where + "[0]"), notes.Number(interval.upper, where + "[1]")});
+}
+
+// A constant C of a line; null with its power of ten in the note where it overflows.
+Json ConstantJson(JsonNotes& notes, double C, double log10C, const std::string& where) {
+    if (!std::isnormal(C) && std::isfinite(log10C)) {
+        notes.Add(where + " is null: C = 10^" + FormatText("%.6f", log10C) +
+                  " does not fit in a double");
         return nullptr;
     }
-    Json Interval(const FactorInterval& interval, const std::string& where) {
-        return Json::array(
-            {Number(interval.lower, where + "[0]"), Number(interval.upper, where + "[1]")});
-    }
-    // A constant C of a line; null with its power of ten in the note where it overflows.
-    Json Constant(double C, double log10C, const std::string& where) {
-        if (!std::isnormal(C) && std::isfinite(log10C)) {
-            notes_.push_back(where + " is null: C = 10^" + FormatText("%.6f", log10C) +
-                             " does not fit in a double");
-            return nullptr;
-        }
-        return Number(C, where);
-    }
-    Json Take() { return std::move(notes_); }
-
-  private:
-    Json notes_ = Json::array();
-};
+    return notes.Number(C, where);
+}
 
 const char* FitKey(NestedFit fit) {
     switch (fit) {
@@ -82,7 +71,7 @@ Json BasisKey(DesignBasis basis) {
 }
 
 Json StrengthPart(const GroupDesign& d, const StrengthAtLife& s, const std::string& where,
-                  Notes& notes) {
+                  JsonNotes& notes) {
     Json strength;
     strength["p"] = s.prob;
     strength["sa"] = notes.Number(s.Sa, where + ".sa");
@@ -99,7 +88,7 @@ Json StrengthPart(const GroupDesign& d, const StrengthAtLife& s, const std::stri
 // A group, or the pool (group null), as a single data set: its cautions, its design line and its
 // strengths at the reference lives.
 Json DesignPart(const ConditionComparison& c, const GroupDesign& d, std::size_t s,
-                const std::string& where, Notes& notes) {
+                const std::string& where, JsonNotes& notes) {
     Json design;
     design["group"] = s < c.names.size() ? Json(c.names[s]) : Json(nullptr);
     design["pooled"] = s >= c.names.size();
@@ -119,9 +108,10 @@ Json DesignPart(const ConditionComparison& c, const GroupDesign& d, std::size_t 
     if (d.terms) {
         const CurveTerms& t = *d.terms;
         design["slope_k"] = notes.Number(t.slope, where + ".slope_k");
-        design["median_c"] = notes.Constant(t.medianC, t.log10MedianC, where + ".median_c");
-        design["quantile_c"] = notes.Constant(t.quantileC, t.log10QuantileC, where + ".quantile_c");
-        design["design_c"] = notes.Constant(t.designC, t.log10DesignC, where + ".design_c");
+        design["median_c"] = ConstantJson(notes, t.medianC, t.log10MedianC, where + ".median_c");
+        design["quantile_c"] =
+            ConstantJson(notes, t.quantileC, t.log10QuantileC, where + ".quantile_c");
+        design["design_c"] = ConstantJson(notes, t.designC, t.log10DesignC, where + ".design_c");
     } else {
         for (const char* key : {"slope_k", "median_c", "quantile_c", "design_c"}) {
             design[key] = notes.Number(std::nan(""), where + "." + key);
@@ -141,7 +131,7 @@ Json DesignPart(const ConditionComparison& c, const GroupDesign& d, std::size_t 
 }
 
 Json TestPart(const char* key, const LikelihoodRatioTest& t, const std::string& where,
-              Notes& notes) {
+              JsonNotes& notes) {
     Json test;
     test["test"] = key;
     test["statistic"] = notes.Number(t.statistic, where + ".statistic");
@@ -152,7 +142,7 @@ Json TestPart(const char* key, const LikelihoodRatioTest& t, const std::string& 
 }
 
 Json ModelPart(const ConditionComparison& c, const LineComparison& m, std::size_t index,
-               Notes& notes) {
+               JsonNotes& notes) {
     const std::string where = "comparison.models[" + std::to_string(index) + "]";
     const auto names = m.model->ParameterNames();
     Json model;
@@ -194,11 +184,16 @@ Json ModelPart(const ConditionComparison& c, const LineComparison& m, std::size_
         Json factor;
         factor["group"] = c.names[static_cast<std::size_t>(f.group)];
         factor["life"] = notes.Number(f.life, at + ".life");
-        factor["life_wald"] = notes.Interval(f.lifeWald, at + ".life_wald");
-        factor["life_profile"] = notes.Interval(f.lifeProfile, at + ".life_profile");
+        factor["life_wald"] = IntervalJson(notes, f.lifeWald, at + ".life_wald");
+        factor["life_profile"] = IntervalJson(notes, f.lifeProfile, at + ".life_profile");
         factor["strength"] = notes.Number(f.strength, at + ".strength");
-        factor["strength_wald"] = notes.Interval(f.strengthWald, at + ".strength_wald");
-        factor["strength_profile"] = notes.Interval(f.strengthProfile, at + ".strength_profile");
+<<<<<<< HEAD
+        factor["strength_wald"] = IntervalJson(notes, f.strengthWald, at + ".strength_wald");
+        factor["strength_profile"] =
+            IntervalJson(notes, f.strengthProfile, at + ".strength_profile");
+=======
+        factor["strength_wald"] = IntervalJson(notes, f.strengthWald, at + ".strength_wald");
+>>>>>>> buildtime
         model["factors"].push_back(std::move(factor));
     }
     model["use"] = ChoiceKey(m.choice);
@@ -213,7 +208,7 @@ Json ModelPart(const ConditionComparison& c, const LineComparison& m, std::size_
 }  // namespace
 
 std::string ComparisonDocumentText(const ConditionComparison& c) {
-    Notes notes;
+    JsonNotes notes;
     Json comparison;
     comparison["level"] = kComparisonLevel;
     comparison["confidence"] = 0.95;

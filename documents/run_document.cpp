@@ -7,6 +7,7 @@
 #include "base/text_format.hpp"
 #include "documents/analysed_estimate.hpp"
 #include "documents/din50100_document.hpp"
+#include "documents/json_notes.hpp"
 #include "documents/json_text.hpp"
 #include "documents/missing_bound_text.hpp"
 #include "documents/run_cautions.hpp"
@@ -25,44 +26,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Builds the document's values and collects the notes that explain its nulls.
-class Notes {
-  public:
-    // `value` where it is a finite number; else null, with a note naming `where`.
-    Json Number(double value, const std::string& where) {
-        if (std::isfinite(value)) return value;
-        Add(where + " is null: its value is " + (std::isnan(value) ? "not a number" : "infinite"));
-        return nullptr;
-    }
-
-    // A bound of a life or a strength: as Number, and null with a note where it underflows to 0.
-    Json Bound(double value, const std::string& where) {
-        if (value == 0.0) {
-            Add(where + " is null: the bound underflows, below the smallest positive double");
-            return nullptr;
-        }
-        return Number(value, where);
-    }
-
-    void Add(const std::string& note) { notes_.push_back(note); }
-
-    // A quantile life N_p, null with its reason where it is infinite.
-    Json Life(double life, const std::string& where) {
-        if (std::isinf(life) && life > 0.0) {
-            Add(where +
-                " is null: N_p is infinite there, as fewer than a share p of the specimens ever "
-                "fail at that Sa");
-            return nullptr;
-        }
-        return Number(life, where);
-    }
-
-    Json Take() { return std::move(notes_); }
-
-  private:
-    Json notes_ = Json::array();
-};
-
 Json DataPart(const RunAnalysis& a, const RunSources& sources) {
     Json data;
     data["file"] = sources.dataPath;
@@ -72,7 +35,7 @@ Json DataPart(const RunAnalysis& a, const RunSources& sources) {
     return data;
 }
 
-Json SearchPart(const RunAnalysis& a, const RunSources& sources, Notes& notes) {
+Json SearchPart(const RunAnalysis& a, const RunSources& sources, JsonNotes& notes) {
     Json search;
     search["result_file"] = sources.resultPath;
     if (sources.iterations) {
@@ -100,7 +63,7 @@ Json SearchPart(const RunAnalysis& a, const RunSources& sources, Notes& notes) {
     return search;
 }
 
-Json EstimatePart(const RunAnalysis& a, const AnalysedEstimate& e, Notes& notes) {
+Json EstimatePart(const RunAnalysis& a, const AnalysedEstimate& e, JsonNotes& notes) {
     Json estimate;
     for (const ParameterReport& p : e.parameters) {
         estimate[p.key] = notes.Number(p.value, std::string("estimate.") + p.key);
@@ -131,7 +94,7 @@ Json EstimatePart(const RunAnalysis& a, const AnalysedEstimate& e, Notes& notes)
     return estimate;
 }
 
-Json StandardErrorPart(const AnalysedEstimate& e, Notes& notes) {
+Json StandardErrorPart(const AnalysedEstimate& e, JsonNotes& notes) {
     Json errors;
     bool notedNotPositive = false;
     for (const ParameterReport& p : e.parameters) {
@@ -173,8 +136,8 @@ Json StandardErrorPart(const AnalysedEstimate& e, Notes& notes) {
 
 // A two-sided interval {lower, upper}, or null with a note when the method gave none.
 // `explained`: a note elsewhere already says why the method gave nothing anywhere.
-Json IntervalPart(const MethodBounds& b, const std::string& where, const char* method, Notes& notes,
-                  bool explained = false) {
+Json IntervalPart(const MethodBounds& b, const std::string& where, const char* method,
+                  JsonNotes& notes, bool explained = false) {
     if (!b.available) {
         if (!explained)
             notes.Add(where + " is null: the " + method + " method gave no interval here");
@@ -203,7 +166,7 @@ bool WithoutBootstrap(const DesignAnalysis& d) {
 
 // The bounds' members of a quantile's entry: the two-sided interval by each method.
 void AddIntervals(Json& entry, const DesignAnalysis& d, const QuantileBounds& b,
-                  const std::string& where, Notes& notes) {
+                  const std::string& where, JsonNotes& notes) {
     if (d.designBasis == DesignBasis::kNone) {
         entry["wald"] = entry["profile"] = entry["bootstrap"] = nullptr;
         return;
@@ -215,7 +178,7 @@ void AddIntervals(Json& entry, const DesignAnalysis& d, const QuantileBounds& b,
 }
 
 Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities,
-                  const DesignAnalysis* design, const Refinement& fit, Notes& notes) {
+                  const DesignAnalysis* design, const Refinement& fit, JsonNotes& notes) {
     Json quantiles = Json::array();
     const std::size_t levels = a.data.levels.size();
     for (std::size_t i = 0; i < levels; ++i) {
@@ -238,7 +201,7 @@ Json QuantilePart(const RunAnalysis& a, const std::vector<double>& probabilities
 }
 
 // Every curve's bounds on the grid, the highest Sa first and at each Sa every probability.
-Json QuantileGridPart(const DesignAnalysis& d, Notes& notes) {
+Json QuantileGridPart(const DesignAnalysis& d, JsonNotes& notes) {
     Json grid = Json::array();
     const std::size_t points = d.curves.empty() ? 0 : d.curves.front().onGrid.size();
     for (std::size_t i = points; i-- > 0;) {
@@ -286,7 +249,7 @@ Json BasisKey(DesignBasis basis) {
 // One point of the design curve: the pointwise one-sided lower bound it quotes, and each
 // method's.
 Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
-                 const std::string& where, Notes& notes) {
+                 const std::string& where, JsonNotes& notes) {
     Json entry;
     entry["sa"] = Sa;
     entry["p"] = d.options.designProbability;
@@ -312,7 +275,7 @@ Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
 
 // The simultaneous lower band beside the design curve, or null with a note; at the tested levels
 // with their Sa as the data give them, like the design curve.
-Json BandPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+Json BandPart(const RunAnalysis& a, const DesignAnalysis& d, JsonNotes& notes) {
     if (!d.band.available) {
         // Without any bootstrap the "bootstrap" member's note says why.
         if (d.designBasis == DesignBasis::kNone) {
@@ -363,7 +326,7 @@ Json CautionPart(const std::vector<Caution>& cautions) {
 }
 
 // The design curve at the tested levels, with their Sa as the data give them.
-Json DesignPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+Json DesignPart(const RunAnalysis& a, const DesignAnalysis& d, JsonNotes& notes) {
     Json design = Json::array();
     if (!d.boundsAtLevels || d.designCurve.atLevels.size() != a.data.levels.size()) {
         notes.Add(FormatText(
@@ -380,7 +343,7 @@ Json DesignPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
 }
 
 // The design curve on the grid, the highest Sa first.
-Json DesignGridPart(const DesignAnalysis& d, Notes& notes) {
+Json DesignGridPart(const DesignAnalysis& d, JsonNotes& notes) {
     Json grid = Json::array();
     const std::vector<QuantileBounds>& points = d.designCurve.onGrid;
     for (auto b = points.rbegin(); b != points.rend(); ++b) {
@@ -391,7 +354,7 @@ Json DesignGridPart(const DesignAnalysis& d, Notes& notes) {
 }
 
 Json StrengthPart(const DesignAnalysis& d, const StrengthAtLife& s, const std::string& where,
-                  Notes& notes) {
+                  JsonNotes& notes) {
     Json strength;
     strength["p"] = s.prob;
     strength["sa"] = notes.Number(s.Sa, where + ".sa");
@@ -414,7 +377,7 @@ Json StrengthPart(const DesignAnalysis& d, const StrengthAtLife& s, const std::s
 }
 
 // One entry per reference life, by increasing life; an empty array when none was asked for.
-Json StrengthAtLifePart(const DesignAnalysis& d, Notes& notes) {
+Json StrengthAtLifePart(const DesignAnalysis& d, JsonNotes& notes) {
     if (!d.options.referenceLives.empty() && d.strengths.empty()) {
         notes.Add(
             "strength_at_life is null: every test is at one stress level, which fixes no slope "
@@ -435,7 +398,7 @@ Json StrengthAtLifePart(const DesignAnalysis& d, Notes& notes) {
 }
 
 // The analysed model's line N = C Sa^-k with its scatter; null where the model is not a line.
-Json CurvePart(const DesignAnalysis& d, Notes& notes) {
+Json CurvePart(const DesignAnalysis& d, JsonNotes& notes) {
     const std::optional<CurveTerms> t = LineTerms(d);
     if (!t) {
         notes.Add("curve is null: the model " + std::string(d.fit.model->Name()) +
@@ -464,7 +427,7 @@ Json CurvePart(const DesignAnalysis& d, Notes& notes) {
     return curve;
 }
 
-Json BootstrapPart(const DesignAnalysis& d, Notes& notes) {
+Json BootstrapPart(const DesignAnalysis& d, JsonNotes& notes) {
     const BootstrapResult& b = d.bootstrap;
     Json bootstrap;
     bootstrap["replicates"] = d.options.bootstrap.replicates;
@@ -499,7 +462,7 @@ std::string ParameterKey(const Model& model, std::size_t j) {
     return model.ParameterKeys()[j];
 }
 
-Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
+Json ParameterIntervalPart(const DesignAnalysis& d, JsonNotes& notes) {
     Json intervals;
     for (std::size_t j = 0; j < d.parameters.size(); ++j) {
         const std::string key = ParameterKey(*d.fit.model, j);
@@ -526,7 +489,7 @@ Json ParameterIntervalPart(const DesignAnalysis& d, Notes& notes) {
 }
 
 // Every model fitted to the data, by increasing AIC.
-Json ModelTablePart(const DesignAnalysis& d, Notes& notes) {
+Json ModelTablePart(const DesignAnalysis& d, JsonNotes& notes) {
     Json models = Json::array();
     for (const ModelChoice& c : d.models) {
         const std::string where = FormatText("models[%zu]", models.size());
@@ -558,7 +521,7 @@ Json ModelTablePart(const DesignAnalysis& d, Notes& notes) {
 
 // The observed medians beside the fitted ones, and the residuals of the probability plot. The
 // levels' Sa and observed medians are the data summary's, as the data give them.
-Json LackOfFitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+Json LackOfFitPart(const RunAnalysis& a, const DesignAnalysis& d, JsonNotes& notes) {
     const LackOfFit& l = d.lackOfFit;
     Json lack;
     lack["method"] = MethodKey(l.method);
@@ -609,7 +572,7 @@ Json LackOfFitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) 
 
 // The quantiles of a random fatigue limit with their bounds, and the probability of ever
 // failing at each tested level; null with a note where the fit did not converge.
-Json FatigueLimitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& notes) {
+Json FatigueLimitPart(const RunAnalysis& a, const DesignAnalysis& d, JsonNotes& notes) {
     if (d.limitQuantiles.empty()) {
         notes.Add("fatigue_limit is null: the model's fit did not converge");
         return nullptr;
@@ -640,7 +603,7 @@ Json FatigueLimitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& note
 }
 
 // The log-normal line's entry of the model table, as the documents before the table gave it.
-Json LogNormalPart(const DesignAnalysis& d, Notes& notes) {
+Json LogNormalPart(const DesignAnalysis& d, JsonNotes& notes) {
     const ModelChoice* ln = FindChoice(d, LogNormalLine());
     if (ln == nullptr) {
         notes.Add("lognormal is null: the log-normal line has no parameter --fix names");
@@ -660,7 +623,7 @@ Json LogNormalPart(const DesignAnalysis& d, Notes& notes) {
 }
 
 // The Weibull line's AIC of the model table, as the documents before the table gave it.
-Json WeibullAicPart(const DesignAnalysis& d, Notes& notes) {
+Json WeibullAicPart(const DesignAnalysis& d, JsonNotes& notes) {
     const ModelChoice* weibull = FindChoice(d, WeibullLine());
     if (weibull == nullptr) {
         notes.Add("weibull_aic is null: the Weibull line has no parameter --fix names");
@@ -673,7 +636,7 @@ Json WeibullAicPart(const DesignAnalysis& d, Notes& notes) {
 // design curve, strengths and tables.
 void FittedParts(Json& document, const RunAnalysis& analysis,
                  const std::vector<double>& probabilities, const DesignAnalysis* design,
-                 Notes& notes) {
+                 JsonNotes& notes) {
     const AnalysedEstimate estimate = EstimateOf(analysis, design);
     document["estimate"] = EstimatePart(analysis, estimate, notes);
     document["standard_errors"] = StandardErrorPart(estimate, notes);
@@ -710,7 +673,7 @@ void FittedParts(Json& document, const RunAnalysis& analysis,
 
 // The parts of a model that could not be fitted: no figure of it, the fit marked failed, and the
 // table of the models that were fitted.
-void FailedFitParts(Json& document, const DesignAnalysis& d, Notes& notes) {
+void FailedFitParts(Json& document, const DesignAnalysis& d, JsonNotes& notes) {
     Json estimate;
     estimate["failed"] = true;
     estimate["reason"] = DescribeNewtonStop(d.fit.stop);
@@ -735,7 +698,7 @@ void FailedFitParts(Json& document, const DesignAnalysis& d, Notes& notes) {
 Json RunDocument(const RunAnalysis& analysis, const RunSources& sources,
                  const std::vector<double>& probabilities, const DesignAnalysis* design,
                  const Din50100Report* din50100) {
-    Notes notes;
+    JsonNotes notes;
     Json document;
     document["schema_version"] = kRunDocumentSchema;
     document["cautions"] = CautionPart(RunCautions(analysis, design));

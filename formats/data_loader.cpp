@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/c_file.hpp"
 #include "base/text_format.hpp"
 #include "formats/decimal_scan.hpp"
 #include "formats/utf16_text.hpp"
@@ -20,17 +21,12 @@ namespace sncurve {
 namespace {
 
 constexpr std::int32_t kRecordSize = 3;
-constexpr std::size_t kExcerptLength = 20;
 
 // The three numbers of the record being read, 1-based: [1] = Sa, [2] = N, [3] = flag; [0] holds
 // no data. Never cleared between records.
 using ReadBuffer = std::array<double, 4>;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-LoadError MakeError(LoadError::Kind kind, const std::string& path, int record = 0) {
+LoadError RecordError(LoadError::Kind kind, const std::string& path, int record = 0) {
     LoadError error;
     error.kind = kind;
     error.path = path;
@@ -38,15 +34,16 @@ LoadError MakeError(LoadError::Kind kind, const std::string& path, int record = 
     return error;
 }
 
-// Up to kExcerptLength characters of the word that begins at or after `start`, non-printable
-// bytes as \xHH. Rewinding to `start` shows what the failed conversion met, including what it
-// consumed; a stream that cannot seek shows what is left.
+// Up to LoadError::kExcerptLength characters of the word that begins at or after `start`,
+// non-printable bytes as \xHH. Rewinding to `start` shows what the failed conversion met, including
+// what it consumed; a stream that cannot seek shows what is left.
 std::string Excerpt(std::FILE* in, long start) {
     if (start >= 0) std::fseek(in, start, SEEK_SET);
     int c = std::getc(in);
     while (c != EOF && std::isspace(c)) c = std::getc(in);
     std::string excerpt;
-    for (std::size_t count = 0; c != EOF && !std::isspace(c) && count < kExcerptLength; ++count) {
+    for (std::size_t count = 0; c != EOF && !std::isspace(c) && count < LoadError::kExcerptLength;
+         ++count) {
         if (std::isprint(c)) {
             excerpt.push_back(static_cast<char>(c));
         } else {
@@ -79,16 +76,17 @@ RecordRead ReadRecord(std::FILE* in, ReadBuffer& buffer, std::int32_t record,
             if (offset >= 0) offset += scanned.consumed;
         } else if (scanned.outcome != ScanOutcome::kEnd) {
             // Text that is no number stays in the stream; reading on would never reach the end.
-            LoadError error = MakeError(LoadError::Kind::kNotANumber, path, record);
+            LoadError error = RecordError(LoadError::Kind::kNotANumber, path, record);
             error.position = position;
             // A stream that cannot seek shows what is left after the part of the number read.
-            error.excerpt = start >= 0 ? Excerpt(in, start)
-                                       : (scanned.lead + Excerpt(in, -1)).substr(0, kExcerptLength);
+            error.excerpt =
+                start >= 0 ? Excerpt(in, start)
+                           : (scanned.lead + Excerpt(in, -1)).substr(0, LoadError::kExcerptLength);
             read.failure = std::move(error);
             return read;
         } else {
             if (std::ferror(in)) {
-                LoadError failure = MakeError(LoadError::Kind::kReadFailure, path);
+                LoadError failure = RecordError(LoadError::Kind::kReadFailure, path);
                 failure.reason = std::strerror(readErrno);
                 read.failure = std::move(failure);
             }
@@ -109,7 +107,7 @@ bool IsUtf16(std::FILE* in, long begin) {
 // A failure in the first record of UTF-16 text says so instead of showing its bytes.
 LoadError FirstRecordFailure(std::FILE* in, long begin, LoadError failure) {
     if (failure.kind == LoadError::Kind::kNotANumber && IsUtf16(in, begin)) {
-        return MakeError(LoadError::Kind::kUtf16, failure.path);
+        return RecordError(LoadError::Kind::kUtf16, failure.path);
     }
     return failure;
 }
@@ -120,7 +118,7 @@ TestRecord RecordOf(const ReadBuffer& buffer) {
 }
 
 LoadError Incomplete(const std::string& path, std::int32_t record, int numbersRead) {
-    LoadError error = MakeError(LoadError::Kind::kIncompleteRecord, path, record);
+    LoadError error = RecordError(LoadError::Kind::kIncompleteRecord, path, record);
     error.numbersRead = numbersRead;
     return error;
 }
@@ -138,7 +136,7 @@ std::optional<LoadError> CheckDomain(std::span<const TestRecord> table, const st
         const bool nFits = std::isfinite(row.N) && row.N > 0.0;
         if (!saFits || !nFits || !std::isfinite(row.flag)) {
             LoadError error =
-                MakeError(LoadError::Kind::kOutOfDomain, path, static_cast<int>(i) + 1);
+                RecordError(LoadError::Kind::kOutOfDomain, path, static_cast<int>(i) + 1);
             error.Sa = row.Sa;
             error.N = row.N;
             error.flag = row.flag;
@@ -149,9 +147,9 @@ std::optional<LoadError> CheckDomain(std::span<const TestRecord> table, const st
 }
 
 LoadResult LoadTestData(const std::string& path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+    const CFile file(std::fopen(path.c_str(), "r"));
     if (!file) {
-        LoadError error = MakeError(LoadError::Kind::kOpenFailure, path);
+        LoadError error = RecordError(LoadError::Kind::kOpenFailure, path);
         error.reason = std::strerror(errno);
         return Failure{std::move(error)};
     }
@@ -168,7 +166,7 @@ LoadResult LoadTestData(std::FILE* in, const std::string& path) {
     std::int32_t record = 1;
     RecordRead read = ReadRecord(in, buffer, record, path, offset);
     if (read.failure) return Failure{FirstRecordFailure(in, begin, std::move(*read.failure))};
-    if (read.numbersRead == 0) return Failure{MakeError(LoadError::Kind::kNoNumbers, path)};
+    if (read.numbersRead == 0) return Failure{RecordError(LoadError::Kind::kNoNumbers, path)};
     if (read.numbersRead < kRecordSize) return Failure{Incomplete(path, record, read.numbersRead)};
     table.push_back(RecordOf(buffer));
 

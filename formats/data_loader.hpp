@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -33,6 +34,9 @@ struct LoadError {
         kLineTooLong,      // line `line` is longer than kMaxTableLineBytes
         kNotAStatusField,  // as kNotANumberField in the flag column: neither number nor status
     };
+    // The most characters of a word that a message quotes.
+    static constexpr std::size_t kExcerptLength = 20;
+
     Kind kind = Kind::kOpenFailure;
     std::string path;     // the file as named by the caller
     std::string reason;   // kOpenFailure, kReadFailure: the system's reason

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/c_file.hpp"
 #include "base/text_format.hpp"
 
 namespace sncurve {
@@ -20,10 +21,6 @@ namespace {
 // A result file has 43 lines of some 50 bytes; a file or a line far beyond that is not one.
 constexpr std::size_t kMaxResultFileBytes = 64 * 1024;
 constexpr std::size_t kMaxResultLineBytes = 4 * 1024;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // The lines of a text, each without its line end; an unterminated last line
 // is kept so that its absence of a line feed can be reported.
@@ -201,7 +198,7 @@ Result<SearchOutcome, std::string> ParseResultFile(const std::string& text) {
 }
 
 Result<SearchOutcome, std::string> ReadResultFile(const std::string& path) {
-    const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+    const CFile in(std::fopen(path.c_str(), "rb"));
     if (!in) return Failure{std::string("the file cannot be opened")};
     struct stat info {};
     if (::fstat(::fileno(in.get()), &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/c_file.hpp"
 #include "base/number_text.hpp"
 #include "base/text_format.hpp"
 #include "formats/utf16_text.hpp"
@@ -26,14 +27,9 @@
 namespace sncurve {
 namespace {
 
-constexpr std::size_t kExcerptLength = 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-LoadError MakeError(LoadError::Kind kind, const std::string& path, int line) {
+LoadError LineError(LoadError::Kind kind, const std::string& path, int line) {
     LoadError error;
     error.kind = kind;
     error.path = path;
@@ -151,7 +147,7 @@ Result<ColumnChoice, LoadError> FindColumns(const std::vector<std::string>& head
                 });
                 if (!named) continue;
                 if (found) {
-                    LoadError error = MakeError(LoadError::Kind::kAmbiguousColumn, path, line);
+                    LoadError error = LineError(LoadError::Kind::kAmbiguousColumn, path, line);
                     error.column = static_cast<int>(*found) + 1;
                     error.otherColumn = static_cast<int>(c) + 1;
                     error.quantity = kTableQuantities[q];
@@ -162,7 +158,7 @@ Result<ColumnChoice, LoadError> FindColumns(const std::vector<std::string>& head
             if (found) break;
         }
         if (!found) {
-            LoadError error = MakeError(LoadError::Kind::kMissingColumn, path, line);
+            LoadError error = LineError(LoadError::Kind::kMissingColumn, path, line);
             error.quantity = kTableQuantities[q];
             std::vector<std::string> shown;
             for (const auto& group : groups) shown.insert(shown.end(), group.begin(), group.end());
@@ -176,10 +172,10 @@ Result<ColumnChoice, LoadError> FindColumns(const std::vector<std::string>& head
     return choice;
 }
 
-// Up to kExcerptLength bytes of a field, non-printable ones as \xHH.
+// Up to LoadError::kExcerptLength bytes of a field, non-printable ones as \xHH.
 std::string Excerpt(std::string_view field) {
     std::string excerpt;
-    for (std::size_t k = 0; k < field.size() && k < kExcerptLength; ++k) {
+    for (std::size_t k = 0; k < field.size() && k < LoadError::kExcerptLength; ++k) {
         const auto c = static_cast<unsigned char>(field[k]);
         excerpt += std::isprint(c) ? std::string(1, field[k]) : FormatText("\\x%02X", c);
     }
@@ -330,9 +326,9 @@ std::string LettersAndDigits(std::string_view text) {
 // The whole file at `path`, refused when it grows beyond kMaxTableBytes or a line beyond
 // kMaxTableLineBytes.
 Result<std::string, LoadError> ReadLimitedText(const std::string& path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    const CFile file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        LoadError error = MakeError(LoadError::Kind::kOpenFailure, path, 0);
+        LoadError error = LineError(LoadError::Kind::kOpenFailure, path, 0);
         error.reason = std::strerror(errno);
         return Failure{std::move(error)};
     }
@@ -341,7 +337,7 @@ Result<std::string, LoadError> ReadLimitedText(const std::string& path) {
     struct stat info {};
     if (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) &&
         static_cast<std::uintmax_t>(info.st_size) > kMaxTableBytes) {
-        return Failure{MakeError(LoadError::Kind::kTooLarge, path, 0)};
+        return Failure{LineError(LoadError::Kind::kTooLarge, path, 0)};
     }
     std::string text;
     std::size_t lineStart = 0;  // where the line being read begins in `text`
@@ -349,7 +345,7 @@ Result<std::string, LoadError> ReadLimitedText(const std::string& path) {
     char buffer[65536];
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
         if (got > kMaxTableBytes - text.size()) {
-            return Failure{MakeError(LoadError::Kind::kTooLarge, path, 0)};
+            return Failure{LineError(LoadError::Kind::kTooLarge, path, 0)};
         }
         const std::size_t scanned = text.size();
         text.append(buffer, got);
@@ -360,11 +356,11 @@ Result<std::string, LoadError> ReadLimitedText(const std::string& path) {
             lineStart = end + 1;
         }
         if (std::min(end, text.size()) - lineStart > kMaxTableLineBytes) {
-            return Failure{MakeError(LoadError::Kind::kLineTooLong, path, line)};
+            return Failure{LineError(LoadError::Kind::kLineTooLong, path, line)};
         }
     }
     if (std::ferror(file.get())) {
-        LoadError error = MakeError(LoadError::Kind::kReadFailure, path, 0);
+        LoadError error = LineError(LoadError::Kind::kReadFailure, path, 0);
         error.reason = std::strerror(errno);
         return Failure{std::move(error)};
     }
@@ -424,7 +420,7 @@ Result<std::size_t, LoadError> FindLabelColumn(const std::vector<std::string>& h
     for (std::size_t c = 0; c < header.size(); ++c) {
         if (HeaderKey(header[c]) != HeaderKey(name)) continue;
         if (found) {
-            LoadError error = MakeError(LoadError::Kind::kAmbiguousColumn, path, line);
+            LoadError error = LineError(LoadError::Kind::kAmbiguousColumn, path, line);
             error.column = static_cast<int>(*found) + 1;
             error.otherColumn = static_cast<int>(c) + 1;
             error.quantity = kLabelQuantity;
@@ -433,7 +429,7 @@ Result<std::size_t, LoadError> FindLabelColumn(const std::vector<std::string>& h
         found = c;
     }
     if (!found) {
-        LoadError error = MakeError(LoadError::Kind::kMissingColumn, path, line);
+        LoadError error = LineError(LoadError::Kind::kMissingColumn, path, line);
         error.quantity = kLabelQuantity;
         error.accepted = std::string(Trimmed(name));
         error.found = QuotedNames(header);
@@ -452,16 +448,16 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
     if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         body.remove_prefix(kByteOrderMark.size());
     }
-    if (StartsAsUtf16(body)) return Failure{MakeError(LoadError::Kind::kUtf16, path, 0)};
+    if (StartsAsUtf16(body)) return Failure{LineError(LoadError::Kind::kUtf16, path, 0)};
     LineReader lines(body);
     const std::optional<std::string_view> headerLine = lines.NextContentLine();
-    if (!headerLine) return Failure{MakeError(LoadError::Kind::kNoHeader, path, 0)};
+    if (!headerLine) return Failure{LineError(LoadError::Kind::kNoHeader, path, 0)};
     const int headerNumber = lines.Number();
     const char delimiter = FindDelimiter(*headerLine, dialect);
     const bool decimalComma = dialect.decimalComma || delimiter == ';';
     const SplitLine header = SplitFields(*headerLine, delimiter);
     if (header.badQuoteColumn > 0) {
-        LoadError error = MakeError(LoadError::Kind::kBadQuote, path, headerNumber);
+        LoadError error = LineError(LoadError::Kind::kBadQuote, path, headerNumber);
         error.column = header.badQuoteColumn;
         return Failure{std::move(error)};
     }
@@ -485,7 +481,7 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
     while (const std::optional<std::string_view> line = lines.NextContentLine()) {
         const SplitLine split = SplitFields(*line, delimiter);
         if (split.badQuoteColumn > 0) {
-            LoadError error = MakeError(LoadError::Kind::kBadQuote, path, lines.Number());
+            LoadError error = LineError(LoadError::Kind::kBadQuote, path, lines.Number());
             error.column = split.badQuoteColumn;
             return Failure{std::move(error)};
         }
@@ -493,7 +489,7 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
         for (std::size_t q = 0; q < values.size(); ++q) {
             const std::size_t column = choice->index[q];
             const auto fieldError = [&](LoadError::Kind kind) {
-                LoadError error = MakeError(kind, path, lines.Number());
+                LoadError error = LineError(kind, path, lines.Number());
                 error.record = static_cast<int>(table.size()) + 1;
                 error.column = static_cast<int>(column) + 1;
                 error.columnName = header.fields[column];
@@ -522,7 +518,7 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
                                              : std::nullopt;
             if (!order || !std::isfinite(*order)) {
                 LoadError error =
-                    MakeError(column < split.fields.size() ? LoadError::Kind::kNotANumberField
+                    LineError(column < split.fields.size() ? LoadError::Kind::kNotANumberField
                                                            : LoadError::Kind::kMissingField,
                               path, lines.Number());
                 error.record = static_cast<int>(table.size()) + 1;
@@ -536,7 +532,7 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
         }
         if (labelIndex) {
             if (*labelIndex >= split.fields.size()) {
-                LoadError error = MakeError(LoadError::Kind::kMissingField, path, lines.Number());
+                LoadError error = LineError(LoadError::Kind::kMissingField, path, lines.Number());
                 error.record = static_cast<int>(table.size()) + 1;
                 error.column = static_cast<int>(*labelIndex) + 1;
                 error.columnName = header.fields[*labelIndex];
@@ -547,7 +543,7 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
         }
         const TestRecord record{values[0], values[1], values[2]};
         if (!FitsModel(record)) {
-            LoadError error = MakeError(LoadError::Kind::kOutOfDomain, path, lines.Number());
+            LoadError error = LineError(LoadError::Kind::kOutOfDomain, path, lines.Number());
             error.record = static_cast<int>(table.size()) + 1;
             error.Sa = record.Sa;
             error.N = record.N;
@@ -556,7 +552,7 @@ Result<OrderedTable, LoadError> ReadTable(const std::string& text, const std::st
         }
         table.push_back(record);
     }
-    if (table.empty()) return Failure{MakeError(LoadError::Kind::kNoNumbers, path, 0)};
+    if (table.empty()) return Failure{LineError(LoadError::Kind::kNoNumbers, path, 0)};
     return ordered;
 }
 

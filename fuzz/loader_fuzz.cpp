@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "base/c_file.hpp"
 #include "formats/data_loader.hpp"
 #include "model/cost.hpp"
 #include "model/param_vector.hpp"
@@ -21,14 +22,9 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 sncurve::LoadResult Load(const std::string& bytes) {
     // fmemopen only reads from the buffer in "r" mode; the cast drops const for its signature.
-    const std::unique_ptr<std::FILE, FileCloser> in(
-        fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r"));
+    const sncurve::CFile in(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r"));
     if (!in) std::abort();
     return sncurve::LoadTestData(in.get(), "fuzz-input");
 }

@@ -15,7 +15,6 @@ namespace {
 // The two-sided 95 % quantile of the standard normal distribution.
 constexpr double kZ95 = 1.959963984540054;
 // The profile search's first step where the Wald standard error gives none, on ln of the factor.
-constexpr double kFallbackStep = 0.1;
 
 FactorInterval WaldOnLog(double logValue, double standardError) {
     if (!std::isfinite(standardError)) return {};
@@ -136,8 +135,9 @@ std::vector<GroupFactor> Factors(const Model& model, const std::vector<TestGroup
         f.lifeWald = WaldOnLog(logLife, perShift * seShift);
 
         problem.target = shift;
-        const double step =
-            std::isfinite(seShift) && seShift > 0.0 ? kZ95 * seShift : kFallbackStep / perShift;
+        const double step = std::isfinite(seShift) && seShift > 0.0
+                                ? kZ95 * seShift
+                                : kFallbackProfileStep / perShift;
         const double lower =
             ProfileEndValue(FindProfileBound(problem, Side::kLower, kZ95, step), Side::kLower);
         const double upper =

@@ -8,11 +8,11 @@
 #include "inference/profile_likelihood.hpp"
 #include "inference/quantile_bounds.hpp"
 #include "model/normal_distribution.hpp"
+#include "numeric/not_a_number.hpp"
 
 namespace sncurve {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // How far from the estimate the profile looks, on ln Sa.
 constexpr double kLogReach = 5.0;
 

@@ -8,15 +8,13 @@
 #include "inference/profile_likelihood.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/normal_distribution.hpp"
+#include "numeric/not_a_number.hpp"
 
 namespace sncurve {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // A first distance for the profile search when there is no Wald standard
 // error, relative to the parameter's magnitude (at least 1).
-constexpr double kFallbackStep = 0.1;
 
 MethodBounds WaldBounds(double estimate, double se, bool logScale, double zTwo, double zOne) {
     MethodBounds b;
@@ -38,7 +36,7 @@ MethodBounds WaldBounds(double estimate, double se, bool logScale, double zTwo, 
 
 ProfileBound ProfileEnd(const ProfileProblem& problem, Side side, double z, double se) {
     const double scale = std::max(1.0, std::abs(problem.optimum[problem.target]));
-    const double step = se > 0.0 && std::isfinite(se) ? z * se : kFallbackStep * scale;
+    const double step = se > 0.0 && std::isfinite(se) ? z * se : kFallbackProfileStep * scale;
     return FindProfileBound(problem, side, z, step);
 }
 

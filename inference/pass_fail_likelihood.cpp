@@ -9,11 +9,11 @@
 #include "inference/bounded_newton.hpp"
 #include "inference/profile_likelihood.hpp"
 #include "model/normal_distribution.hpp"
+#include "numeric/not_a_number.hpp"
 
 namespace sncurve {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The scatter is searched from this share of the smallest gap between levels up to this many

@@ -15,6 +15,10 @@ namespace sncurve {
 // normally takes a tenth of it.
 inline constexpr int kProfileEvaluations = 1000;
 
+// The first step of a profile search, in the units of the quantity searched (or of its scale),
+// where the standard error gives none.
+inline constexpr double kFallbackProfileStep = 0.1;
+
 // A smooth cost (a negative log-likelihood) over its coordinates, one of
 // which, the target, is profiled: the cost is minimised over the others
 // with the target held at each value in turn.

@@ -8,18 +8,16 @@
 #include "inference/quantile_coordinates.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/normal_distribution.hpp"
+#include "numeric/not_a_number.hpp"
 
 namespace sncurve {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // How far from the estimate the profile looks for a bound of ln N_p: a factor
 // e^50 in life, far beyond any confidence bound a likelihood supports.
 constexpr double kLogLifeReach = 50.0;
 
 // A first distance for the profile search when there is no Wald standard error.
-constexpr double kFallbackStep = 0.1;
 
 }  // namespace
 
@@ -113,7 +111,7 @@ ProfileBound QuantileBounder::ProfileEnd(double log10Sa, double prob, bool upper
     const double se = WaldStandardError(log10Sa, prob);
     const double step = firstStep > 0.0 && std::isfinite(firstStep) ? firstStep
                         : std::isfinite(se) && se > 0.0             ? z * se
-                                                                    : kFallbackStep;
+                                                                    : kFallbackProfileStep;
     const Side side = upper ? Side::kUpper : Side::kLower;
     return FindProfileBound(problem, side, z, step);
 }

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "numeric/not_a_number.hpp"
+
 namespace sncurve {
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The bracket search steps down in log10 Sa from kFirstStep, doubling, as far
 // as kFarthest (a factor 1000 in Sa). The root is taken when the bound's

@@ -16,7 +16,7 @@ constexpr Eigen::Index kSize = 5;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kLn10 = std::numbers::ln10;
 // A starting scatter when the least-squares residuals give none.
-constexpr double kStartSigma = 0.3;
+constexpr double kKneeStartSigma = 0.3;
 // The most knee places the refinement tries; beyond them the levels are thinned evenly.
 constexpr std::size_t kMostBreaks = 48;
 // The largest second slope --fix may give.
@@ -120,7 +120,7 @@ class KneeLineModel final : public Model {
         }
         const double sigma = std::sqrt(rss / line.n);
         Eigen::VectorXd start(kSize);
-        start << b1, b0, sigma > 1e-3 ? sigma : kStartSigma, kLn10 * lowest, 0.0;
+        start << b1, b0, sigma > 1e-3 ? sigma : kKneeStartSigma, kLn10 * lowest, 0.0;
         return start;
     }
 

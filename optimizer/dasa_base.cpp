@@ -18,10 +18,6 @@ constexpr double kInitScaleReduction = 0.0;
 // The 2k+1 indices of every parameter span this length on the index axis.
 constexpr double kAxisLength = 8.0;
 
-std::size_t Slot(int v) {
-    return static_cast<std::size_t>(v);
-}
-
 }  // namespace
 
 DASA_Base::DASA_Base(std::span<const double> lowerBounds, std::span<const double> upperBounds,

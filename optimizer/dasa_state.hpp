@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "numeric/matrix.hpp"
 
 namespace sncurve {
+
+// The position in a 1-based table of index v, which is never negative.
+inline std::size_t Slot(int v) {
+    return static_cast<std::size_t>(v);
+}
 
 // Everything an ant-stigmergy optimizer holds between two steps.
 //

@@ -9,10 +9,6 @@ namespace {
 // paths as they are.
 constexpr int kMaxResets = 50;
 
-std::size_t Slot(int v) {
-    return static_cast<std::size_t>(v);
-}
-
 // cum[i][d]: probability of choosing an index 1..d for parameter i, from the
 // pheromone as it is now. 1-based like the pheromone; row 0 holds no data.
 std::vector<std::vector<double>> CumulativeTables(const DasaState& state) {
