@@ -187,13 +187,9 @@ Json ModelPart(const ConditionComparison& c, const LineComparison& m, std::size_
         factor["life_wald"] = IntervalJson(notes, f.lifeWald, at + ".life_wald");
         factor["life_profile"] = IntervalJson(notes, f.lifeProfile, at + ".life_profile");
         factor["strength"] = notes.Number(f.strength, at + ".strength");
-<<<<<<< HEAD
         factor["strength_wald"] = IntervalJson(notes, f.strengthWald, at + ".strength_wald");
         factor["strength_profile"] =
             IntervalJson(notes, f.strengthProfile, at + ".strength_profile");
-=======
-        factor["strength_wald"] = IntervalJson(notes, f.strengthWald, at + ".strength_wald");
->>>>>>> buildtime
         model["factors"].push_back(std::move(factor));
     }
     model["use"] = ChoiceKey(m.choice);
