@@ -86,7 +86,7 @@ FactorInterval StrengthProfile(const Model& model, const std::vector<TestGroup>&
     problem.box.upper[shift] = reach;
     problem.target = shift;
     const double waldStep = 0.5 * (std::log(wald.upper) - std::log(wald.lower));
-    const double step = std::isfinite(waldStep) && waldStep > 0.0 ? waldStep : kFallbackStep;
+    const double step = std::isfinite(waldStep) && waldStep > 0.0 ? waldStep : kFallbackProfileStep;
     const double lower =
         ProfileEndValue(FindProfileBound(problem, Side::kLower, kZ95, step), Side::kLower);
     const double upper =
