@@ -17,8 +17,10 @@
 namespace sncurve {
 namespace {
 
+// "N_50 = C Sa^-k"; a line that rises (k < 0) as "Sa^+|k|".
 std::string Equation(const std::string& name, double C, double log10C, double k) {
-    return FormatText("%s = %s Sa^-%#.4g", name.c_str(), ConstantText(C, log10C).c_str(), k);
+    return FormatText("%s = %s Sa^%s%#.4g", name.c_str(), ConstantText(C, log10C).c_str(),
+                      k < 0.0 ? "+" : "-", std::abs(k));
 }
 
 // A figure of four significant digits; "-" where it is not a number.
@@ -26,13 +28,14 @@ std::string FigureText(double value) {
     return std::isfinite(value) ? FormatText("%#.4g", value) : std::string("-");
 }
 
-// The parameters of a fit, name = value, those held by --fix marked.
-std::string ParameterList(const Refinement& fit) {
+// The parameters of a fit, name = value, those held by --fix marked; without the slope, every
+// model's first parameter, where the data fix none (the median curve's line says so).
+std::string ParameterList(const Refinement& fit, bool withSlope) {
     std::string s;
     const std::span<const char* const> names = fit.model->ParameterNames();
-    for (std::size_t j = 0; j < names.size(); ++j) {
+    for (std::size_t j = withSlope ? 0 : 1; j < names.size(); ++j) {
         const auto k = static_cast<Eigen::Index>(j);
-        s += FormatText("%s%s = %#.4g%s", j == 0 ? "" : ", ", names[j], fit.estimate[k],
+        s += FormatText("%s%s = %#.4g%s", s.empty() ? "" : ", ", names[j], fit.estimate[k],
                         IsFixed(*fit.model, k) ? " (fixed)" : "");
     }
     return s;
@@ -50,19 +53,27 @@ std::string DataLine(const RunAnalysis& a, const SummaryContext& c) {
         UnitAfter(c.units.stress).c_str());
 }
 
-// The estimate: its parameters, and its equation and scatter where the model is a line.
-std::string EstimateLines(const Refinement& fit, const std::optional<CurveTerms>& terms) {
-    std::string s =
-        Wrapped("", FormatText("Estimate: %s model, %s (maximum likelihood)",
-                               std::string(fit.model->Name()).c_str(), ParameterList(fit).c_str()));
+// The estimate: its parameters, and its equation and scatter where the model is a line. Where the
+// data fix no slope, neither the slope nor what rests on it (the equation, T_S) is printed; T_S
+// only of a falling line.
+std::string EstimateLines(const Refinement& fit, const std::optional<CurveTerms>& terms,
+                          bool slopeUndetermined) {
+    std::string s = Wrapped("", FormatText("Estimate: %s model, %s (maximum likelihood)",
+                                           std::string(fit.model->Name()).c_str(),
+                                           ParameterList(fit, !slopeUndetermined).c_str()));
     if (!terms) return s;
-    s += FormatText("Median curve: %s, slope k = %#.4g\n",
-                    Equation("N_50", terms->medianC, terms->log10MedianC, terms->slope).c_str(),
-                    terms->slope);
-    s += FormatText(
-        "Scatter: T_N = N_90/N_10 = %s, T_S = T_N^(1/k) = %s (failure "
-        "probabilities 90 %% and 10 %%)\n",
-        FigureText(terms->lifeScatter).c_str(), FigureText(terms->stressScatter).c_str());
+    if (slopeUndetermined) {
+        s += "Median curve: none: the data fix no slope (see CAUTION)\n";
+    } else {
+        s += FormatText("Median curve: %s, slope k = %#.4g\n",
+                        Equation("N_50", terms->medianC, terms->log10MedianC, terms->slope).c_str(),
+                        terms->slope);
+    }
+    const std::string stress = !slopeUndetermined && terms->slope > 0.0
+                                   ? ", T_S = T_N^(1/k) = " + FigureText(terms->stressScatter)
+                                   : std::string();
+    s += FormatText("Scatter: T_N = N_90/N_10 = %s%s (failure probabilities 90 %% and 10 %%)\n",
+                    FigureText(terms->lifeScatter).c_str(), stress.c_str());
     return s;
 }
 
@@ -96,16 +107,27 @@ std::string FatigueLimitLine(const DesignAnalysis& d, const SummaryContext& c) {
 // The models fitted, by AIC, in one line.
 std::string ModelsLine(const DesignAnalysis& a) {
     std::string list;
+    std::string unidentified;
     for (const ModelChoice& c : a.models) {
         if (!c.converged) continue;
-        list += FormatText("%s%s %.1f%s", list.empty() ? "" : ", ",
-                           std::string(c.model->Name()).c_str(), c.aic,
+        const std::string name(c.model->Name());
+        if (!Ranked(c)) {
+            unidentified += FormatText("%s%s (%s)", unidentified.empty() ? "" : "; ", name.c_str(),
+                                       c.unidentified.c_str());
+            continue;
+        }
+        list += FormatText("%s%s %.1f%s", list.empty() ? "" : ", ", name.c_str(), c.aic,
                            c.model == a.fit.model ? " (analysed)" : "");
     }
-    if (list.empty()) return "Models: no model's fit converged\n";
+    // The models the data cannot identify are listed apart, with the reason, and never ranked.
+    const std::string apart = unidentified.empty()
+                                  ? std::string()
+                                  : Wrapped("", "Not identifiable by these data: " + unidentified);
+    if (list.empty() && unidentified.empty()) return "Models: no model's fit converged\n";
+    if (list.empty()) return "Models by AIC: none ranked\n" + apart;
     std::string verdict;
     const ModelChoice& best = a.models.front();
-    const ModelChoice* next = a.models.size() > 1 && a.models[1].converged ? &a.models[1] : nullptr;
+    const ModelChoice* next = a.models.size() > 1 && Ranked(a.models[1]) ? &a.models[1] : nullptr;
     if (next != nullptr) {
         const double difference = next->aic - best.aic;
         verdict = difference < 2.0
@@ -113,7 +135,7 @@ std::string ModelsLine(const DesignAnalysis& a) {
                       : FormatText("; %s is better by %.3g",
                                    std::string(best.model->Name()).c_str(), difference);
     }
-    return Wrapped("", "Models by AIC: " + list + verdict);
+    return Wrapped("", "Models by AIC: " + list + verdict) + apart;
 }
 
 std::string DesignLines(const RunAnalysis& run, const DesignAnalysis& a,
@@ -155,8 +177,11 @@ std::string StrengthLines(const RunAnalysis& run, const DesignAnalysis& a,
                           const SummaryContext& c) {
     if (a.options.referenceLives.empty()) return {};
     if (a.strengths.empty()) {
-        return "Fatigue strength: cannot be computed; every test is at one stress level, which "
-               "fixes no slope.\n";
+        return a.testedLevels == 1
+                   ? "Fatigue strength: cannot be computed; every test is at one stress level, "
+                     "which fixes no slope.\n"
+                   : "Fatigue strength: cannot be computed; every failure is at one stress level, "
+                     "which fixes no slope.\n";
     }
     const std::string name = QuantileName(a.options.designProbability);
     const std::string lower =
@@ -237,14 +262,14 @@ std::vector<std::string> AnalysisCautions(const RunAnalysis& a, const DesignAnal
                        "maximum.",
                        DescribeNewtonStop(fit.stop)));
     }
-    if (design != nullptr && !design->models.empty() && design->models.front().converged &&
+    if (design != nullptr && !design->models.empty() && Ranked(design->models.front()) &&
         design->models.front().model != design->fit.model) {
         const auto analysed =
             std::find_if(design->models.begin(), design->models.end(),
                          [&](const ModelChoice& m) { return m.model == design->fit.model; });
         // Only converged fits are compared: the AIC of another point means nothing.
         const double difference = analysed->aic - design->models.front().aic;
-        if (analysed->converged && difference >= 10.0) {
+        if (Ranked(*analysed) && difference >= 10.0) {
             const std::string best(design->models.front().model->Name());
             cautions.push_back(
                 FormatText("the model analysed is clearly beaten: the AIC of %s is "
@@ -279,7 +304,8 @@ std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* desig
     if (design != nullptr && FitFailed(design->fit)) {
         s += ModelsLine(*design);
     } else {
-        s += EstimateLines(fit, terms);
+        s += EstimateLines(fit, terms,
+                           SlopeUndetermined(design != nullptr ? design->cautions : a.cautions));
         if (design != nullptr) {
             s += FatigueLimitLine(*design, c);
             s += ModelsLine(*design);

@@ -11,6 +11,7 @@
 #include "inference/best_fit.hpp"
 #include "inference/bootstrap_reach.hpp"
 #include "inference/failed_fit.hpp"
+#include "inference/identification.hpp"
 #include "inference/missing_bounds.hpp"
 #include "model/model_catalogue.hpp"
 
@@ -113,7 +114,9 @@ std::vector<CatalogueFit> FitModels(const CensoredSample& sample, const Refineme
     return fits;
 }
 
-std::vector<ModelChoice> ModelTable(const std::vector<CatalogueFit>& fits, std::size_t n) {
+std::vector<ModelChoice> ModelTable(const std::vector<CatalogueFit>& fits,
+                                    const CensoredSample& sample) {
+    const std::size_t n = sample.size();
     std::vector<ModelChoice> table;
     for (const auto& [catalogued, fit] : fits) {
         ModelChoice c;
@@ -132,23 +135,33 @@ std::vector<ModelChoice> ModelTable(const std::vector<CatalogueFit>& fits, std::
         }
         c.aic = 2.0 * c.parameters - 2.0 * c.logLikelihood;
         c.bic = c.parameters * std::log(static_cast<double>(n)) - 2.0 * c.logLikelihood;
+        if (c.converged) c.unidentified = IdentificationFault(fit, c.parameters, sample);
         table.push_back(c);
     }
     std::stable_sort(table.begin(), table.end(), [](const ModelChoice& a, const ModelChoice& b) {
         if (a.converged != b.converged) return a.converged;
+        if (Ranked(a) != Ranked(b)) return Ranked(a);
         return a.aic < b.aic;
     });
     return table;
 }
 
-// The fit of the `chosen` model, or (null) of the lowest AIC among the converged ones.
+// The fit of the `chosen` model, or (null) of the lowest AIC among the ranked ones; where the data
+// identify none, of the Weibull line, the search's model.
 const Refinement& ChosenFit(const std::vector<CatalogueFit>& fits,
                             const std::vector<ModelChoice>& table, const Model* chosen) {
-    if (chosen == nullptr && table.front().converged) chosen = table.front().catalogued;
-    for (const CatalogueFit& f : fits) {
-        if (f.catalogued == chosen) return f.fit;
+    const auto fitOf = [&](const Model* model) -> const Refinement* {
+        for (const CatalogueFit& f : fits) {
+            if (f.catalogued == model) return &f.fit;
+        }
+        return nullptr;
+    };
+    if (chosen == nullptr && !Ranked(table.front())) {
+        if (const Refinement* weibull = fitOf(&WeibullLine())) return *weibull;
     }
-    return fits.front().fit;
+    if (chosen == nullptr) chosen = table.front().catalogued;
+    const Refinement* fit = fitOf(chosen);
+    return fit != nullptr ? *fit : fits.front().fit;
 }
 
 // The bootstrap-t is quoted only with enough fitted replicates; the reason where it is not.
@@ -240,6 +253,21 @@ std::string ModelsAndNames() {
     return list;
 }
 
+// The caution of an analysed model that the tests' design cannot identify; a scatter on its bound
+// has its own caution (AssessEvidence).
+std::optional<Caution> IdentificationCaution(const Refinement& fit, const CensoredSample& sample) {
+    const std::string shortfall = DesignShortfall(*fit.model, FreeParameters(*fit.model), sample);
+    if (shortfall.empty()) return std::nullopt;
+    Caution c;
+    c.code = kNotIdentifiableCode;
+    c.sentence = FormatText(
+        "The data cannot identify the %s model: %s; its estimate is not determined, so no bound "
+        "is given.",
+        std::string(fit.model->Name()).c_str(), shortfall.c_str());
+    c.withholdsBounds = true;
+    return c;
+}
+
 }  // namespace
 
 std::string FixedOptionsFault(const Model* model, std::span<const FixedParameter> fixed) {
@@ -256,6 +284,10 @@ std::string FixedOptionsFault(const Model* model, std::span<const FixedParameter
     if (any) return {};
     return FormatText("no model has every parameter named; the models' parameters are %s",
                       ModelsAndNames().c_str());
+}
+
+bool Ranked(const ModelChoice& c) {
+    return c.converged && c.unidentified.empty();
 }
 
 const ModelChoice* FindChoice(const DesignAnalysis& a, const Model& catalogued) {
@@ -348,7 +380,7 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     a.options = options;
     const std::vector<CatalogueFit> fits =
         FitModels(sample, weibullFit, options.model, options.fixed, a.fixedModels, progress);
-    a.models = ModelTable(fits, sample.size());
+    a.models = ModelTable(fits, sample);
     a.fit = ChosenFit(fits, a.models, options.model);
     const Refinement& fit = a.fit;
     a.fitConverged = fit.converged;
@@ -375,6 +407,9 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     }
     const BootstrapResult* bootstrap = a.bootstrap.fits.empty() ? nullptr : &a.bootstrap;
     a.cautions = AssessEvidence(sample, fit, a.uncertainty, &a.bootstrap);
+    if (std::optional<Caution> design = IdentificationCaution(fit, sample)) {
+        a.cautions.push_back(*design);
+    }
     if (std::optional<Caution> reach = ReachCaution(a)) a.cautions.push_back(*reach);
     ChooseBasis(a);
     const QuantileBounder bounder(sample, fit, a.uncertainty, bootstrap, options.confidence);
@@ -391,7 +426,9 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     // The profile likelihood's bounds, one step each: every place of every curve, the strengths at
     // each life, each parameter and each quantile of the fatigue limit.
     const std::size_t curves = options.probabilities.size() + (designAmongCurves ? 0 : 1);
-    const std::size_t strengths = levels.size() >= 2 ? options.referenceLives.size() : 0;
+    // Where the data fix no slope, no strength at another life follows from them.
+    const bool slopeFixed = levels.size() >= 2 && !SlopeUndetermined(a.cautions);
+    const std::size_t strengths = slopeFixed ? options.referenceLives.size() : 0;
     const std::size_t limits =
         fit.converged && fit.model->HasFatigueLimit() ? kLimitProbabilities.size() : 0;
     const CountedStage stage(
@@ -412,8 +449,7 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
                                options.designConfidence, levels, grid);
     }
 
-    // The tests of a single level fix no slope: no strength at another life follows from them.
-    if (levels.size() >= 2) {
+    if (slopeFixed) {
         const TestedRange range = RangeOf(sample);
         for (const double life : options.referenceLives) {
             LifeStrength s{

@@ -48,7 +48,13 @@ struct ModelChoice {
     std::vector<const char*> onBound;
     double aic = 0.0;
     double bic = 0.0;
+    // Why the data cannot identify the model (IdentificationFault); empty when they can.
+    std::string unidentified;
 };
+
+// Whether a model takes part in the ranking by AIC and in the choice of the lowest: its fit
+// converged and the data identify it.
+bool Ranked(const ModelChoice& c);
 
 // The fatigue strength at one reference life: of the median curve and of the design curve.
 struct LifeStrength {
@@ -86,12 +92,14 @@ struct DesignAnalysis {
     DesignOptions options;
     Refinement fit;                         // of the model analysed
     std::vector<ParameterReport> estimate;  // fit's parameters with their standard errors
-    std::vector<ModelChoice> models;  // every model fitted, converged ones by increasing AIC first
-    bool fitConverged = false;        // false: no method bounds anything
-    std::size_t specimens = 0;        // tests of the data
-    std::size_t testedLevels = 0;     // distinct stress amplitudes of the data
-    bool boundsAtLevels = true;       // false: more than kMaxBoundedLevels, bounds on the grid
-    Uncertainty uncertainty;          // not invertible when the fit did not converge
+    // Every model fitted: the ranked ones by increasing AIC first, then the other converged ones
+    // by AIC, then those whose fit did not converge.
+    std::vector<ModelChoice> models;
+    bool fitConverged = false;          // false: no method bounds anything
+    std::size_t specimens = 0;          // tests of the data
+    std::size_t testedLevels = 0;       // distinct stress amplitudes of the data
+    bool boundsAtLevels = true;         // false: more than kMaxBoundedLevels, bounds on the grid
+    Uncertainty uncertainty;            // not invertible when the fit did not converge
     std::vector<QuantileCurve> curves;  // one per options.probabilities
     QuantileCurve designCurve;          // p = options.designProbability, at designConfidence
     // The simultaneous lower band of the design quantile over the tested range, beside the
@@ -104,7 +112,8 @@ struct DesignAnalysis {
     // profile likelihood.
     DesignBasis designBasis = DesignBasis::kProfile;
     std::string basisReason;  // why the bootstrap-t is not quoted, where it ran; else empty
-    // One per options.referenceLives, in their order, when the tests have two levels or more.
+    // One per options.referenceLives, in their order, where the data fix a slope (SlopeUndetermined
+    // of the cautions is false).
     std::vector<LifeStrength> strengths;
     std::vector<ParameterInterval> parameters;  // in the order of the fit's model
     // Of a model with a random fatigue limit: the limit's quantiles (kLimitProbabilities) with

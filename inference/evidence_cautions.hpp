@@ -27,12 +27,19 @@ inline constexpr double kLargestRelativeError = 1.0;
 // The largest share of bootstrap replicates that may be left out of a bootstrap-t bound.
 inline constexpr double kLargestLeftOutShare = 0.05;
 
+// The code of the caution of a line whose life grows with the stress (a negative slope k).
+inline constexpr char kRisingLineCode[] = "rising_line";
+
 // The cautions of a fit, in the order the checks run: failures, stress levels, specimens, the
-// information and the standard errors, parameters on a bound, and, when `bootstrap` is given
-// and ran, the replicates left out. Empty when every check passes.
+// information and the standard errors, parameters on a bound, a line that rises, and, when
+// `bootstrap` is given and ran, the replicates left out. Empty when every check passes.
 std::vector<Caution> AssessEvidence(const CensoredSample& sample, const Refinement& fit,
                                     const Uncertainty& uncertainty,
                                     const BootstrapResult* bootstrap);
+
+// Whether the cautions say that the data do not fix the slope (every test, or every failure, at
+// one stress level): no slope, and nothing that rests on it, is printed.
+bool SlopeUndetermined(const std::vector<Caution>& cautions);
 
 // Whether one of the cautions withholds every bound.
 bool WithholdsBounds(const std::vector<Caution>& cautions);

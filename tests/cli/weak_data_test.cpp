@@ -229,7 +229,11 @@ TEST_F(WeakData, AModelThatCannotBeFittedGivesNoFigureOfIt) {
                                    "Fatigue strength", "Fatigue limit", "confidence at each Sa"}) {
             EXPECT_EQ(run->output.find(figure), std::string::npos) << figure << "\n" << run->output;
         }
-        EXPECT_NE(run->output.find("Models by AIC: weibull"), std::string::npos) << run->output;
+        // BETA on its bound: the Weibull line fitted, but the data do not identify it.
+        EXPECT_NE(run->output.find("Not identifiable by these data: weibull (its scatter BETA on "
+                                   "a bound"),
+                  std::string::npos)
+            << run->output;
     }
     EXPECT_NE(report.output.find("estimate of the rfl-normal-normal model: none"),
               std::string::npos)
@@ -249,10 +253,8 @@ TEST_F(WeakData, AModelThatCannotBeFittedGivesNoFigureOfIt) {
     args = {"data.txt", "r.txt", "--details", "--model", "lognormal", "--bootstrap", "0"};
     const ProgramRun lognormal = Run(testing::ReportExecutable(), args);
     ASSERT_EQ(lognormal.exitStatus, 0) << lognormal.errors;
-    EXPECT_EQ(lognormal.output.find("lower by -"), std::string::npos) << lognormal.output;
-    EXPECT_NE(lognormal.output.find("The data favour weibull; the fit of lognormal, the model "
-                                    "analysed, did"),
-              std::string::npos)
+    EXPECT_EQ(lognormal.output.find("lower by"), std::string::npos) << lognormal.output;
+    EXPECT_NE(lognormal.output.find("The data identify no model: no choice."), std::string::npos)
         << lognormal.output;
 }
 
