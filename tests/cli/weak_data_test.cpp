@@ -301,5 +301,118 @@ TEST_F(WeakData, ConstantsBeyondADoubleAreWrittenAsPowersOfTen) {
     }
 }
 
+// Where a figure stands as a number in a text: "inf", "nan", "100 %" or "0 %" (not the end of
+// "10 %"); npos where none does.
+std::size_t NonFigureAt(const std::string& text) {
+    for (const char* word : {"inf", "nan"}) {
+        if (const std::size_t at = FigureAt(text, word); at != std::string::npos) return at;
+    }
+    for (std::size_t at = text.find("0 %"); at != std::string::npos;
+         at = text.find("0 %", at + 1)) {
+        const bool zero = at == 0 || !std::isdigit(static_cast<unsigned char>(text[at - 1]));
+        const bool hundred = at >= 2 && text.compare(at - 2, 2, "10") == 0 &&
+                             (at == 2 || !std::isdigit(static_cast<unsigned char>(text[at - 3])));
+        if (zero || hundred) return at;
+    }
+    return std::string::npos;
+}
+
+// Models the data cannot identify take no part in --model auto or in the ranking by AIC and are
+// listed apart with the reason; a slope the data do not fix is not printed, nor T_S, which rests on
+// it; a line whose life grows with the stress is cautioned, never written with a double minus,
+// and has no sentence to quote.
+TEST_F(WeakData, ModelsTheDataCannotIdentifyAreNeitherChosenNorRanked) {
+    struct Case {
+        const char* name;
+        const char* data;
+        const char* model;
+        std::vector<std::string> codes;         // each must be among the cautions
+        std::vector<std::string> shown;         // in the summary
+        std::vector<std::string> absent;        // nowhere in the summary
+        std::vector<std::string> unidentified;  // models listed as not identifiable
+    };
+    const std::vector<Case> cases = {
+        {"one stress level",
+         "200 1e5 1\n200 2e5 1\n200 3e5 1\n200 4e5 1\n200 6e5 1\n200 8e5 1\n200 1e6 1\n"
+         "200 2e6 0\n",
+         "auto",
+         {"one_stress_level"},
+         {"Median curve: none: the data fix no slope", "Not identifiable by these data: rfl-",
+          "1 stress level, fewer than the 3 a random fatigue limit needs"},
+         {"slope k =", "T_S =", "Sa^-", "b1 =", "Fatigue limit"},
+         {"rfl-sev-normal"}},
+        {"failures at one level",
+         "250 1e5 1\n250 2e5 1\n250 1.5e5 1\n250 3e5 1\n150 5e6 0\n150 5e6 0\n150 5e6 0\n"
+         "150 5e6 0\n",
+         "weibull",
+         {"one_failure_level"},
+         {"Median curve: none: the data fix no slope",
+          "every failure is at one stress level, which fixes no slope"},
+         {"slope k =", "T_S =", "Sa^-", "a1 ="},
+         {}},
+        {"three specimens",
+         "250 1e5 1\n200 4e5 1\n150 2e6 1\n",
+         "auto",
+         {"not_identifiable", "few_specimens"},
+         {"Models by AIC: none ranked", "(3 tests for 5 free parameters, fewer than 7)",
+          "The data cannot identify the weibull model: 3 tests for 3 free parameters"},
+         {"With 95 % confidence"},
+         {"weibull", "lognormal", "rfl-normal-normal", "knee"}},
+        {"a rising line",
+         "200 1e5 1\n200 1.2e5 1\n250 1.3e5 1\n250 1.6e5 1\n300 1.8e5 1\n300 2.2e5 1\n"
+         "200 0.9e5 1\n250 1.4e5 1\n300 2e5 1\n",
+         "lognormal",
+         {"rising_line"},
+         {"Sa^+1.", "The fitted life grows with the stress (slope k = -1."},
+         {"Sa^--", "With 95 % confidence", "T_S ="},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("data.txt", c.data);
+        const ProgramRun run =
+            Run(testing::SncurveExecutable(),
+                {"-n", "0", "--no-result-file", "--json", "a.json", "--bootstrap", "0", "--at-life",
+                 "1e6", "--model", c.model, "--threads", "2", "data.txt"});
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+        const std::string summary = Unwrapped(run.output);
+        for (const std::string& words : c.shown) {
+            EXPECT_NE(summary.find(words), std::string::npos) << words << "\n" << summary;
+        }
+        for (const std::string& words : c.absent) {
+            EXPECT_EQ(summary.find(words), std::string::npos) << words << "\n" << summary;
+        }
+        const std::string text = ReadFile(dir_ / "a.json");
+        const json a = json::parse(text);
+        const std::vector<std::string> codes = Codes(a);
+        for (const std::string& code : c.codes) {
+            EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << a["cautions"];
+        }
+        // The table lists each model; one the data cannot identify says why and is never the one
+        // analysed under auto, unless none is identified.
+        const bool noneIdentified = a["models"][0].contains("not_identifiable");
+        for (const json& m : a["models"]) {
+            const std::string name = m["name"];
+            const bool listed = std::find(c.unidentified.begin(), c.unidentified.end(), name) !=
+                                c.unidentified.end();
+            if (listed) {
+                EXPECT_TRUE(m["not_identifiable"].is_string()) << m;
+            }
+            if (m.contains("not_identifiable") && !noneIdentified) {
+                EXPECT_NE(name, a["model"]) << m;
+            }
+        }
+        if (std::find(codes.begin(), codes.end(), "one_stress_level") != codes.end() ||
+            std::find(codes.begin(), codes.end(), "one_failure_level") != codes.end()) {
+            EXPECT_TRUE(a["curve"]["slope_k"].is_null()) << a["curve"];
+            EXPECT_TRUE(a["curve"]["scatter_stress"].is_null()) << a["curve"];
+        }
+        for (const std::string& shown : {run.output, text}) {
+            const std::size_t at = NonFigureAt(shown);
+            EXPECT_EQ(at, std::string::npos) << shown.substr(at > 40 ? at - 40 : 0, 80);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sncurve
