@@ -373,6 +373,17 @@ std::string ModelLine(const DesignAnalysis& a) {
                                 std::string(a.fit.model->Name()).c_str(),
                                 std::string(a.fit.model->Description()).c_str()));
     if (!fixed.empty()) s += "  with " + fixed + " fixed (--fix): not estimated, no intervals\n";
+    if (a.fixedTest) {
+        const FixedValuesTest& t = *a.fixedTest;
+        s += Wrapped("  ",
+                     FormatText("likelihood-ratio test of the fixed values against the free fit: "
+                                "2 (log L free - log L fixed) = %.6g on %d degree%s of freedom, "
+                                "%s%s",
+                                t.statistic, t.degreesOfFreedom, t.degreesOfFreedom == 1 ? "" : "s",
+                                PValueText(t.pValue).c_str(),
+                                t.pValue < kFixedValuesLevel ? ": the data reject them" : ""),
+                     "    ");
+    }
     return s;
 }
 

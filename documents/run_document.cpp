@@ -708,6 +708,13 @@ void FittedParts(Json& document, const RunAnalysis& analysis,
         document["weibull_aic"] = WeibullAicPart(*design, notes);
         document["model"] = std::string(design->fit.model->Name());
         document["models"] = ModelTablePart(*design, notes);
+        if (design->fixedTest) {
+            Json test;
+            test["statistic"] = notes.Number(design->fixedTest->statistic, "fixed_test.statistic");
+            test["degrees_of_freedom"] = design->fixedTest->degreesOfFreedom;
+            test["p_value"] = notes.Number(design->fixedTest->pValue, "fixed_test.p_value");
+            document["fixed_test"] = std::move(test);
+        }
         document["lack_of_fit"] = LackOfFitPart(analysis, *design, notes);
         if (design->fit.model->HasFatigueLimit()) {
             document["fatigue_limit"] = FatigueLimitPart(analysis, *design, notes);

@@ -77,6 +77,17 @@ std::string EstimateLines(const Refinement& fit, const std::optional<CurveTerms>
     return s;
 }
 
+// With --fix: how well the data bear the fixed values, by the test against the free fit.
+std::string FixedTestLine(const DesignAnalysis& d) {
+    if (!d.fixedTest) return {};
+    const FixedValuesTest& t = *d.fixedTest;
+    return Wrapped("",
+                   FormatText("Fixed values (--fix) against the free fit: likelihood ratio "
+                              "%.4g on %d degree%s of freedom, %s",
+                              t.statistic, t.degreesOfFreedom, t.degreesOfFreedom == 1 ? "" : "s",
+                              PValueText(t.pValue).c_str()));
+}
+
 // A random fatigue limit's median and low quantiles, where the model has one.
 std::string FatigueLimitLine(const DesignAnalysis& d, const SummaryContext& c) {
     if (!d.fit.model->HasFatigueLimit() || d.limitQuantiles.empty()) return {};
@@ -307,6 +318,7 @@ std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* desig
         s += EstimateLines(fit, terms,
                            SlopeUndetermined(design != nullptr ? design->cautions : a.cautions));
         if (design != nullptr) {
+            s += FixedTestLine(*design);
             s += FatigueLimitLine(*design, c);
             s += ModelsLine(*design);
             s += DesignLines(a, *design, terms, c);

@@ -253,6 +253,16 @@ std::string ModelsAndNames() {
     return list;
 }
 
+// The free fit of the catalogued model of which `held` is a form: the Weibull line's is `weibull`.
+Refinement FreeFit(const std::vector<CatalogueFit>& fits, const Refinement& held,
+                   const Refinement& weibull, const CensoredSample& sample) {
+    for (const CatalogueFit& f : fits) {
+        if (f.fit.model != held.model) continue;
+        return f.catalogued == weibull.model ? weibull : FitFromStarts(*f.catalogued, sample);
+    }
+    return held;
+}
+
 // The caution of an analysed model that the tests' design cannot identify; a scatter on its bound
 // has its own caution (AssessEvidence).
 std::optional<Caution> IdentificationCaution(const Refinement& fit, const CensoredSample& sample) {
@@ -409,6 +419,14 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     a.cautions = AssessEvidence(sample, fit, a.uncertainty, &a.bootstrap);
     if (std::optional<Caution> design = IdentificationCaution(fit, sample)) {
         a.cautions.push_back(*design);
+    }
+    if (!options.fixed.empty()) {
+        a.fixedTest = TestFixedValues(fit, FreeFit(fits, fit, weibullFit, sample));
+        if (a.fixedTest) {
+            if (std::optional<Caution> rejected = FixedRejectedCaution(*a.fixedTest)) {
+                a.cautions.push_back(*rejected);
+            }
+        }
     }
     if (std::optional<Caution> reach = ReachCaution(a)) a.cautions.push_back(*reach);
     ChooseBasis(a);

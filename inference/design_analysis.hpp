@@ -10,6 +10,7 @@
 #include "inference/bootstrap.hpp"
 #include "inference/design_options.hpp"
 #include "inference/evidence_cautions.hpp"
+#include "inference/fixed_values_check.hpp"
 #include "inference/lack_of_fit.hpp"
 #include "inference/limit_quantiles.hpp"
 #include "inference/parameter_intervals.hpp"
@@ -123,6 +124,9 @@ struct DesignAnalysis {
     std::vector<double> everFailing;
     BootstrapResult bootstrap;  // empty without replicates or without a converged fit
     LackOfFit lackOfFit;        // of the model analysed
+    // With --fix: the test of the fixed values against the analysed model's free fit; none where
+    // either fit did not converge.
+    std::optional<FixedValuesTest> fixedTest;
     // The models with fixed parameters that the fits above point to.
     std::vector<std::shared_ptr<const Model>> fixedModels;
 };
