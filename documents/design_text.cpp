@@ -467,6 +467,12 @@ std::string ModelTableSection(const DesignAnalysis& a) {
         }
     }
     s += ChoiceSentence(a);
+    for (const LeftOutModel& m : a.leftOutByFixes) {
+        s += Wrapped("  ",
+                     FormatText("Left out by --fix: %s, as %s.",
+                                std::string(m.model->Name()).c_str(), m.reason.c_str()),
+                     "    ");
+    }
     for (const ModelChoice& c : a.models) {
         if (!c.converged || c.onBound.empty()) continue;
         s +=

@@ -708,6 +708,16 @@ void FittedParts(Json& document, const RunAnalysis& analysis,
         document["weibull_aic"] = WeibullAicPart(*design, notes);
         document["model"] = std::string(design->fit.model->Name());
         document["models"] = ModelTablePart(*design, notes);
+        if (!design->leftOutByFixes.empty()) {
+            Json leftOut = Json::array();
+            for (const LeftOutModel& m : design->leftOutByFixes) {
+                Json entry;
+                entry["name"] = std::string(m.model->Name());
+                entry["reason"] = m.reason;
+                leftOut.push_back(std::move(entry));
+            }
+            document["left_out_by_fix"] = std::move(leftOut);
+        }
         if (design->fixedTest) {
             Json test;
             test["statistic"] = notes.Number(design->fixedTest->statistic, "fixed_test.statistic");

@@ -115,6 +115,16 @@ std::string FatigueLimitLine(const DesignAnalysis& d, const SummaryContext& c) {
                                   quantiles.c_str(), UnitAfter(c.units.stress).c_str()));
 }
 
+// The models --fix leaves out of the lowest AIC, with the reason; empty where it leaves none.
+std::string LeftOutLine(const DesignAnalysis& a) {
+    std::string list;
+    for (const LeftOutModel& m : a.leftOutByFixes) {
+        list += FormatText("%s%s (%s)", list.empty() ? "" : "; ",
+                           std::string(m.model->Name()).c_str(), m.reason.c_str());
+    }
+    return list.empty() ? std::string() : Wrapped("", "Left out by --fix: " + list);
+}
+
 // The models fitted, by AIC, in one line.
 std::string ModelsLine(const DesignAnalysis& a) {
     std::string list;
@@ -134,8 +144,10 @@ std::string ModelsLine(const DesignAnalysis& a) {
     const std::string apart = unidentified.empty()
                                   ? std::string()
                                   : Wrapped("", "Not identifiable by these data: " + unidentified);
-    if (list.empty() && unidentified.empty()) return "Models: no model's fit converged\n";
-    if (list.empty()) return "Models by AIC: none ranked\n" + apart;
+    if (list.empty() && unidentified.empty()) {
+        return "Models: no model's fit converged\n" + LeftOutLine(a);
+    }
+    if (list.empty()) return "Models by AIC: none ranked\n" + apart + LeftOutLine(a);
     std::string verdict;
     const ModelChoice& best = a.models.front();
     const ModelChoice* next = a.models.size() > 1 && Ranked(a.models[1]) ? &a.models[1] : nullptr;
@@ -146,7 +158,7 @@ std::string ModelsLine(const DesignAnalysis& a) {
                       : FormatText("; %s is better by %.3g",
                                    std::string(best.model->Name()).c_str(), difference);
     }
-    return Wrapped("", "Models by AIC: " + list + verdict) + apart;
+    return Wrapped("", "Models by AIC: " + list + verdict) + apart + LeftOutLine(a);
 }
 
 std::string DesignLines(const RunAnalysis& run, const DesignAnalysis& a,

@@ -83,15 +83,25 @@ struct CatalogueFit {
 // Every model of the catalogue that has the fixed parameters and belongs in the table for the
 // `chosen` model, fitted to the sample with them held, each fit a step of the stage kModelFits of
 // `progress`; the Weibull line's free fit is `weibull`. The models with fixed parameters go to
-// `owned`.
+// `owned`. Under the lowest AIC each model takes the fixes of its own parameters, and one that
+// takes none or cannot take them goes to `leftOut`.
 std::vector<CatalogueFit> FitModels(const CensoredSample& sample, const Refinement& weibull,
                                     const Model* chosen, std::span<const FixedParameter> fixed,
                                     std::vector<std::shared_ptr<const Model>>& owned,
-                                    ProgressCount* progress) {
+                                    std::vector<LeftOutModel>& leftOut, ProgressCount* progress) {
     std::vector<const Model*> fitted;
     for (const Model* model : Models()) {
-        if (InModelTable(*model, chosen) && (fixed.empty() || HasEveryParameter(*model, fixed))) {
+        if (!InModelTable(*model, chosen)) continue;
+        if (fixed.empty() || (chosen != nullptr && HasEveryParameter(*model, fixed))) {
             fitted.push_back(model);
+        } else if (chosen == nullptr) {
+            // Under the lowest AIC each fix goes to the models that have its parameter.
+            const std::string reason = LeftOutByFixes(*model, fixed);
+            if (reason.empty()) {
+                fitted.push_back(model);
+            } else {
+                leftOut.push_back({model, reason});
+            }
         }
     }
     const CountedStage stage(progress, ProgressStage::kModelFits, static_cast<int>(fitted.size()));
@@ -103,7 +113,7 @@ std::vector<CatalogueFit> FitModels(const CensoredSample& sample, const Refineme
             stage.Step();
             continue;
         }
-        owned.push_back(FixParameters(*model, fixed));
+        owned.push_back(FixParameters(*model, FixesOf(*model, fixed)));
         const Model& held = *owned.back();
         // The free fit brought into the box: fixed where it is held, a start close by elsewhere.
         fits.push_back({model, model == weibull.model
@@ -280,20 +290,43 @@ std::optional<Caution> IdentificationCaution(const Refinement& fit, const Censor
 
 }  // namespace
 
+std::vector<FixedParameter> FixesOf(const Model& model, std::span<const FixedParameter> fixed) {
+    std::vector<FixedParameter> own;
+    for (const FixedParameter& f : fixed) {
+        const std::span<const char* const> names = model.ParameterNames();
+        if (std::any_of(names.begin(), names.end(), [&](const char* n) { return f.name == n; })) {
+            own.push_back(f);
+        }
+    }
+    return own;
+}
+
+std::string LeftOutByFixes(const Model& model, std::span<const FixedParameter> fixed) {
+    const std::vector<FixedParameter> own = FixesOf(model, fixed);
+    if (own.empty()) return "it has none of the parameters fixed";
+    return FixedParameterFault(model, own);
+}
+
 std::string FixedOptionsFault(const Model* model, std::span<const FixedParameter> fixed) {
     if (fixed.empty()) return {};
     if (model != nullptr) return FixedParameterFault(*model, fixed);
-    bool any = false;
-    for (const Model* candidate : Models()) {
-        if (!HasEveryParameter(*candidate, fixed)) continue;
-        any = true;
-        if (std::string fault = FixedParameterFault(*candidate, fixed); !fault.empty()) {
-            return fault;
+    for (const FixedParameter& f : fixed) {
+        const FixedParameter* one = &f;
+        if (std::none_of(Models().begin(), Models().end(),
+                         [&](const Model* m) { return !FixesOf(*m, std::span(one, 1)).empty(); })) {
+            return FormatText("no model has a parameter \"%s\"; the models' parameters are %s",
+                              f.name.c_str(), ModelsAndNames().c_str());
         }
     }
-    if (any) return {};
-    return FormatText("no model has every parameter named; the models' parameters are %s",
-                      ModelsAndNames().c_str());
+    // Each fix goes to the models that have its parameter; the lowest AIC needs one model left.
+    std::string first;
+    for (const Model* candidate : Models()) {
+        if (FixesOf(*candidate, fixed).empty()) continue;
+        const std::string fault = FixedParameterFault(*candidate, FixesOf(*candidate, fixed));
+        if (fault.empty()) return {};
+        if (first.empty()) first = fault;
+    }
+    return first;
 }
 
 bool Ranked(const ModelChoice& c) {
@@ -389,7 +422,8 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     DesignAnalysis a;
     a.options = options;
     const std::vector<CatalogueFit> fits =
-        FitModels(sample, weibullFit, options.model, options.fixed, a.fixedModels, progress);
+        FitModels(sample, weibullFit, options.model, options.fixed, a.fixedModels, a.leftOutByFixes,
+                  progress);
     a.models = ModelTable(fits, sample);
     a.fit = ChosenFit(fits, a.models, options.model);
     const Refinement& fit = a.fit;

@@ -32,8 +32,8 @@ namespace sncurve {
 inline constexpr std::size_t kMaxBoundedLevels = 100;
 
 // Why `fixed` cannot hold for `model` (of the catalogue; null: the lowest AIC); empty when it
-// can. For the lowest AIC at least one model must have every named parameter, and each such model
-// must take the values (FixedParameterFault).
+// can. For the lowest AIC each named parameter must belong to a model, and at least one model
+// must take the fixes of its own parameters (FixedParameterFault).
 std::string FixedOptionsFault(const Model* model, std::span<const FixedParameter> fixed);
 
 // One model of the catalogue fitted to the data, as the model table lists it.
@@ -56,6 +56,12 @@ struct ModelChoice {
 // Whether a model takes part in the ranking by AIC and in the choice of the lowest: its fit
 // converged and the data identify it.
 bool Ranked(const ModelChoice& c);
+
+// A model of the catalogue that --fix leaves out of the lowest AIC, and why.
+struct LeftOutModel {
+    const Model* model = nullptr;
+    std::string reason;  // "it has none of the parameters fixed", or FixedParameterFault's
+};
 
 // The fatigue strength at one reference life: of the median curve and of the design curve.
 struct LifeStrength {
@@ -127,9 +133,18 @@ struct DesignAnalysis {
     // With --fix: the test of the fixed values against the analysed model's free fit; none where
     // either fit did not converge.
     std::optional<FixedValuesTest> fixedTest;
+    // Under the lowest AIC with --fix: the models left out, in the catalogue's order.
+    std::vector<LeftOutModel> leftOutByFixes;
     // The models with fixed parameters that the fits above point to.
     std::vector<std::shared_ptr<const Model>> fixedModels;
 };
+
+// The fixes of `fixed` whose parameters `model` has, in their order.
+std::vector<FixedParameter> FixesOf(const Model& model, std::span<const FixedParameter> fixed);
+
+// Why the lowest AIC leaves `model` out under `fixed`: it has none of the parameters, or cannot
+// take the fixes of its own (FixedParameterFault); empty when it takes them.
+std::string LeftOutByFixes(const Model& model, std::span<const FixedParameter> fixed);
 
 // The entry of the table fitting `catalogued` (a model of the catalogue); null when it is not
 // fitted.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -410,6 +411,67 @@ TEST_F(WeakData, ModelsTheDataCannotIdentifyAreNeitherChosenNorRanked) {
         for (const std::string& shown : {run.output, text}) {
             const std::size_t at = NonFigureAt(shown);
             EXPECT_EQ(at, std::string::npos) << shown.substr(at > 40 ? at - 40 : 0, 80);
+        }
+    }
+}
+
+// --fix: the fixed values are tested against the free fit by their likelihood ratio (in the
+// summary and the JSON; a caution and nothing to quote where the data reject them), and under
+// --model auto each fix goes to the models that have its parameter, the others named as left out.
+TEST_F(WeakData, FixedValuesAreTestedAndAutoTakesEachFixWhereItApplies) {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    Write("data.txt", ReadFile(fs::path(root ? root : ".") / "examples" / "synthetic.txt"));
+    struct Case {
+        std::vector<std::string> fixes;
+        const char* model;
+        bool rejected;                     // the test rejects the values at 5 %
+        int degrees;                       // of the likelihood-ratio test
+        std::vector<std::string> leftOut;  // the models left out by --fix, in order
+    };
+    const std::vector<Case> cases = {
+        {{"BETA=20"}, "weibull", true, 1, {}},
+        {{"a1=-3.92"}, "weibull", false, 1, {}},
+        {{"b1=-3.9", "b0=14.6", "sigma=0.6"}, "auto", true, 3, {"weibull", "lognormal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixes.front());
+        std::vector<std::string> args = {"-n",          "0", "--no-result-file", "--json", "a.json",
+                                         "--bootstrap", "0", "--model",          c.model};
+        for (const std::string& fix : c.fixes) {
+            args.push_back("--fix");
+            args.push_back(fix);
+        }
+        args.push_back("data.txt");
+        const ProgramRun run = Run(testing::SncurveExecutable(), args);
+        ASSERT_EQ(run.exitStatus, 0) << run.errors << run.output;
+        const std::string summary = Unwrapped(run.output);
+        EXPECT_NE(summary.find("Fixed values (--fix) against the free fit: likelihood ratio"),
+                  std::string::npos)
+            << summary;
+        EXPECT_EQ(summary.find("The data reject the values fixed by --fix") != std::string::npos,
+                  c.rejected)
+            << summary;
+        const json a = json::parse(ReadFile(dir_ / "a.json"));
+        const std::vector<std::string> codes = Codes(a);
+        EXPECT_EQ(std::find(codes.begin(), codes.end(), "fixed_rejected") != codes.end(),
+                  c.rejected);
+        EXPECT_EQ(a["fixed_test"]["degrees_of_freedom"], c.degrees);
+        EXPECT_EQ(a["fixed_test"]["p_value"].get<double>() < 0.05, c.rejected) << a["fixed_test"];
+        if (c.rejected) {
+            EXPECT_EQ(run.output.find("confidence at each Sa"), std::string::npos) << run.output;
+        }
+        std::vector<std::string> leftOut;
+        for (const json& m : a.value("left_out_by_fix", json::array()))
+            leftOut.push_back(m["name"]);
+        EXPECT_EQ(leftOut, c.leftOut);
+        for (const json& m : a["models"]) {
+            EXPECT_EQ(std::find(leftOut.begin(), leftOut.end(), m["name"]), leftOut.end()) << m;
+        }
+        if (!c.leftOut.empty()) {
+            EXPECT_NE(summary.find("Left out by --fix: weibull (it has none of the parameters "
+                                   "fixed); lognormal (every parameter of lognormal is fixed"),
+                      std::string::npos)
+                << summary;
         }
     }
 }
