@@ -342,6 +342,15 @@ std::string FatigueLimitSection(const DesignAnalysis& a) {
                         Interval(q.wald).c_str(), Interval(q.profile).c_str(),
                         Interval(q.bootstrap).c_str());
     }
+    if (!a.designCurve.atLevels.empty() &&
+        LimitNearZero(a.limitQuantiles.front(), a.designCurve.atLevels.back().Sa)) {
+        s += Wrapped("  ",
+                     FormatText("A limit near zero cannot be excluded: the lower bound of the "
+                                "median limit lies below %g of the lowest tested Sa, so the "
+                                "limit is no strength to quote.",
+                                kNearZeroLimitShare),
+                     "    ");
+    }
     if (a.boundsAtLevels && a.everFailing.size() == a.designCurve.atLevels.size()) {
         s += "  probability that a specimen ever fails, by tested Sa:\n";
         for (std::size_t i = 0; i < a.everFailing.size(); ++i) {

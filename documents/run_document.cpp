@@ -635,6 +635,8 @@ Json FatigueLimitPart(const RunAnalysis& a, const DesignAnalysis& d, Notes& note
         quantiles.push_back(std::move(entry));
     }
     limit["quantiles"] = std::move(quantiles);
+    // Only where its bounds reach near zero: the limit is then no strength to quote.
+    if (LimitNearZero(d.limitQuantiles.front(), a.data.minSa)) limit["near_zero"] = true;
     Json failing = Json::array();
     for (std::size_t i = 0; i < d.everFailing.size() && i < a.data.levels.size(); ++i) {
         Json entry;

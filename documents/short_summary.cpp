@@ -88,12 +88,28 @@ std::string FixedTestLine(const DesignAnalysis& d) {
                               PValueText(t.pValue).c_str()));
 }
 
+// Where the median limit's bounds reach down near zero: what it means, with the lower bound.
+std::string NearZeroText(const DesignAnalysis& d, double lowestSa) {
+    const LimitQuantileBounds& median = d.limitQuantiles.front();
+    if (!LimitNearZero(median, lowestSa)) return {};
+    const MethodBounds& b = median.profile.available ? median.profile : median.wald;
+    return FormatText(
+        "; a limit near zero cannot be excluded: the %s lower bound of the %s, %s, "
+        "lies below %g of the lowest tested Sa",
+        PercentText(d.options.confidence).c_str(),
+        d.fit.model->LimitVaries() ? "median limit" : "limit", StressText(b.lower).c_str(),
+        kNearZeroLimitShare);
+}
+
 // A random fatigue limit's median and low quantiles, where the model has one.
-std::string FatigueLimitLine(const DesignAnalysis& d, const SummaryContext& c) {
+std::string FatigueLimitLine(const RunAnalysis& run, const DesignAnalysis& d,
+                             const SummaryContext& c) {
     if (!d.fit.model->HasFatigueLimit() || d.limitQuantiles.empty()) return {};
+    const std::string nearZero = NearZeroText(d, run.data.minSa);
     if (!d.fit.model->LimitVaries()) {
         const LimitQuantileBounds& q = d.limitQuantiles.front();
-        const std::string bounds = q.profile.available
+        const std::string bounds = !nearZero.empty() ? nearZero
+                                   : q.profile.available
                                        ? FormatText(", %s bounds %s to %s (profile likelihood)",
                                                     PercentText(d.options.confidence).c_str(),
                                                     StressText(q.profile.lower).c_str(),
@@ -110,9 +126,10 @@ std::string FatigueLimitLine(const DesignAnalysis& d, const SummaryContext& c) {
                                 q.prob == 0.5 ? "median" : PercentText(q.prob).c_str(),
                                 StressText(q.Sa).c_str());
     }
-    return Wrapped("", FormatText("Fatigue limit (its own for each specimen, which below it never "
-                                  "fails): %s%s",
-                                  quantiles.c_str(), UnitAfter(c.units.stress).c_str()));
+    return Wrapped(
+        "", FormatText("Fatigue limit (its own for each specimen, which below it never "
+                       "fails): %s%s%s",
+                       quantiles.c_str(), UnitAfter(c.units.stress).c_str(), nearZero.c_str()));
 }
 
 // The models --fix leaves out of the lowest AIC, with the reason; empty where it leaves none.
@@ -331,7 +348,7 @@ std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* desig
                            SlopeUndetermined(design != nullptr ? design->cautions : a.cautions));
         if (design != nullptr) {
             s += FixedTestLine(*design);
-            s += FatigueLimitLine(*design, c);
+            s += FatigueLimitLine(a, *design, c);
             s += ModelsLine(*design);
             s += DesignLines(a, *design, terms, c);
             s += StrengthLines(a, *design, c);

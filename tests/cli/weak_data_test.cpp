@@ -476,5 +476,25 @@ TEST_F(WeakData, FixedValuesAreTestedAndAutoTakesEachFixWhereItApplies) {
     }
 }
 
+// The knee's limit on the laminate data has a profile lower end near zero: it is worded as a limit
+// near zero that cannot be excluded, not as a strength, and the JSON marks it.
+TEST_F(WeakData, ALimitWhoseBoundsReachNearZeroIsNotQuotedAsAStrength) {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    Write("data.txt", ReadFile(fs::path(root ? root : ".") / "examples" / "laminate_panel.txt"));
+    const ProgramRun run = Run(testing::SncurveExecutable(),
+                               {"-n", "0", "--no-result-file", "--json", "a.json", "--bootstrap",
+                                "0", "--model", "knee", "--details", "data.txt"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string text = Unwrapped(run.output);
+    EXPECT_NE(
+        text.find("; a limit near zero cannot be excluded: the 95 % lower bound of the limit"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("A limit near zero cannot be excluded"), std::string::npos) << text;
+    EXPECT_EQ(text.find("95 % bounds 0.000"), std::string::npos) << text;
+    const json a = json::parse(ReadFile(dir_ / "a.json"));
+    EXPECT_EQ(a["fatigue_limit"]["near_zero"], true) << a["fatigue_limit"];
+}
+
 }  // namespace
 }  // namespace sncurve
