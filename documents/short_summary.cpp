@@ -302,6 +302,14 @@ std::vector<std::string> AnalysisCautions(const RunAnalysis& a, const DesignAnal
                        "maximum.",
                        DescribeNewtonStop(fit.stop)));
     }
+    if (ForeignResult(a)) {
+        cautions.push_back(FormatText(
+            "the result file's best repetition lies %.4g log-likelihood units below the search's "
+            "first start on these data (their least-squares line), where every search of these "
+            "data starts and which it keeps if nothing is better: the file may not belong to the "
+            "data.",
+            a.bestCost - a.searchStartCost));
+    }
     if (design != nullptr && !design->models.empty() && Ranked(design->models.front()) &&
         design->models.front().model != design->fit.model) {
         const auto analysed =

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text_format.hpp"
@@ -494,6 +495,33 @@ TEST_F(WeakData, ALimitWhoseBoundsReachNearZeroIsNotQuotedAsAStrength) {
     EXPECT_EQ(text.find("95 % bounds 0.000"), std::string::npos) << text;
     const json a = json::parse(ReadFile(dir_ / "a.json"));
     EXPECT_EQ(a["fatigue_limit"]["near_zero"], true) << a["fatigue_limit"];
+}
+
+// A result file of other data lies further below the maximum than any search of these data ends:
+// the report cautions that it may not belong to the data; its own file, even of no iterations,
+// gives no such caution.
+TEST_F(WeakData, TheReportCautionsAboutAResultFileOfOtherData) {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    const fs::path examples = fs::path(root ? root : ".") / "examples";
+    Write("own.txt", ReadFile(examples / "synthetic.txt"));
+    Write("other.txt", ReadFile(examples / "laminate_panel.txt"));
+    for (const char* data : {"own.txt", "other.txt"}) {
+        const ProgramRun run =
+            Run(testing::SncurveExecutable(),
+                {"-n", "0", "-o", std::string(data) + ".result", "--design", "none", data});
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    }
+    for (const auto& [result, foreign] :
+         {std::pair{"own.txt.result", false}, std::pair{"other.txt.result", true}}) {
+        const ProgramRun report =
+            Run(testing::ReportExecutable(), {"own.txt", result, "--design", "none"});
+        ASSERT_EQ(report.exitStatus, 0) << report.errors;
+        const std::string cautions = Unwrapped(CautionLines(report.output));
+        EXPECT_EQ(cautions.find("the file may not belong to the data") != std::string::npos,
+                  foreign)
+            << result << "\n"
+            << cautions;
+    }
 }
 
 }  // namespace
