@@ -356,6 +356,15 @@ std::string FatigueLimitSection(const DesignAnalysis& a) {
                                 n.wald, n.profile, n.bootstrap),
                      "    ");
     }
+    if (!a.designCurve.atLevels.empty() &&
+        LimitNearZero(a.limitQuantiles.front(), a.designCurve.atLevels.back().Sa)) {
+        s += Wrapped("  ",
+                     FormatText("A limit near zero cannot be excluded: the lower bound of the "
+                                "median limit lies below %g of the lowest tested Sa, so the "
+                                "limit is no strength to quote.",
+                                kNearZeroLimitShare),
+                     "    ");
+    }
     if (a.boundsAtLevels && a.everFailing.size() == a.designCurve.atLevels.size()) {
         s += "  probability that a specimen ever fails, by tested Sa:\n";
         for (std::size_t i = 0; i < a.everFailing.size(); ++i) {
@@ -387,6 +396,17 @@ std::string ModelLine(const DesignAnalysis& a) {
                                 std::string(a.fit.model->Name()).c_str(),
                                 std::string(a.fit.model->Description()).c_str()));
     if (!fixed.empty()) s += "  with " + fixed + " fixed (--fix): not estimated, no intervals\n";
+    if (a.fixedTest) {
+        const FixedValuesTest& t = *a.fixedTest;
+        s += Wrapped("  ",
+                     FormatText("likelihood-ratio test of the fixed values against the free fit: "
+                                "2 (log L free - log L fixed) = %.6g on %d degree%s of freedom, "
+                                "%s%s",
+                                t.statistic, t.degreesOfFreedom, t.degreesOfFreedom == 1 ? "" : "s",
+                                PValueText(t.pValue).c_str(),
+                                t.pValue < kFixedValuesLevel ? ": the data reject them" : ""),
+                     "    ");
+    }
     return s;
 }
 
@@ -400,17 +420,18 @@ std::string ParameterList(const ModelChoice& c, bool withSlope) {
         s += FormatText("%s%s = %.6g%s", s.empty() ? "" : ", ", names[j], c.estimate[k],
                         IsFixed(*c.model, k) ? " (fixed)" : "");
     }
-    return s + (withSlope ? "" : " (no slope: one stress level)");
+    return s + (withSlope ? "" : " (no slope: see CAUTION)");
 }
 
 // How far the data favour the best model over the analysed one, and the option that gives it.
 std::string ChoiceSentence(const DesignAnalysis& a) {
     const ModelChoice& best = a.models.front();
     if (!best.converged) return "  No model's fit converged: no choice.\n";
+    if (!Ranked(best)) return "  The data identify no model: no choice.\n";
     const std::string bestName(best.model->Name());
     if (best.model == a.fit.model) {
         const ModelChoice* next =
-            a.models.size() > 1 && a.models[1].converged ? &a.models[1] : nullptr;
+            a.models.size() > 1 && Ranked(a.models[1]) ? &a.models[1] : nullptr;
         if (next == nullptr) return FormatText("  The data favour %s.\n", bestName.c_str());
         return Wrapped("  ",
                        FormatText("The data favour %s, the model analysed: its AIC is lower by "
@@ -427,6 +448,13 @@ std::string ChoiceSentence(const DesignAnalysis& a) {
         return Wrapped("  ",
                        FormatText("The data favour %s; the fit of %s, the model analysed, did "
                                   "not converge, so their AICs are not compared.",
+                                  bestName.c_str(), std::string(a.fit.model->Name()).c_str()),
+                       "    ");
+    }
+    if (!Ranked(*analysed)) {
+        return Wrapped("  ",
+                       FormatText("The data favour %s; they cannot identify %s, the model "
+                                  "analysed, so their AICs are not compared.",
                                   bestName.c_str(), std::string(a.fit.model->Name()).c_str()),
                        "    ");
     }
@@ -454,10 +482,20 @@ std::string ModelTableSection(const DesignAnalysis& a) {
         }
         s += FormatText("  %-18s  %16.10g  %2d  %12.8g  %12.8g\n", name.c_str(), c.logLikelihood,
                         c.parameters, c.aic, c.bic);
-        s += Wrapped(std::string(22, ' '), ParameterList(c, a.testedLevels > 1),
+        s += Wrapped(std::string(22, ' '), ParameterList(c, !SlopeUndetermined(a.cautions)),
                      std::string(22, ' '));
+        if (!c.unidentified.empty()) {
+            s += Wrapped(std::string(22, ' '), "not identifiable, not ranked: " + c.unidentified,
+                         std::string(22, ' '));
+        }
     }
     s += ChoiceSentence(a);
+    for (const LeftOutModel& m : a.leftOutByFixes) {
+        s += Wrapped("  ",
+                     FormatText("Left out by --fix: %s, as %s.",
+                                std::string(m.model->Name()).c_str(), m.reason.c_str()),
+                     "    ");
+    }
     for (const ModelChoice& c : a.models) {
         if (!c.converged || c.onBound.empty()) continue;
         s +=

@@ -32,7 +32,7 @@ inline constexpr char kDetailsParameterFlat[] =
 inline constexpr char kDetailsParameterFixed[] = "  %-*s  %14.7g   fixed (--fix): not estimated\n";
 // The slope's line when every test is at one stress level: width, parameter name.
 inline constexpr char kDetailsNoSlope[] =
-    "  %-*s  not estimated: every test is at one stress level, which fixes no slope\n";
+    "  %-*s  not estimated: the data fix no slope (see CAUTION)\n";
 inline constexpr char kDetailsLogLikelihood[] = "  log-likelihood %.10g\n";
 // The information criteria, where no table of models gives them.
 inline constexpr char kDetailsInformation[] = "  AIC %.10g, BIC %.10g\n";

@@ -4,7 +4,9 @@
 
 #include "base/text_format.hpp"
 #include "inference/caution_codes.hpp"
+#include "inference/design_analysis.hpp"
 #include "inference/failed_fit.hpp"
+#include "inference/run_analysis.hpp"
 
 namespace sncurve {
 
@@ -19,14 +21,24 @@ std::vector<Caution> AnalysisCautions(const RunAnalysis& a, const DesignAnalysis
                                        DescribeNewtonStop(fit.stop)),
                             false});
     }
-    if (design != nullptr && !design->models.empty() && design->models.front().converged &&
+    if (ForeignResult(a)) {
+        cautions.push_back(
+            {kForeignResultCode,
+             FormatText("the result file's best repetition lies %.4g log-likelihood units below "
+                        "the search's first start on these data (their least-squares line), where "
+                        "every search of these data starts and which it keeps if nothing is "
+                        "better: the file may not belong to the data.",
+                        a.bestCost - a.searchStartCost),
+             false});
+    }
+    if (design != nullptr && !design->models.empty() && Ranked(design->models.front()) &&
         design->models.front().model != design->fit.model) {
         const auto analysed =
             std::find_if(design->models.begin(), design->models.end(),
                          [&](const ModelChoice& m) { return m.model == design->fit.model; });
         // Only converged fits are compared: the AIC of another point means nothing.
         const double difference = analysed->aic - design->models.front().aic;
-        if (analysed->converged && difference >= 10.0) {
+        if (Ranked(*analysed) && difference >= 10.0) {
             const std::string best(design->models.front().model->Name());
             cautions.push_back({kModelBeatenCode,
                                 FormatText("the model analysed is clearly beaten: the AIC of %s "

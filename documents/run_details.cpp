@@ -251,9 +251,10 @@ std::string EstimateSection(const RunAnalysis& a, const DesignAnalysis* design) 
                       : FormatText(text::kDetailsModelEstimateHeader,
                                    std::string(e.fit->model->Name()).c_str());
     const int width = NameWidth(e.parameters);
+    const std::vector<Caution>& cautions = design != nullptr ? design->cautions : a.cautions;
     for (std::size_t j = 0; j < e.parameters.size(); ++j) {
-        // Every model's slope comes first; one stress level fixes none.
-        s += ParameterLine(e.parameters[j], width, j == 0 && a.data.levels.size() == 1);
+        // Every model's slope comes first; the data may fix none.
+        s += ParameterLine(e.parameters[j], width, j == 0 && SlopeUndetermined(cautions));
     }
     s += FormatText(text::kDetailsLogLikelihood, e.logLikelihood);
     // With a design analysis its table of models gives every model's AIC and BIC.

@@ -380,8 +380,9 @@ Json StrengthPart(const DesignAnalysis& d, const StrengthAtLife& s, const std::s
 Json StrengthAtLifePart(const DesignAnalysis& d, JsonNotes& notes) {
     if (!d.options.referenceLives.empty() && d.strengths.empty()) {
         notes.Add(
-            "strength_at_life is null: every test is at one stress level, which fixes no slope "
-            "of the S-N curve");
+            FormatText("strength_at_life is null: every %s is at one stress level, which "
+                       "fixes no slope of the S-N curve",
+                       d.testedLevels == 1 ? "test" : "failure"));
         return nullptr;
     }
     Json strengths = Json::array();
@@ -406,8 +407,17 @@ Json CurvePart(const DesignAnalysis& d, JsonNotes& notes) {
         return nullptr;
     }
     Json curve;
+    // A slope the data do not fix is no figure, nor the constants and T_S, which rest on it; T_S
+    // only of a falling line.
+    const bool slopeFixed = !SlopeUndetermined(d.cautions);
+    if (!slopeFixed) {
+        notes.Add(
+            "curve.slope_k and its constants are null: the data fix no slope (see the "
+            "cautions)");
+    }
     // A constant beyond the range of a double is null, its power of ten in the note.
     const auto constant = [&](double C, double log10C, const std::string& where) {
+        if (!slopeFixed) return Json(nullptr);
         if (!std::isnormal(C) && std::isfinite(log10C)) {
             notes.Add(FormatText("%s is null: C = 10^%.6f does not fit in a double", where.c_str(),
                                  log10C));
@@ -415,7 +425,7 @@ Json CurvePart(const DesignAnalysis& d, JsonNotes& notes) {
         }
         return notes.Number(C, where);
     };
-    curve["slope_k"] = notes.Number(t->slope, "curve.slope_k");
+    curve["slope_k"] = slopeFixed ? notes.Number(t->slope, "curve.slope_k") : Json(nullptr);
     curve["median_c"] = constant(t->medianC, t->log10MedianC, "curve.median_c");
     curve["quantile_p"] = d.options.designProbability;
     curve["quantile_c"] = constant(t->quantileC, t->log10QuantileC, "curve.quantile_c");
@@ -423,7 +433,14 @@ Json CurvePart(const DesignAnalysis& d, JsonNotes& notes) {
     curve["design_confidence"] = d.options.designConfidence;
     curve["design_method"] = BasisKey(d.designBasis);
     curve["scatter_life"] = notes.Number(t->lifeScatter, "curve.scatter_life");
-    curve["scatter_stress"] = notes.Number(t->stressScatter, "curve.scatter_stress");
+    if (slopeFixed && t->slope > 0.0) {
+        curve["scatter_stress"] = notes.Number(t->stressScatter, "curve.scatter_stress");
+    } else {
+        notes.Add(
+            "curve.scatter_stress is null: T_S = T_N^(1/k) needs a falling line of a slope the "
+            "data fix");
+        curve["scatter_stress"] = nullptr;
+    }
     return curve;
 }
 
@@ -496,6 +513,8 @@ Json ModelTablePart(const DesignAnalysis& d, JsonNotes& notes) {
         Json entry;
         entry["name"] = std::string(c.model->Name());
         entry["converged"] = c.converged;
+        // Only a model the data cannot identify says why; it takes no part in the ranking.
+        if (!c.unidentified.empty()) entry["not_identifiable"] = c.unidentified;
         Json parameters;
         for (std::size_t j = 0; j < c.model->ParameterNames().size(); ++j) {
             const std::string key = ParameterKey(*c.model, j);
@@ -591,6 +610,8 @@ Json FatigueLimitPart(const RunAnalysis& a, const DesignAnalysis& d, JsonNotes& 
         quantiles.push_back(std::move(entry));
     }
     limit["quantiles"] = std::move(quantiles);
+    // Only where its bounds reach near zero: the limit is then no strength to quote.
+    if (LimitNearZero(d.limitQuantiles.front(), a.data.minSa)) limit["near_zero"] = true;
     Json failing = Json::array();
     for (std::size_t i = 0; i < d.everFailing.size() && i < a.data.levels.size(); ++i) {
         Json entry;
@@ -664,6 +685,23 @@ void FittedParts(Json& document, const RunAnalysis& analysis,
         document["weibull_aic"] = WeibullAicPart(*design, notes);
         document["model"] = std::string(design->fit.model->Name());
         document["models"] = ModelTablePart(*design, notes);
+        if (!design->leftOutByFixes.empty()) {
+            Json leftOut = Json::array();
+            for (const LeftOutModel& m : design->leftOutByFixes) {
+                Json entry;
+                entry["name"] = std::string(m.model->Name());
+                entry["reason"] = m.reason;
+                leftOut.push_back(std::move(entry));
+            }
+            document["left_out_by_fix"] = std::move(leftOut);
+        }
+        if (design->fixedTest) {
+            Json test;
+            test["statistic"] = notes.Number(design->fixedTest->statistic, "fixed_test.statistic");
+            test["degrees_of_freedom"] = design->fixedTest->degreesOfFreedom;
+            test["p_value"] = notes.Number(design->fixedTest->pValue, "fixed_test.p_value");
+            document["fixed_test"] = std::move(test);
+        }
         document["lack_of_fit"] = LackOfFitPart(analysis, *design, notes);
         if (design->fit.model->HasFatigueLimit()) {
             document["fatigue_limit"] = FatigueLimitPart(analysis, *design, notes);

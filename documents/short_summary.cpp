@@ -20,8 +20,10 @@
 namespace sncurve {
 namespace {
 
+// "N_50 = C Sa^-k"; a line that rises (k < 0) as "Sa^+|k|".
 std::string Equation(const std::string& name, double C, double log10C, double k) {
-    return FormatText("%s = %s Sa^-%#.4g", name.c_str(), ConstantText(C, log10C).c_str(), k);
+    return FormatText("%s = %s Sa^%s%#.4g", name.c_str(), ConstantText(C, log10C).c_str(),
+                      k < 0.0 ? "+" : "-", std::abs(k));
 }
 
 // A figure of four significant digits; "-" where it is not a number.
@@ -29,13 +31,14 @@ std::string FigureText(double value) {
     return std::isfinite(value) ? FormatText("%#.4g", value) : std::string("-");
 }
 
-// The parameters of a fit, name = value, those held by --fix marked.
-std::string ParameterList(const Refinement& fit) {
+// The parameters of a fit, name = value, those held by --fix marked; without the slope, every
+// model's first parameter, where the data fix none (the median curve's line says so).
+std::string ParameterList(const Refinement& fit, bool withSlope) {
     std::string s;
     const std::span<const char* const> names = fit.model->ParameterNames();
-    for (std::size_t j = 0; j < names.size(); ++j) {
+    for (std::size_t j = withSlope ? 0 : 1; j < names.size(); ++j) {
         const auto k = static_cast<Eigen::Index>(j);
-        s += FormatText("%s%s = %#.4g%s", j == 0 ? "" : ", ", names[j], fit.estimate[k],
+        s += FormatText("%s%s = %#.4g%s", s.empty() ? "" : ", ", names[j], fit.estimate[k],
                         IsFixed(*fit.model, k) ? " (fixed)" : "");
     }
     return s;
@@ -53,28 +56,63 @@ std::string DataLine(const RunAnalysis& a, const SummaryContext& c) {
         UnitAfter(c.units.stress).c_str());
 }
 
-// The estimate: its parameters, and its equation and scatter where the model is a line.
-std::string EstimateLines(const Refinement& fit, const std::optional<CurveTerms>& terms) {
-    std::string s =
-        Wrapped("", FormatText("Estimate: %s model, %s (maximum likelihood)",
-                               std::string(fit.model->Name()).c_str(), ParameterList(fit).c_str()));
+// The estimate: its parameters, and its equation and scatter where the model is a line. Where the
+// data fix no slope, neither the slope nor what rests on it (the equation, T_S) is printed; T_S
+// only of a falling line.
+std::string EstimateLines(const Refinement& fit, const std::optional<CurveTerms>& terms,
+                          bool slopeUndetermined) {
+    std::string s = Wrapped("", FormatText("Estimate: %s model, %s (maximum likelihood)",
+                                           std::string(fit.model->Name()).c_str(),
+                                           ParameterList(fit, !slopeUndetermined).c_str()));
     if (!terms) return s;
-    s += FormatText("Median curve: %s, slope k = %#.4g\n",
-                    Equation("N_50", terms->medianC, terms->log10MedianC, terms->slope).c_str(),
-                    terms->slope);
-    s += FormatText(
-        "Scatter: T_N = N_90/N_10 = %s, T_S = T_N^(1/k) = %s (failure "
-        "probabilities 90 %% and 10 %%)\n",
-        FigureText(terms->lifeScatter).c_str(), FigureText(terms->stressScatter).c_str());
+    if (slopeUndetermined) {
+        s += "Median curve: none: the data fix no slope (see CAUTION)\n";
+    } else {
+        s += FormatText("Median curve: %s, slope k = %#.4g\n",
+                        Equation("N_50", terms->medianC, terms->log10MedianC, terms->slope).c_str(),
+                        terms->slope);
+    }
+    const std::string stress = !slopeUndetermined && terms->slope > 0.0
+                                   ? ", T_S = T_N^(1/k) = " + FigureText(terms->stressScatter)
+                                   : std::string();
+    s += FormatText("Scatter: T_N = N_90/N_10 = %s%s (failure probabilities 90 %% and 10 %%)\n",
+                    FigureText(terms->lifeScatter).c_str(), stress.c_str());
     return s;
 }
 
+// With --fix: how well the data bear the fixed values, by the test against the free fit.
+std::string FixedTestLine(const DesignAnalysis& d) {
+    if (!d.fixedTest) return {};
+    const FixedValuesTest& t = *d.fixedTest;
+    return Wrapped("",
+                   FormatText("Fixed values (--fix) against the free fit: likelihood ratio "
+                              "%.4g on %d degree%s of freedom, %s",
+                              t.statistic, t.degreesOfFreedom, t.degreesOfFreedom == 1 ? "" : "s",
+                              PValueText(t.pValue).c_str()));
+}
+
+// Where the median limit's bounds reach down near zero: what it means, with the lower bound.
+std::string NearZeroText(const DesignAnalysis& d, double lowestSa) {
+    const LimitQuantileBounds& median = d.limitQuantiles.front();
+    if (!LimitNearZero(median, lowestSa)) return {};
+    const MethodBounds& b = median.profile.available ? median.profile : median.wald;
+    return FormatText(
+        "; a limit near zero cannot be excluded: the %s lower bound of the %s, %s, "
+        "lies below %g of the lowest tested Sa",
+        PercentText(d.options.confidence).c_str(),
+        d.fit.model->LimitVaries() ? "median limit" : "limit", StressText(b.lower).c_str(),
+        kNearZeroLimitShare);
+}
+
 // A random fatigue limit's median and low quantiles, where the model has one.
-std::string FatigueLimitLine(const DesignAnalysis& d, const SummaryContext& c) {
+std::string FatigueLimitLine(const RunAnalysis& run, const DesignAnalysis& d,
+                             const SummaryContext& c) {
     if (!d.fit.model->HasFatigueLimit() || d.limitQuantiles.empty()) return {};
+    const std::string nearZero = NearZeroText(d, run.data.minSa);
     if (!d.fit.model->LimitVaries()) {
         const LimitQuantileBounds& q = d.limitQuantiles.front();
-        const std::string bounds = q.profile.available
+        const std::string bounds = !nearZero.empty() ? nearZero
+                                   : q.profile.available
                                        ? FormatText(", %s bounds %s to %s (profile likelihood)",
                                                     PercentText(d.options.confidence).c_str(),
                                                     StressText(q.profile.lower).c_str(),
@@ -91,24 +129,48 @@ std::string FatigueLimitLine(const DesignAnalysis& d, const SummaryContext& c) {
                                 q.prob == 0.5 ? "median" : PercentText(q.prob).c_str(),
                                 StressText(q.Sa).c_str());
     }
-    return Wrapped("", FormatText("Fatigue limit (its own for each specimen, which below it never "
-                                  "fails): %s%s",
-                                  quantiles.c_str(), UnitAfter(c.units.stress).c_str()));
+    return Wrapped(
+        "", FormatText("Fatigue limit (its own for each specimen, which below it never "
+                       "fails): %s%s%s",
+                       quantiles.c_str(), UnitAfter(c.units.stress).c_str(), nearZero.c_str()));
+}
+
+// The models --fix leaves out of the lowest AIC, with the reason; empty where it leaves none.
+std::string LeftOutLine(const DesignAnalysis& a) {
+    std::string list;
+    for (const LeftOutModel& m : a.leftOutByFixes) {
+        list += FormatText("%s%s (%s)", list.empty() ? "" : "; ",
+                           std::string(m.model->Name()).c_str(), m.reason.c_str());
+    }
+    return list.empty() ? std::string() : Wrapped("", "Left out by --fix: " + list);
 }
 
 // The models fitted, by AIC, in one line.
 std::string ModelsLine(const DesignAnalysis& a) {
     std::string list;
+    std::string unidentified;
     for (const ModelChoice& c : a.models) {
         if (!c.converged) continue;
-        list += FormatText("%s%s %.1f%s", list.empty() ? "" : ", ",
-                           std::string(c.model->Name()).c_str(), c.aic,
+        const std::string name(c.model->Name());
+        if (!Ranked(c)) {
+            unidentified += FormatText("%s%s (%s)", unidentified.empty() ? "" : "; ", name.c_str(),
+                                       c.unidentified.c_str());
+            continue;
+        }
+        list += FormatText("%s%s %.1f%s", list.empty() ? "" : ", ", name.c_str(), c.aic,
                            c.model == a.fit.model ? " (analysed)" : "");
     }
-    if (list.empty()) return "Models: no model's fit converged\n";
+    // The models the data cannot identify are listed apart, with the reason, and never ranked.
+    const std::string apart = unidentified.empty()
+                                  ? std::string()
+                                  : Wrapped("", "Not identifiable by these data: " + unidentified);
+    if (list.empty() && unidentified.empty()) {
+        return "Models: no model's fit converged\n" + LeftOutLine(a);
+    }
+    if (list.empty()) return "Models by AIC: none ranked\n" + apart + LeftOutLine(a);
     std::string verdict;
     const ModelChoice& best = a.models.front();
-    const ModelChoice* next = a.models.size() > 1 && a.models[1].converged ? &a.models[1] : nullptr;
+    const ModelChoice* next = a.models.size() > 1 && Ranked(a.models[1]) ? &a.models[1] : nullptr;
     if (next != nullptr) {
         const double difference = next->aic - best.aic;
         verdict = difference < 2.0
@@ -116,7 +178,7 @@ std::string ModelsLine(const DesignAnalysis& a) {
                       : FormatText("; %s is better by %.3g",
                                    std::string(best.model->Name()).c_str(), difference);
     }
-    return Wrapped("", "Models by AIC: " + list + verdict);
+    return Wrapped("", "Models by AIC: " + list + verdict) + apart + LeftOutLine(a);
 }
 
 // Where a caution leaves the design's bounds without the sentence to quote.
@@ -200,8 +262,11 @@ std::string StrengthLines(const RunAnalysis& run, const DesignAnalysis& a,
                           const SummaryContext& c) {
     if (a.options.referenceLives.empty()) return {};
     if (a.strengths.empty()) {
-        return "Fatigue strength: cannot be computed; every test is at one stress level, which "
-               "fixes no slope.\n";
+        return a.testedLevels == 1
+                   ? "Fatigue strength: cannot be computed; every test is at one stress level, "
+                     "which fixes no slope.\n"
+                   : "Fatigue strength: cannot be computed; every failure is at one stress level, "
+                     "which fixes no slope.\n";
     }
     const std::string name = QuantileName(a.options.designProbability);
     const std::string lower =
@@ -309,9 +374,11 @@ std::string FormatShortSummary(const RunAnalysis& a, const DesignAnalysis* desig
     if (design != nullptr && FitFailed(design->fit)) {
         s += ModelsLine(*design);
     } else {
-        s += EstimateLines(fit, terms);
+        s += EstimateLines(fit, terms,
+                           SlopeUndetermined(design != nullptr ? design->cautions : a.cautions));
         if (design != nullptr) {
-            s += FatigueLimitLine(*design, c);
+            s += FixedTestLine(*design);
+            s += FatigueLimitLine(a, *design, c);
             s += ModelsLine(*design);
             s += DesignLines(a, *design, terms, c);
             s += StrengthLines(a, *design, c);

@@ -14,6 +14,12 @@ inline constexpr char kNoInformationCode[] = "no_information";
 inline constexpr char kImpreciseCode[] = "imprecise";
 inline constexpr char kOnBoundCode[] = "on_bound";
 inline constexpr char kBootstrapLeftOutCode[] = "bootstrap_left_out";
+// A line whose life grows with the stress (a negative slope k): no sentence is quoted.
+inline constexpr char kRisingLineCode[] = "rising_line";
+// An analysed model that the design of the tests cannot identify (identification).
+inline constexpr char kNotIdentifiableCode[] = "not_identifiable";
+// The data reject the values fixed with --fix at the 5 % level (fixed_values_check).
+inline constexpr char kFixedRejectedCode[] = "fixed_rejected";
 // A model that could not be fitted; it withholds every figure of that model (failed_fit).
 inline constexpr char kFailedFitCode[] = "fit_failed";
 // A design confidence beyond the bootstrap's reach; the profile bound quoted in its place stays
@@ -30,5 +36,8 @@ inline constexpr char kLimitCoverageCode[] = "limit_coverage";
 inline constexpr char kRefinementStoppedCode[] = "refinement_stopped";
 // Another model's AIC is lower by 10 or more than the analysed model's (the texts' own check).
 inline constexpr char kModelBeatenCode[] = "model_beaten";
+// The report's result file lies far below every search of the data: it may belong to other data
+// (the texts' own check).
+inline constexpr char kForeignResultCode[] = "foreign_result";
 
 }  // namespace sncurve

@@ -12,6 +12,7 @@
 #include "inference/bootstrap_reach.hpp"
 #include "inference/failed_fit.hpp"
 #include "inference/fit_cautions.hpp"
+#include "inference/identification.hpp"
 #include "inference/missing_bounds.hpp"
 #include "model/model_catalogue.hpp"
 
@@ -83,15 +84,25 @@ struct CatalogueFit {
 // Every model of the catalogue that has the fixed parameters and belongs in the table for the
 // `chosen` model, fitted to the sample with them held, each fit a step of the stage kModelFits of
 // `progress`; the Weibull line's free fit is `weibull`. The models with fixed parameters go to
-// `owned`.
+// `owned`. Under the lowest AIC each model takes the fixes of its own parameters, and one that
+// takes none or cannot take them goes to `leftOut`.
 std::vector<CatalogueFit> FitModels(const CensoredSample& sample, const Refinement& weibull,
                                     const Model* chosen, std::span<const FixedParameter> fixed,
                                     std::vector<std::shared_ptr<const Model>>& owned,
-                                    ProgressCount* progress) {
+                                    std::vector<LeftOutModel>& leftOut, ProgressCount* progress) {
     std::vector<const Model*> fitted;
     for (const Model* model : Models()) {
-        if (InModelTable(*model, chosen) && (fixed.empty() || HasEveryParameter(*model, fixed))) {
+        if (!InModelTable(*model, chosen)) continue;
+        if (fixed.empty() || (chosen != nullptr && HasEveryParameter(*model, fixed))) {
             fitted.push_back(model);
+        } else if (chosen == nullptr) {
+            // Under the lowest AIC each fix goes to the models that have its parameter.
+            const std::string reason = LeftOutByFixes(*model, fixed);
+            if (reason.empty()) {
+                fitted.push_back(model);
+            } else {
+                leftOut.push_back({model, reason});
+            }
         }
     }
     const CountedStage stage(progress, ProgressStage::kModelFits, static_cast<int>(fitted.size()));
@@ -103,7 +114,7 @@ std::vector<CatalogueFit> FitModels(const CensoredSample& sample, const Refineme
             stage.Step();
             continue;
         }
-        owned.push_back(FixParameters(*model, fixed));
+        owned.push_back(FixParameters(*model, FixesOf(*model, fixed)));
         const Model& held = *owned.back();
         // The free fit brought into the box: fixed where it is held, a start close by elsewhere.
         fits.push_back({model, model == weibull.model
@@ -114,7 +125,9 @@ std::vector<CatalogueFit> FitModels(const CensoredSample& sample, const Refineme
     return fits;
 }
 
-std::vector<ModelChoice> ModelTable(const std::vector<CatalogueFit>& fits, std::size_t n) {
+std::vector<ModelChoice> ModelTable(const std::vector<CatalogueFit>& fits,
+                                    const CensoredSample& sample) {
+    const std::size_t n = sample.size();
     std::vector<ModelChoice> table;
     for (const auto& [catalogued, fit] : fits) {
         ModelChoice c;
@@ -133,23 +146,33 @@ std::vector<ModelChoice> ModelTable(const std::vector<CatalogueFit>& fits, std::
         }
         c.aic = 2.0 * c.parameters - 2.0 * c.logLikelihood;
         c.bic = c.parameters * std::log(static_cast<double>(n)) - 2.0 * c.logLikelihood;
+        if (c.converged) c.unidentified = IdentificationFault(fit, c.parameters, sample);
         table.push_back(c);
     }
     std::stable_sort(table.begin(), table.end(), [](const ModelChoice& a, const ModelChoice& b) {
         if (a.converged != b.converged) return a.converged;
+        if (Ranked(a) != Ranked(b)) return Ranked(a);
         return a.aic < b.aic;
     });
     return table;
 }
 
-// The fit of the `chosen` model, or (null) of the lowest AIC among the converged ones.
+// The fit of the `chosen` model, or (null) of the lowest AIC among the ranked ones; where the data
+// identify none, of the Weibull line, the search's model.
 const Refinement& ChosenFit(const std::vector<CatalogueFit>& fits,
                             const std::vector<ModelChoice>& table, const Model* chosen) {
-    if (chosen == nullptr && table.front().converged) chosen = table.front().catalogued;
-    for (const CatalogueFit& f : fits) {
-        if (f.catalogued == chosen) return f.fit;
+    const auto fitOf = [&](const Model* model) -> const Refinement* {
+        for (const CatalogueFit& f : fits) {
+            if (f.catalogued == model) return &f.fit;
+        }
+        return nullptr;
+    };
+    if (chosen == nullptr && !Ranked(table.front())) {
+        if (const Refinement* weibull = fitOf(&WeibullLine())) return *weibull;
     }
-    return fits.front().fit;
+    if (chosen == nullptr) chosen = table.front().catalogued;
+    const Refinement* fit = fitOf(chosen);
+    return fit != nullptr ? *fit : fits.front().fit;
 }
 
 // The bootstrap-t is quoted only with enough fitted replicates; the reason where it is not.
@@ -219,22 +242,74 @@ std::string ModelsAndNames() {
     return list;
 }
 
+// The free fit of the catalogued model of which `held` is a form: the Weibull line's is `weibull`.
+Refinement FreeFit(const std::vector<CatalogueFit>& fits, const Refinement& held,
+                   const Refinement& weibull, const CensoredSample& sample) {
+    for (const CatalogueFit& f : fits) {
+        if (f.fit.model != held.model) continue;
+        return f.catalogued == weibull.model ? weibull : FitFromStarts(*f.catalogued, sample);
+    }
+    return held;
+}
+
+// The caution of an analysed model that the tests' design cannot identify; a scatter on its bound
+// has its own caution (AssessEvidence).
+std::optional<Caution> IdentificationCaution(const Refinement& fit, const CensoredSample& sample) {
+    const std::string shortfall = DesignShortfall(*fit.model, FreeParameters(*fit.model), sample);
+    if (shortfall.empty()) return std::nullopt;
+    Caution c;
+    c.code = kNotIdentifiableCode;
+    c.sentence = FormatText(
+        "The data cannot identify the %s model: %s; its estimate is not determined, so no bound "
+        "is given.",
+        std::string(fit.model->Name()).c_str(), shortfall.c_str());
+    c.withholdsBounds = true;
+    return c;
+}
+
 }  // namespace
+
+std::vector<FixedParameter> FixesOf(const Model& model, std::span<const FixedParameter> fixed) {
+    std::vector<FixedParameter> own;
+    for (const FixedParameter& f : fixed) {
+        const std::span<const char* const> names = model.ParameterNames();
+        if (std::any_of(names.begin(), names.end(), [&](const char* n) { return f.name == n; })) {
+            own.push_back(f);
+        }
+    }
+    return own;
+}
+
+std::string LeftOutByFixes(const Model& model, std::span<const FixedParameter> fixed) {
+    const std::vector<FixedParameter> own = FixesOf(model, fixed);
+    if (own.empty()) return "it has none of the parameters fixed";
+    return FixedParameterFault(model, own);
+}
 
 std::string FixedOptionsFault(const Model* model, std::span<const FixedParameter> fixed) {
     if (fixed.empty()) return {};
     if (model != nullptr) return FixedParameterFault(*model, fixed);
-    bool any = false;
-    for (const Model* candidate : Models()) {
-        if (!HasEveryParameter(*candidate, fixed)) continue;
-        any = true;
-        if (std::string fault = FixedParameterFault(*candidate, fixed); !fault.empty()) {
-            return fault;
+    for (const FixedParameter& f : fixed) {
+        const FixedParameter* one = &f;
+        if (std::none_of(Models().begin(), Models().end(),
+                         [&](const Model* m) { return !FixesOf(*m, std::span(one, 1)).empty(); })) {
+            return FormatText("no model has a parameter \"%s\"; the models' parameters are %s",
+                              f.name.c_str(), ModelsAndNames().c_str());
         }
     }
-    if (any) return {};
-    return FormatText("no model has every parameter named; the models' parameters are %s",
-                      ModelsAndNames().c_str());
+    // Each fix goes to the models that have its parameter; the lowest AIC needs one model left.
+    std::string first;
+    for (const Model* candidate : Models()) {
+        if (FixesOf(*candidate, fixed).empty()) continue;
+        const std::string fault = FixedParameterFault(*candidate, FixesOf(*candidate, fixed));
+        if (fault.empty()) return {};
+        if (first.empty()) first = fault;
+    }
+    return first;
+}
+
+bool Ranked(const ModelChoice& c) {
+    return c.converged && c.unidentified.empty();
 }
 
 const ModelChoice* FindChoice(const DesignAnalysis& a, const Model& catalogued) {
@@ -327,8 +402,9 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     DesignAnalysis a;
     a.options = options;
     const std::vector<CatalogueFit> fits =
-        FitModels(sample, weibullFit, options.model, options.fixed, a.fixedModels, progress);
-    a.models = ModelTable(fits, sample.size());
+        FitModels(sample, weibullFit, options.model, options.fixed, a.fixedModels, a.leftOutByFixes,
+                  progress);
+    a.models = ModelTable(fits, sample);
     a.fit = ChosenFit(fits, a.models, options.model);
     const Refinement& fit = a.fit;
     a.fitConverged = fit.converged;
@@ -355,6 +431,17 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     }
     const BootstrapResult* bootstrap = a.bootstrap.fits.empty() ? nullptr : &a.bootstrap;
     a.cautions = AssessEvidence(sample, fit, a.uncertainty, &a.bootstrap);
+    if (std::optional<Caution> design = IdentificationCaution(fit, sample)) {
+        a.cautions.push_back(*design);
+    }
+    if (!options.fixed.empty()) {
+        a.fixedTest = TestFixedValues(fit, FreeFit(fits, fit, weibullFit, sample));
+        if (a.fixedTest) {
+            if (std::optional<Caution> rejected = FixedRejectedCaution(*a.fixedTest)) {
+                a.cautions.push_back(*rejected);
+            }
+        }
+    }
     if (std::optional<Caution> reach = ReachCaution(a)) a.cautions.push_back(*reach);
     ChooseBasis(a);
     const QuantileBounder bounder(sample, fit, a.uncertainty, bootstrap, options.confidence);
@@ -371,7 +458,9 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
     // The profile likelihood's bounds, one step each: every place of every curve, the strengths at
     // each life, each parameter and each quantile of the fatigue limit.
     const std::size_t curves = options.probabilities.size() + (designAmongCurves ? 0 : 1);
-    const std::size_t strengths = levels.size() >= 2 ? options.referenceLives.size() : 0;
+    // Where the data fix no slope, no strength at another life follows from them.
+    const bool slopeFixed = levels.size() >= 2 && !SlopeUndetermined(a.cautions);
+    const std::size_t strengths = slopeFixed ? options.referenceLives.size() : 0;
     const std::size_t limits =
         fit.converged && fit.model->HasFatigueLimit() ? kLimitProbabilities.size() : 0;
     const CountedStage stage(
@@ -392,8 +481,8 @@ DesignAnalysis AnalyseDesign(const CensoredSample& sample, const Refinement& wei
                                options.designConfidence, levels, grid);
     }
 
-    // The tests of a single level fix no slope: no strength at another life follows from them.
-    if (levels.size() >= 2) {
+    // Data that fix no slope give no strength at another life.
+    if (slopeFixed) {
         for (const double life : options.referenceLives) {
             LifeStrength s{
                 FindStrengthAtLife(designBounder, fit.estimate, life, 0.5),

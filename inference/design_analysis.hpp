@@ -10,6 +10,7 @@
 #include "inference/bootstrap.hpp"
 #include "inference/design_options.hpp"
 #include "inference/evidence_cautions.hpp"
+#include "inference/fixed_values_check.hpp"
 #include "inference/lack_of_fit.hpp"
 #include "inference/limit_quantiles.hpp"
 #include "inference/parameter_intervals.hpp"
@@ -31,8 +32,8 @@ namespace sncurve {
 inline constexpr std::size_t kMaxBoundedLevels = 100;
 
 // Why `fixed` cannot hold for `model` (of the catalogue; null: the lowest AIC); empty when it
-// can. For the lowest AIC at least one model must have every named parameter, and each such model
-// must take the values (FixedParameterFault).
+// can. For the lowest AIC each named parameter must belong to a model, and at least one model
+// must take the fixes of its own parameters (FixedParameterFault).
 std::string FixedOptionsFault(const Model* model, std::span<const FixedParameter> fixed);
 
 // One model of the catalogue fitted to the data, as the model table lists it.
@@ -48,6 +49,18 @@ struct ModelChoice {
     std::vector<const char*> onBound;
     double aic = 0.0;
     double bic = 0.0;
+    // Why the data cannot identify the model (IdentificationFault); empty when they can.
+    std::string unidentified;
+};
+
+// Whether a model takes part in the ranking by AIC and in the choice of the lowest: its fit
+// converged and the data identify it.
+bool Ranked(const ModelChoice& c);
+
+// A model of the catalogue that --fix leaves out of the lowest AIC, and why.
+struct LeftOutModel {
+    const Model* model = nullptr;
+    std::string reason;  // "it has none of the parameters fixed", or FixedParameterFault's
 };
 
 // The fatigue strength at one reference life: of the median curve and of the design curve.
@@ -86,12 +99,14 @@ struct DesignAnalysis {
     DesignOptions options;
     Refinement fit;                         // of the model analysed
     std::vector<ParameterReport> estimate;  // fit's parameters with their standard errors
-    std::vector<ModelChoice> models;  // every model fitted, converged ones by increasing AIC first
-    bool fitConverged = false;        // false: no method bounds anything
-    std::size_t specimens = 0;        // tests of the data
-    std::size_t testedLevels = 0;     // distinct stress amplitudes of the data
-    bool boundsAtLevels = true;       // false: more than kMaxBoundedLevels, bounds on the grid
-    Uncertainty uncertainty;          // not invertible when the fit did not converge
+    // Every model fitted: the ranked ones by increasing AIC first, then the other converged ones
+    // by AIC, then those whose fit did not converge.
+    std::vector<ModelChoice> models;
+    bool fitConverged = false;          // false: no method bounds anything
+    std::size_t specimens = 0;          // tests of the data
+    std::size_t testedLevels = 0;       // distinct stress amplitudes of the data
+    bool boundsAtLevels = true;         // false: more than kMaxBoundedLevels, bounds on the grid
+    Uncertainty uncertainty;            // not invertible when the fit did not converge
     std::vector<QuantileCurve> curves;  // one per options.probabilities
     QuantileCurve designCurve;          // p = options.designProbability, at designConfidence
     // The simultaneous lower band of the design quantile over the tested range, beside the
@@ -104,7 +119,8 @@ struct DesignAnalysis {
     // profile likelihood.
     DesignBasis designBasis = DesignBasis::kProfile;
     std::string basisReason;  // why the bootstrap-t is not quoted, where it ran; else empty
-    // One per options.referenceLives, in their order, when the tests have two levels or more.
+    // One per options.referenceLives, in their order, where the data fix a slope (SlopeUndetermined
+    // of the cautions is false).
     std::vector<LifeStrength> strengths;
     std::vector<ParameterInterval> parameters;  // in the order of the fit's model
     // Of a model with a random fatigue limit: the limit's quantiles (kLimitProbabilities) with
@@ -114,9 +130,21 @@ struct DesignAnalysis {
     std::vector<double> everFailing;
     BootstrapResult bootstrap;  // empty without replicates or without a converged fit
     LackOfFit lackOfFit;        // of the model analysed
+    // With --fix: the test of the fixed values against the analysed model's free fit; none where
+    // either fit did not converge.
+    std::optional<FixedValuesTest> fixedTest;
+    // Under the lowest AIC with --fix: the models left out, in the catalogue's order.
+    std::vector<LeftOutModel> leftOutByFixes;
     // The models with fixed parameters that the fits above point to.
     std::vector<std::shared_ptr<const Model>> fixedModels;
 };
+
+// The fixes of `fixed` whose parameters `model` has, in their order.
+std::vector<FixedParameter> FixesOf(const Model& model, std::span<const FixedParameter> fixed);
+
+// Why the lowest AIC leaves `model` out under `fixed`: it has none of the parameters, or cannot
+// take the fixes of its own (FixedParameterFault); empty when it takes them.
+std::string LeftOutByFixes(const Model& model, std::span<const FixedParameter> fixed);
 
 // The entry of the table fitting `catalogued` (a model of the catalogue); null when it is not
 // fitted.

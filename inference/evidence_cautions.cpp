@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "base/text_format.hpp"
 #include "inference/caution_codes.hpp"
@@ -114,6 +116,20 @@ void CheckFit(const Refinement& fit, const Uncertainty& uncertainty,
     }
 }
 
+// A line whose life grows with the stress is no S-N curve: its bounds describe the fit, not a
+// design.
+void CheckRise(const Refinement& fit, std::vector<Caution>& cautions) {
+    if (!fit.converged || SlopeUndetermined(cautions)) return;
+    const std::optional<double> slope = fit.model->Slope(fit.estimate);
+    if (!slope || !(*slope < 0.0)) return;
+    Add(cautions, kRisingLineCode,
+        FormatText("The fitted life grows with the stress (slope k = %.4g): the data contradict a "
+                   "falling S-N curve, so no design sentence is quoted; the lowest of the "
+                   "methods' bounds is given.",
+                   *slope),
+        false);
+}
+
 }  // namespace
 
 std::vector<Caution> AssessEvidence(const CensoredSample& sample, const Refinement& fit,
@@ -122,6 +138,7 @@ std::vector<Caution> AssessEvidence(const CensoredSample& sample, const Refineme
     std::vector<Caution> cautions;
     CheckData(sample, cautions);
     CheckFit(fit, uncertainty, cautions);
+    CheckRise(fit, cautions);
     if (bootstrap != nullptr && bootstrap->requested > 0) {
         const int leftOut = bootstrap->requested - static_cast<int>(bootstrap->fits.size());
         if (leftOut > kLargestLeftOutShare * bootstrap->requested) {
@@ -134,6 +151,13 @@ std::vector<Caution> AssessEvidence(const CensoredSample& sample, const Refineme
         }
     }
     return cautions;
+}
+
+bool SlopeUndetermined(const std::vector<Caution>& cautions) {
+    return std::any_of(cautions.begin(), cautions.end(), [](const Caution& c) {
+        return std::string_view(c.code) == "one_stress_level" ||
+               std::string_view(c.code) == "one_failure_level";
+    });
 }
 
 bool WithholdsBounds(const std::vector<Caution>& cautions) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "inference/bootstrap.hpp"
+#include "inference/caution_codes.hpp"
 #include "inference/refine.hpp"
 #include "inference/uncertainty.hpp"
 #include "model/censored_sample.hpp"
@@ -28,11 +29,15 @@ inline constexpr double kLargestRelativeError = 1.0;
 inline constexpr double kLargestLeftOutShare = 0.05;
 
 // The cautions of a fit, in the order the checks run: failures, stress levels, specimens, the
-// information and the standard errors, parameters on a bound, and, when `bootstrap` is given
-// and ran, the replicates left out. Empty when every check passes.
+// information and the standard errors, parameters on a bound, a line that rises, and, when
+// `bootstrap` is given and ran, the replicates left out. Empty when every check passes.
 std::vector<Caution> AssessEvidence(const CensoredSample& sample, const Refinement& fit,
                                     const Uncertainty& uncertainty,
                                     const BootstrapResult* bootstrap);
+
+// Whether the cautions say that the data do not fix the slope (every test, or every failure, at
+// one stress level): no slope, and nothing that rests on it, is printed.
+bool SlopeUndetermined(const std::vector<Caution>& cautions);
 
 // Whether one of the cautions withholds every bound.
 bool WithholdsBounds(const std::vector<Caution>& cautions);

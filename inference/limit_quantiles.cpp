@@ -145,4 +145,9 @@ std::vector<LimitQuantileBounds> BoundLimitQuantiles(
     return quantiles;
 }
 
+bool LimitNearZero(const LimitQuantileBounds& median, double lowestSa) {
+    const MethodBounds& b = median.profile.available ? median.profile : median.wald;
+    return b.available && b.lower < kNearZeroLimitShare * lowestSa;
+}
+
 }  // namespace sncurve

@@ -24,6 +24,14 @@ struct LimitQuantileBounds {
     MethodBounds bootstrap;  // not available without bootstrap replicates
 };
 
+// A lower bound of the fatigue limit's median below this share of the lowest tested stress
+// amplitude leaves a limit near zero possible: the data then show no limit to quote as a strength.
+inline constexpr double kNearZeroLimitShare = 0.1;
+
+// Whether the bounds of the limit's median (the profile likelihood's, else Wald's) reach below
+// kNearZeroLimitShare of `lowestSa`, the lowest tested stress amplitude.
+bool LimitNearZero(const LimitQuantileBounds& median, double lowestSa);
+
 // The quantiles of the fit's fatigue limit for each probability, bounded on ln Sa like N_p:
 // Wald by the delta method, profile likelihood in coordinates where the quantile replaces the
 // limit's location, bootstrap-t over the bootstrap's fits (`bootstrap` may be null). Empty for

@@ -11,6 +11,7 @@
 #include "model/quantile.hpp"
 #include "model/smooth_cost.hpp"
 #include "model/weibull_line.hpp"
+#include "search/driver.hpp"
 #include "search/search_settings.hpp"
 
 namespace sncurve {
@@ -75,6 +76,11 @@ Verdict Judge(const RunAnalysis& a) {
 
 }  // namespace
 
+bool ForeignResult(const RunAnalysis& a) {
+    return std::isfinite(a.searchStartCost) &&
+           !(a.bestCost <= a.searchStartCost + kForeignResultMargin);
+}
+
 Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
                                               const SearchOutcome& run) {
     RunAnalysis a;
@@ -95,6 +101,7 @@ Result<RunAnalysis, AnalysisError> AnalyseRun(std::span<const TestRecord> table,
     const ParamVector& startPoint =
         a.start == 0 ? a.bestPoint : run.results.repBestPoint[static_cast<std::size_t>(a.start)];
     a.startCost = Cost(table, startPoint);
+    a.searchStartCost = Cost(table, FitStart(table).startVector);
     const CensoredSample sample = ToCensoredSample(table);
     a.refined = RefineEstimate(WeibullLine(), sample, FromParamVector(startPoint));
     a.refinedCost = Cost(table, ToParamVector(a.refined.estimate));

@@ -61,6 +61,9 @@ struct RunAnalysis {
     // lies outside the bounds the best one within them (0 when there is none).
     int start = 0;
     double startCost = 0.0;  // Cost of its point on this data
+    // Cost of the search's first start on this data, the least-squares line: repetition 1 starts
+    // there and keeps its best, so a search of this data ends at or below it.
+    double searchStartCost = 0.0;
 
     Refinement refined;
     double refinedCost = 0.0;  // Cost of refined.estimate
@@ -80,6 +83,15 @@ struct RunAnalysis {
     // The checks of the data and of the refined fit, without a bootstrap (see AssessEvidence).
     std::vector<Caution> cautions;
 };
+
+// The log-likelihood units by which a result file's best repetition may cost more than the search's
+// first start: the file's seven digits move a point's cost by far less.
+inline constexpr double kForeignResultMargin = 1.0;
+
+// Whether the result file's best repetition costs more on this data than the search's first start,
+// by more than kForeignResultMargin: no search of this data ends there, so the file may belong to
+// other data.
+bool ForeignResult(const RunAnalysis& a);
 
 // The life N_p at stress amplitude Sa that a fraction p (0 < p < 1) of the specimens fails
 // before, under the refined estimate.

@@ -153,7 +153,7 @@ TEST(AddDesignOptions, FixParametersAndRefuseWhatTheModelsDoNotTake) {
         {{"--model", "lognormal", "--fix", "sigma=-1", "a.txt"},
          "--fix: sigma = -1 lies outside the range of lognormal's sigma"},
         {{"--model", "auto", "--fix", "q=1", "a.txt"},
-         "--fix: no model has every parameter named; the models' parameters are weibull: a1, a0, "
+         "--fix: no model has a parameter \"q\"; the models' parameters are weibull: a1, a0, "
          "BETA; lognormal: b1, b0, sigma"},
         {{"--design", "none", "--probability-plot", "p.svg", "a.txt"},
          "--probability-plot: the plot shows the design analysis's model"},

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text_format.hpp"
@@ -229,7 +231,11 @@ TEST_F(WeakData, AModelThatCannotBeFittedGivesNoFigureOfIt) {
                                    "Fatigue strength", "Fatigue limit", "confidence at each Sa"}) {
             EXPECT_EQ(run->output.find(figure), std::string::npos) << figure << "\n" << run->output;
         }
-        EXPECT_NE(run->output.find("Models by AIC: weibull"), std::string::npos) << run->output;
+        // BETA on its bound: the Weibull line fitted, but the data do not identify it.
+        EXPECT_NE(run->output.find("Not identifiable by these data: weibull (its scatter BETA on "
+                                   "a bound"),
+                  std::string::npos)
+            << run->output;
     }
     EXPECT_NE(report.output.find("estimate of the rfl-normal-normal model: none"),
               std::string::npos)
@@ -249,10 +255,8 @@ TEST_F(WeakData, AModelThatCannotBeFittedGivesNoFigureOfIt) {
     args = {"data.txt", "r.txt", "--details", "--model", "lognormal", "--bootstrap", "0"};
     const ProgramRun lognormal = Run(testing::ReportExecutable(), args);
     ASSERT_EQ(lognormal.exitStatus, 0) << lognormal.errors;
-    EXPECT_EQ(lognormal.output.find("lower by -"), std::string::npos) << lognormal.output;
-    EXPECT_NE(lognormal.output.find("The data favour weibull; the fit of lognormal, the model "
-                                    "analysed, did"),
-              std::string::npos)
+    EXPECT_EQ(lognormal.output.find("lower by"), std::string::npos) << lognormal.output;
+    EXPECT_NE(lognormal.output.find("The data identify no model: no choice."), std::string::npos)
         << lognormal.output;
 }
 
@@ -296,6 +300,227 @@ TEST_F(WeakData, ConstantsBeyondADoubleAreWrittenAsPowersOfTen) {
             EXPECT_EQ(at, std::string::npos) << text.substr(at > 40 ? at - 40 : 0, 80);
         }
         EXPECT_EQ(text.find("100 %"), std::string::npos);
+    }
+}
+
+// Where a figure stands as a number in a text: "inf", "nan", "100 %" or "0 %" (not the end of
+// "10 %"); npos where none does.
+std::size_t NonFigureAt(const std::string& text) {
+    for (const char* word : {"inf", "nan"}) {
+        if (const std::size_t at = FigureAt(text, word); at != std::string::npos) return at;
+    }
+    for (std::size_t at = text.find("0 %"); at != std::string::npos;
+         at = text.find("0 %", at + 1)) {
+        const bool zero = at == 0 || !std::isdigit(static_cast<unsigned char>(text[at - 1]));
+        const bool hundred = at >= 2 && text.compare(at - 2, 2, "10") == 0 &&
+                             (at == 2 || !std::isdigit(static_cast<unsigned char>(text[at - 3])));
+        if (zero || hundred) return at;
+    }
+    return std::string::npos;
+}
+
+// Models the data cannot identify take no part in --model auto or in the ranking by AIC and are
+// listed apart with the reason; a slope the data do not fix is not printed, nor T_S, which rests on
+// it; a line whose life grows with the stress is cautioned, never written with a double minus,
+// and has no sentence to quote.
+TEST_F(WeakData, ModelsTheDataCannotIdentifyAreNeitherChosenNorRanked) {
+    struct Case {
+        const char* name;
+        const char* data;
+        const char* model;
+        std::vector<std::string> codes;         // each must be among the cautions
+        std::vector<std::string> shown;         // in the summary
+        std::vector<std::string> absent;        // nowhere in the summary
+        std::vector<std::string> unidentified;  // models listed as not identifiable
+    };
+    const std::vector<Case> cases = {
+        {"one stress level",
+         "200 1e5 1\n200 2e5 1\n200 3e5 1\n200 4e5 1\n200 6e5 1\n200 8e5 1\n200 1e6 1\n"
+         "200 2e6 0\n",
+         "auto",
+         {"one_stress_level"},
+         {"Median curve: none: the data fix no slope", "Not identifiable by these data: rfl-",
+          "1 stress level, fewer than the 3 a random fatigue limit needs"},
+         {"slope k =", "T_S =", "Sa^-", "b1 =", "Fatigue limit"},
+         {"rfl-sev-normal"}},
+        {"failures at one level",
+         "250 1e5 1\n250 2e5 1\n250 1.5e5 1\n250 3e5 1\n150 5e6 0\n150 5e6 0\n150 5e6 0\n"
+         "150 5e6 0\n",
+         "weibull",
+         {"one_failure_level"},
+         {"Median curve: none: the data fix no slope",
+          "every failure is at one stress level, which fixes no slope"},
+         {"slope k =", "T_S =", "Sa^-", "a1 ="},
+         {}},
+        {"three specimens",
+         "250 1e5 1\n200 4e5 1\n150 2e6 1\n",
+         "auto",
+         {"not_identifiable", "few_specimens"},
+         {"Models by AIC: none ranked", "(3 tests for 5 free parameters, fewer than 7)",
+          "The data cannot identify the weibull model: 3 tests for 3 free parameters"},
+         {"With 95 % confidence"},
+         {"weibull", "lognormal", "rfl-normal-normal", "knee"}},
+        {"a rising line",
+         "200 1e5 1\n200 1.2e5 1\n250 1.3e5 1\n250 1.6e5 1\n300 1.8e5 1\n300 2.2e5 1\n"
+         "200 0.9e5 1\n250 1.4e5 1\n300 2e5 1\n",
+         "lognormal",
+         {"rising_line"},
+         {"Sa^+1.", "The fitted life grows with the stress (slope k = -1."},
+         {"Sa^--", "With 95 % confidence", "T_S ="},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("data.txt", c.data);
+        const ProgramRun run =
+            Run(testing::SncurveExecutable(),
+                {"-n", "0", "--no-result-file", "--json", "a.json", "--bootstrap", "0", "--at-life",
+                 "1e6", "--model", c.model, "--threads", "2", "data.txt"});
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+        const std::string summary = Unwrapped(run.output);
+        for (const std::string& words : c.shown) {
+            EXPECT_NE(summary.find(words), std::string::npos) << words << "\n" << summary;
+        }
+        for (const std::string& words : c.absent) {
+            EXPECT_EQ(summary.find(words), std::string::npos) << words << "\n" << summary;
+        }
+        const std::string text = ReadFile(dir_ / "a.json");
+        const json a = json::parse(text);
+        const std::vector<std::string> codes = Codes(a);
+        for (const std::string& code : c.codes) {
+            EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << a["cautions"];
+        }
+        // The table lists each model; one the data cannot identify says why and is never the one
+        // analysed under auto, unless none is identified.
+        const bool noneIdentified = a["models"][0].contains("not_identifiable");
+        for (const json& m : a["models"]) {
+            const std::string name = m["name"];
+            const bool listed = std::find(c.unidentified.begin(), c.unidentified.end(), name) !=
+                                c.unidentified.end();
+            if (listed) {
+                EXPECT_TRUE(m["not_identifiable"].is_string()) << m;
+            }
+            if (m.contains("not_identifiable") && !noneIdentified) {
+                EXPECT_NE(name, a["model"]) << m;
+            }
+        }
+        if (std::find(codes.begin(), codes.end(), "one_stress_level") != codes.end() ||
+            std::find(codes.begin(), codes.end(), "one_failure_level") != codes.end()) {
+            EXPECT_TRUE(a["curve"]["slope_k"].is_null()) << a["curve"];
+            EXPECT_TRUE(a["curve"]["scatter_stress"].is_null()) << a["curve"];
+        }
+        for (const std::string& shown : {run.output, text}) {
+            const std::size_t at = NonFigureAt(shown);
+            EXPECT_EQ(at, std::string::npos) << shown.substr(at > 40 ? at - 40 : 0, 80);
+        }
+    }
+}
+
+// --fix: the fixed values are tested against the free fit by their likelihood ratio (in the
+// summary and the JSON; a caution and nothing to quote where the data reject them), and under
+// --model auto each fix goes to the models that have its parameter, the others named as left out.
+TEST_F(WeakData, FixedValuesAreTestedAndAutoTakesEachFixWhereItApplies) {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    Write("data.txt", ReadFile(fs::path(root ? root : ".") / "examples" / "synthetic.txt"));
+    struct Case {
+        std::vector<std::string> fixes;
+        const char* model;
+        bool rejected;                     // the test rejects the values at 5 %
+        int degrees;                       // of the likelihood-ratio test
+        std::vector<std::string> leftOut;  // the models left out by --fix, in order
+    };
+    const std::vector<Case> cases = {
+        {{"BETA=20"}, "weibull", true, 1, {}},
+        {{"a1=-3.92"}, "weibull", false, 1, {}},
+        {{"b1=-3.9", "b0=14.6", "sigma=0.6"}, "auto", true, 3, {"weibull", "lognormal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixes.front());
+        std::vector<std::string> args = {"-n",          "0", "--no-result-file", "--json", "a.json",
+                                         "--bootstrap", "0", "--model",          c.model};
+        for (const std::string& fix : c.fixes) {
+            args.push_back("--fix");
+            args.push_back(fix);
+        }
+        args.push_back("data.txt");
+        const ProgramRun run = Run(testing::SncurveExecutable(), args);
+        ASSERT_EQ(run.exitStatus, 0) << run.errors << run.output;
+        const std::string summary = Unwrapped(run.output);
+        EXPECT_NE(summary.find("Fixed values (--fix) against the free fit: likelihood ratio"),
+                  std::string::npos)
+            << summary;
+        EXPECT_EQ(summary.find("The data reject the values fixed by --fix") != std::string::npos,
+                  c.rejected)
+            << summary;
+        const json a = json::parse(ReadFile(dir_ / "a.json"));
+        const std::vector<std::string> codes = Codes(a);
+        EXPECT_EQ(std::find(codes.begin(), codes.end(), "fixed_rejected") != codes.end(),
+                  c.rejected);
+        EXPECT_EQ(a["fixed_test"]["degrees_of_freedom"], c.degrees);
+        EXPECT_EQ(a["fixed_test"]["p_value"].get<double>() < 0.05, c.rejected) << a["fixed_test"];
+        if (c.rejected) {
+            EXPECT_EQ(run.output.find("confidence at each Sa"), std::string::npos) << run.output;
+        }
+        std::vector<std::string> leftOut;
+        for (const json& m : a.value("left_out_by_fix", json::array()))
+            leftOut.push_back(m["name"]);
+        EXPECT_EQ(leftOut, c.leftOut);
+        for (const json& m : a["models"]) {
+            EXPECT_EQ(std::find(leftOut.begin(), leftOut.end(), m["name"]), leftOut.end()) << m;
+        }
+        if (!c.leftOut.empty()) {
+            EXPECT_NE(summary.find("Left out by --fix: weibull (it has none of the parameters "
+                                   "fixed); lognormal (every parameter of lognormal is fixed"),
+                      std::string::npos)
+                << summary;
+        }
+    }
+}
+
+// The knee's limit on the laminate data has a profile lower end near zero: it is worded as a limit
+// near zero that cannot be excluded, not as a strength, and the JSON marks it.
+TEST_F(WeakData, ALimitWhoseBoundsReachNearZeroIsNotQuotedAsAStrength) {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    Write("data.txt", ReadFile(fs::path(root ? root : ".") / "examples" / "laminate_panel.txt"));
+    const ProgramRun run = Run(testing::SncurveExecutable(),
+                               {"-n", "0", "--no-result-file", "--json", "a.json", "--bootstrap",
+                                "0", "--model", "knee", "--details", "data.txt"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string text = Unwrapped(run.output);
+    EXPECT_NE(
+        text.find("; a limit near zero cannot be excluded: the 95 % lower bound of the limit"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("A limit near zero cannot be excluded"), std::string::npos) << text;
+    EXPECT_EQ(text.find("95 % bounds 0.000"), std::string::npos) << text;
+    const json a = json::parse(ReadFile(dir_ / "a.json"));
+    EXPECT_EQ(a["fatigue_limit"]["near_zero"], true) << a["fatigue_limit"];
+}
+
+// A result file of other data lies further below the maximum than any search of these data ends:
+// the report cautions that it may not belong to the data; its own file, even of no iterations,
+// gives no such caution.
+TEST_F(WeakData, TheReportCautionsAboutAResultFileOfOtherData) {
+    const char* root = std::getenv("SNCURVE_SOURCE_DIR");
+    const fs::path examples = fs::path(root ? root : ".") / "examples";
+    Write("own.txt", ReadFile(examples / "synthetic.txt"));
+    Write("other.txt", ReadFile(examples / "laminate_panel.txt"));
+    for (const char* data : {"own.txt", "other.txt"}) {
+        const ProgramRun run =
+            Run(testing::SncurveExecutable(),
+                {"-n", "0", "-o", std::string(data) + ".result", "--design", "none", data});
+        ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    }
+    for (const auto& [result, foreign] :
+         {std::pair{"own.txt.result", false}, std::pair{"other.txt.result", true}}) {
+        const ProgramRun report =
+            Run(testing::ReportExecutable(), {"own.txt", result, "--design", "none"});
+        ASSERT_EQ(report.exitStatus, 0) << report.errors;
+        const std::string cautions = Unwrapped(CautionLines(report.output));
+        EXPECT_EQ(cautions.find("the file may not belong to the data") != std::string::npos,
+                  foreign)
+            << result << "\n"
+            << cautions;
     }
 }
 

@@ -183,7 +183,10 @@ TEST(FixedOptionsFault, NamesWhatIsWrongAndTheValidNames) {
         {"auto",
          {{"x", 1.0}},
          "the models' parameters are weibull: a1, a0, BETA; lognormal: b1, b0"},
-        {"auto", {{"a1", -5.0}, {"sigma", 1.0}}, "no model has every parameter named"},
+        // Each fix goes to the models that have its parameter; one model left suffices.
+        {"auto", {{"a1", -5.0}, {"sigma", 1.0}}, ""},
+        {"auto", {{"b1", -5.0}, {"b0", 20.0}, {"sigma", 0.5}}, ""},
+        {"auto", {{"q", 1.0}, {"sigma", 1.0}}, "no model has a parameter \"q\""},
         {"auto", {{"BETA", -1.0}}, "BETA = -1 lies outside"},
         // A value just beyond a bound is quoted in full, not rounded onto the bound.
         {"weibull",

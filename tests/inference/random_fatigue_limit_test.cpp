@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "inference/best_fit.hpp"
 #include "inference/limit_quantiles.hpp"
@@ -238,6 +239,39 @@ TEST(RandomFatigueLimit, StartsAcrossTheScatterAndKeepsTheHigherMaximum) {
     // -335.8427 to its four printed decimals.
     EXPECT_GE(-fit.atEstimate.value, -335.84275);
     EXPECT_LT(fit.estimate[kRflSigma], 0.1);
+}
+
+// A limit whose bounds reach below a tenth of the lowest tested Sa may be near zero: the profile
+// likelihood's lower end decides, Wald's where the profile gave none.
+TEST(LimitNearZero, TakesTheProfileLowerEndAgainstATenthOfTheLowestLevel) {
+    const auto bounds = [](double lower, double upper) {
+        MethodBounds b;
+        b.available = true;
+        b.lower = lower;
+        b.upper = upper;
+        return b;
+    };
+    struct Case {
+        const char* name;
+        MethodBounds profile;
+        MethodBounds wald;
+        bool nearZero;
+    };
+    const std::vector<Case> cases = {
+        {"profile down to 0.54", bounds(0.54, 75.0), bounds(60.0, 80.0), true},
+        {"profile from 60", bounds(60.0, 75.0), bounds(1.0, 80.0), false},
+        {"just above a tenth", bounds(8.04, 75.0), {}, false},
+        {"Wald alone", {}, bounds(5.0, 80.0), true},
+        {"no bounds", {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        LimitQuantileBounds median;
+        median.prob = 0.5;
+        median.Sa = 70.0;
+        median.profile = c.profile;
+        median.wald = c.wald;
+        EXPECT_EQ(LimitNearZero(median, 80.3), c.nearZero) << c.name;
+    }
 }
 
 }  // namespace
