@@ -21,13 +21,13 @@ bool EndsWith(std::string_view name, std::string_view ending) {
            SameLetters(name.substr(name.size() - ending.size()), ending);
 }
 
+}  // namespace
+
 TableDialect DialectOf(const DataFileOptions& options, DataFileFormat format) {
     return TableDialect{.delimiter = options.delimiter,
                         .usualDelimiter = format == DataFileFormat::kTsv ? '\t' : ',',
                         .decimalComma = options.decimalComma};
 }
-
-}  // namespace
 
 std::optional<std::vector<std::string>> ParseColumnList(const std::string& list) {
     std::vector<std::string> names(1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/data_loader.hpp"
+#include "formats/table_data.hpp"
 
 namespace sncurve {
 
@@ -40,6 +41,9 @@ struct DataFileOptions {
 
 // The format the file at `path` is read in under `options`.
 DataFileFormat EffectiveFormat(const std::string& path, const DataFileOptions& options);
+
+// How a table of `format` is read under `options`.
+TableDialect DialectOf(const DataFileOptions& options, DataFileFormat format);
 
 // Loads the file at `path` in its effective format.
 LoadResult LoadDataFile(const std::string& path, const DataFileOptions& options);

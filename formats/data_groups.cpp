@@ -31,12 +31,6 @@ GroupsResult Checked(std::vector<DataGroup> groups) {
     return groups;
 }
 
-TableDialect DialectOf(const DataFileOptions& options, DataFileFormat format) {
-    return TableDialect{.delimiter = options.delimiter,
-                        .usualDelimiter = format == DataFileFormat::kTsv ? '\t' : ',',
-                        .decimalComma = options.decimalComma};
-}
-
 // The records of one file, with the units its header names when it is a table.
 Result<DataGroup, LoadError> LoadGroup(const std::string& path, const DataFileOptions& options) {
     const DataFileFormat format = EffectiveFormat(path, options);
