@@ -56,20 +56,6 @@ const char* ChoiceKey(CurveChoice choice) {
     return "separate";
 }
 
-Json BasisKey(DesignBasis basis) {
-    switch (basis) {
-        case DesignBasis::kBootstrap:
-            return "bootstrap";
-        case DesignBasis::kProfile:
-            return "profile";
-        case DesignBasis::kLowest:
-            return "lowest";
-        case DesignBasis::kNone:
-            break;
-    }
-    return nullptr;
-}
-
 Json StrengthPart(const GroupDesign& d, const StrengthAtLife& s, const std::string& where,
                   JsonNotes& notes) {
     Json strength;
@@ -102,7 +88,7 @@ Json DesignPart(const ConditionComparison& c, const GroupDesign& d, std::size_t 
         design["cautions"].push_back(std::move(entry));
     }
     if (!d.designed) return design;
-    design["design_method"] = BasisKey(d.basis);
+    design["design_method"] = DesignBasisJson(d.basis);
     design["quantile_p"] = d.designProbability;
     design["design_confidence"] = d.designConfidence;
     if (d.terms) {

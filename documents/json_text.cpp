@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "inference/design_analysis.hpp"
+
 namespace sncurve {
 
 std::string JsonText(const nlohmann::ordered_json& value) {
@@ -13,6 +15,20 @@ std::string JsonText(const nlohmann::ordered_json& value) {
 
 nlohmann::ordered_json JsonNumber(double value) {
     return std::isfinite(value) ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
+}
+
+nlohmann::ordered_json DesignBasisJson(DesignBasis basis) {
+    switch (basis) {
+        case DesignBasis::kBootstrap:
+            return "bootstrap";
+        case DesignBasis::kProfile:
+            return "profile";
+        case DesignBasis::kLowest:
+            return "lowest";
+        case DesignBasis::kNone:
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace sncurve

@@ -231,21 +231,6 @@ const char* MethodKey(BoundMethod method) {
     return "";
 }
 
-// The design's basis as "method" names it; null where no bound is quoted.
-Json BasisKey(DesignBasis basis) {
-    switch (basis) {
-        case DesignBasis::kBootstrap:
-            return "bootstrap";
-        case DesignBasis::kProfile:
-            return "profile";
-        case DesignBasis::kLowest:
-            return "lowest";
-        case DesignBasis::kNone:
-            break;
-    }
-    return nullptr;
-}
-
 // One point of the design curve: the pointwise one-sided lower bound it quotes, and each
 // method's.
 Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
@@ -255,7 +240,7 @@ Json DesignEntry(const DesignAnalysis& d, const QuantileBounds& b, double Sa,
     entry["p"] = d.options.designProbability;
     entry["confidence"] = d.options.designConfidence;
     entry["n"] = notes.Life(b.life, where + ".n");
-    entry["method"] = BasisKey(d.designBasis);
+    entry["method"] = DesignBasisJson(d.designBasis);
     const bool withheld = d.designBasis == DesignBasis::kNone;
     const double lower = DesignLower(b, d.designBasis);
     if (!withheld && std::isnan(lower)) {
@@ -360,7 +345,7 @@ Json StrengthPart(const DesignAnalysis& d, const StrengthAtLife& s, const std::s
     strength["sa"] = notes.Number(s.Sa, where + ".sa");
     strength["extrapolation"] = s.extrapolation;
     const bool withheld = d.designBasis == DesignBasis::kNone;
-    strength["method"] = BasisKey(d.designBasis);
+    strength["method"] = DesignBasisJson(d.designBasis);
     const double lower = DesignLower(s, d.designBasis);
     if (!withheld && std::isnan(lower)) {
         notes.Add(where + ".lower is null: " + MissingStrengthBound(s, d.designBasis));
@@ -431,7 +416,7 @@ Json CurvePart(const DesignAnalysis& d, JsonNotes& notes) {
     curve["quantile_c"] = constant(t->quantileC, t->log10QuantileC, "curve.quantile_c");
     curve["design_c"] = constant(t->designC, t->log10DesignC, "curve.design_c");
     curve["design_confidence"] = d.options.designConfidence;
-    curve["design_method"] = BasisKey(d.designBasis);
+    curve["design_method"] = DesignBasisJson(d.designBasis);
     curve["scatter_life"] = notes.Number(t->lifeScatter, "curve.scatter_life");
     if (slopeFixed && t->slope > 0.0) {
         curve["scatter_stress"] = notes.Number(t->stressScatter, "curve.scatter_stress");

@@ -13,7 +13,6 @@ namespace sncurve {
 namespace {
 
 // The two-sided 95 % quantile of the standard normal distribution.
-constexpr double kZ95 = 1.959963984540054;
 // The profile search's first step where the Wald standard error gives none, on ln of the factor.
 
 FactorInterval WaldOnLog(double logValue, double standardError) {

@@ -61,12 +61,6 @@ QuantileCurve Curve(const QuantileBounder& bounder, double prob, const std::vect
     return c;
 }
 
-// The number of parameters free to vary in the model's box.
-int FreeParameters(const Model& model) {
-    const ParameterBox box = model.Box();
-    return static_cast<int>((box.lower.array() < box.upper.array()).count());
-}
-
 // Whether the model table fits `model` when the options choose `chosen` (null: the lowest AIC).
 // A model with a random fatigue limit integrates over the limit for every record, which costs
 // seconds on large data sets, so it is fitted only when it is chosen or when the choice goes to the

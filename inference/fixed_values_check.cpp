@@ -3,20 +3,11 @@
 #include <algorithm>
 
 #include "base/text_format.hpp"
+#include "inference/identification.hpp"
 #include "model/parameter_box.hpp"
 #include "numeric/chi_square.hpp"
 
 namespace sncurve {
-namespace {
-
-// The parameters free to vary in the model's box.
-int FreeParameters(const Model& model) {
-    const ParameterBox box = model.Box();
-    return static_cast<int>((box.lower.array() < box.upper.array()).count());
-}
-
-}  // namespace
-
 std::optional<FixedValuesTest> TestFixedValues(const Refinement& held, const Refinement& free) {
     const int degrees = FreeParameters(*free.model) - FreeParameters(*held.model);
     if (!held.converged || !free.converged || degrees <= 0) return std::nullopt;

@@ -5,6 +5,11 @@
 
 namespace sncurve {
 
+int FreeParameters(const Model& model) {
+    const ParameterBox box = model.Box();
+    return static_cast<int>((box.lower.array() < box.upper.array()).count());
+}
+
 std::string DesignShortfall(const Model& model, int freeParameters, const CensoredSample& sample) {
     const auto tests = static_cast<int>(sample.size());
     if (tests < freeParameters + kTestsBeyondParameters) {

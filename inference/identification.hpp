@@ -13,6 +13,9 @@ namespace sncurve {
 inline constexpr int kTestsBeyondParameters = 2;
 inline constexpr std::size_t kLeastRandomLimitLevels = 3;
 
+// The parameters free to vary in the model's box.
+int FreeParameters(const Model& model);
+
 // Why the tests' design cannot identify `model` with `freeParameters` free to vary: too few tests
 // for its parameters, or too few stress levels for a random fatigue limit; empty when it can.
 std::string DesignShortfall(const Model& model, int freeParameters, const CensoredSample& sample);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "inference/uncertainty.hpp"
 #include "model/box_place.hpp"
 #include "model/fixed_parameters.hpp"
 
@@ -10,7 +11,6 @@ namespace sncurve {
 namespace {
 
 // Two-sided 95 % quantile of the standard normal distribution.
-constexpr double kZ95 = 1.959963984540054;
 
 }  // namespace
 

@@ -9,12 +9,10 @@
 #include "inference/bounded_newton.hpp"
 #include "inference/profile_likelihood.hpp"
 #include "model/normal_distribution.hpp"
-#include "numeric/not_a_number.hpp"
+#include "numeric/special_values.hpp"
 
 namespace sncurve {
 namespace {
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The scatter is searched from this share of the smallest gap between levels up to this many
 // times their range: below, the outcomes at distinct levels no longer differ; above, the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/work_meter.hpp"
+#include "numeric/special_values.hpp"
 
 namespace sncurve {
 namespace {
@@ -18,7 +19,6 @@ constexpr double kBracketTolerance = 1e-13;
 constexpr int kMaxSteps = 200;
 // Without a bracket a step may go at most this many times further than the last one.
 constexpr double kMaxGrowth = 4.0;
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // Thrown by the walk's cost once the search has spent its budget.
 struct BudgetSpent {};

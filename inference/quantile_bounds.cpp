@@ -8,7 +8,7 @@
 #include "inference/quantile_coordinates.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/normal_distribution.hpp"
-#include "numeric/not_a_number.hpp"
+#include "numeric/special_values.hpp"
 
 namespace sncurve {
 namespace {

@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "inference/quantile_bounds.hpp"
+#include "numeric/special_values.hpp"
 
 namespace sncurve {
 namespace {
-
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The Wald standard error of ln N_p at x under the estimate p with covariance `covariance`.
 double StandardError(const Model& model, const Eigen::VectorXd& p,

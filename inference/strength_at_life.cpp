@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric/not_a_number.hpp"
+#include "numeric/special_values.hpp"
 
 namespace sncurve {
 namespace {
@@ -12,12 +12,12 @@ namespace {
 // The bracket search steps down in log10 Sa from kFirstStep, doubling, as far
 // as kFarthest (a factor 1000 in Sa). The root is taken when the bound's
 // ln N_p is within kExcessTolerance of ln(life), or the bracket narrower than
-// kResolution, or after kMaxSteps.
+// kResolution, or after kMaxStrengthSteps.
 constexpr double kFirstStep = 0.01;
 constexpr double kFarthest = 3.0;
 constexpr double kExcessTolerance = 1e-11;
 constexpr double kResolution = 1e-12;
-constexpr int kMaxSteps = 200;
+constexpr int kMaxStrengthSteps = 200;
 
 // log10 Sa where the one-sided lower bound of ln N_p by `method` equals
 // ln(life), below xHigh where it lies below; NaN when not found, and then *gap says why.
@@ -57,7 +57,8 @@ double LowerStrength(const QuantileBounder& bounder, BoundMethod method, double 
     // functions), and nearly linear there, so it converges in a few steps.
     int keptSide = 0;  // +1: low was kept last time, -1: high
     for (int steps = 0;
-         steps < kMaxSteps && high - low > kResolution * std::max(1.0, std::abs(low)); ++steps) {
+         steps < kMaxStrengthSteps && high - low > kResolution * std::max(1.0, std::abs(low));
+         ++steps) {
         double x = std::isfinite(eHigh) && std::isfinite(eLow)
                        ? high - eHigh * (high - low) / (eHigh - eLow)
                        : 0.5 * (low + high);

@@ -8,7 +8,6 @@ namespace sncurve {
 namespace {
 
 // Two-sided 95 % quantile of the standard normal distribution.
-constexpr double kZ95 = 1.959963984540054;
 
 }  // namespace
 

@@ -5,6 +5,10 @@
 
 namespace sncurve {
 
+// The standard normal quantile of 0.975: a two-sided 95 % Wald interval spans this many standard
+// errors each side.
+inline constexpr double kZ95 = 1.959963984540054;
+
 // Standard error and 95 % Wald interval of one parameter.
 struct ParameterUncertainty {
     bool onBound = false;  // on a bound, or flat: no standard error and no interval

@@ -8,12 +8,12 @@
 
 #include "model/normal_distribution.hpp"
 #include "model/sample_line.hpp"
+#include "numeric/special_values.hpp"
 
 namespace sncurve {
 namespace {
 
-constexpr Eigen::Index kSize = 5;
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr Eigen::Index kKneeSize = 5;
 constexpr double kLn10 = std::numbers::ln10;
 // A starting scatter when the least-squares residuals give none.
 constexpr double kKneeStartSigma = 0.3;
@@ -27,7 +27,7 @@ constexpr double kLargestK2 = 100.0;
 struct Median {
     bool never = false;
     double value = 0.0;
-    Eigen::Matrix<double, kSize, 1> gradient = Eigen::Matrix<double, kSize, 1>::Zero();
+    Eigen::Matrix<double, kKneeSize, 1> gradient = Eigen::Matrix<double, kKneeSize, 1>::Zero();
     bool bent = false;  // below the knee: d2/d(b1, ln_SD) and d2/d(k2, ln_SD) are 1 / ln 10
 };
 
@@ -69,7 +69,7 @@ class KneeLineModel final : public Model {
         return box;
     }
     ParameterBox FixableBox() const override {
-        Eigen::VectorXd lower(kSize), upper(kSize);
+        Eigen::VectorXd lower(kKneeSize), upper(kKneeSize);
         lower << -1e3, -1e4, 1e-6, -30.0, 0.0;
         upper << 1e3, 1e4, 1e3, 30.0, kLargestK2;
         return {lower, upper};
@@ -99,7 +99,7 @@ class KneeLineModel final : public Model {
         return MedianAt(p, log10Sa).never ? 0.0 : 1.0;
     }
     LogQuantile LogLimitQuantile(const Eigen::VectorXd& p, double) const override {
-        LogQuantile q{p[kKneeLnSD], Eigen::VectorXd::Zero(kSize)};
+        LogQuantile q{p[kKneeLnSD], Eigen::VectorXd::Zero(kKneeSize)};
         q.gradient[kKneeLnSD] = 1.0;
         return q;
     }
@@ -119,7 +119,7 @@ class KneeLineModel final : public Model {
             lowest = std::min(lowest, r.log10Sa);
         }
         const double sigma = std::sqrt(rss / line.n);
-        Eigen::VectorXd start(kSize);
+        Eigen::VectorXd start(kKneeSize);
         start << b1, b0, sigma > 1e-3 ? sigma : kKneeStartSigma, kLn10 * lowest, 0.0;
         return start;
     }
@@ -130,7 +130,7 @@ class KneeLineModel final : public Model {
                                 double prob) const override {
         const Median m = MedianAt(p, log10Sa);
         LogQuantile q;
-        q.gradient = Eigen::VectorXd::Zero(kSize);
+        q.gradient = Eigen::VectorXd::Zero(kKneeSize);
         if (m.never) {
             q.value = kInfinity;
             return q;
@@ -144,7 +144,7 @@ class KneeLineModel final : public Model {
 
     Eigen::MatrixXd LogQuantileHessian(const Eigen::VectorXd& p, double log10Sa,
                                        double) const override {
-        Eigen::MatrixXd h = Eigen::MatrixXd::Zero(kSize, kSize);
+        Eigen::MatrixXd h = Eigen::MatrixXd::Zero(kKneeSize, kKneeSize);
         if (MedianAt(p, log10Sa).bent) {
             for (const Eigen::Index j : {kKneeB1, kKneeK2}) {
                 h(j, kKneeLnSD) = 1.0;
@@ -190,9 +190,9 @@ SmoothCost KneeLineModel::Cost(const CensoredSample& sample, const Eigen::Vector
     const double failureConstant =
         std::log(sigma) + 0.5 * std::log(2.0 * std::numbers::pi) + std::log(kLn10);
     SmoothCost c;
-    c.gradient = Eigen::VectorXd::Zero(kSize);
-    c.hessian = Eigen::MatrixXd::Zero(kSize, kSize);
-    Eigen::Matrix<double, kSize, 1> unitSigma = Eigen::Matrix<double, kSize, 1>::Zero();
+    c.gradient = Eigen::VectorXd::Zero(kKneeSize);
+    c.hessian = Eigen::MatrixXd::Zero(kKneeSize, kKneeSize);
+    Eigen::Matrix<double, kKneeSize, 1> unitSigma = Eigen::Matrix<double, kKneeSize, 1>::Zero();
     unitSigma[kKneeSigma] = 1.0;
     for (const CensoredLife& r : sample) {
         const Median m = MedianAt(p, r.log10Sa);

@@ -9,11 +9,11 @@
 
 #include "base/stop_request.hpp"
 #include "numeric/gauss_kronrod.hpp"
+#include "numeric/special_values.hpp"
 
 namespace sncurve {
 namespace {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr Eigen::Index kSize = 5;
 
 // The integrals run over t = ln(Sa - gamma), in which the location of W is linear. Each piece
