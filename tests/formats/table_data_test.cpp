@@ -339,7 +339,7 @@ TEST(ReadOrderedTableData, TakesTheUnitOfSaFromItsHeader) {
         const Result<OrderedTable, LoadError> read =
             ReadOrderedTableData(std::string(c.header) + "\n" + record, "c.csv", {}, {});
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->stressUnit, c.unit);
+        EXPECT_EQ(read->units[0], c.unit);
     }
 }
 
