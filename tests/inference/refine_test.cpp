@@ -156,8 +156,8 @@ TEST(MinimiseBoundedNewton, StopsAtItsLimitOfEvaluations) {
 
 // A cost of 1e7 whose value carries a noise of 1e-3, as a sum over a million records does, while
 // its derivatives are smooth. Near the minimum Newton promises decreases the noise hides: with the
-// noise as the rounding the minimisation stops there, converged, instead of halving its steps in
-// the noise and damping them until it gives up.
+// noise as the rounding the minimisation stops there, converged, where without it the steps are
+// halved and damped in the noise many times over.
 TEST(MinimiseBoundedNewton, StopsWhereTheCostsRoundingHidesTheDecrease) {
     constexpr double kNoise = 1e-3;
     const SmoothObjective noisy = [](const Eigen::VectorXd& x) {
