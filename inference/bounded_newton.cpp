@@ -39,7 +39,8 @@ bool AllFinite(const SmoothCost& c) {
 
 class Minimiser {
   public:
-    Minimiser(const SmoothObjective& f, const ParameterBox& box) : f_(f), box_(box) {}
+    Minimiser(const SmoothObjective& f, const ParameterBox& box, double rounding)
+        : f_(f), box_(box), rounding_(rounding) {}
 
     BoundedNewtonResult Run(const Eigen::VectorXd& start);
 
@@ -76,6 +77,7 @@ class Minimiser {
 
     const SmoothObjective& f_;
     const ParameterBox& box_;
+    double rounding_;  // the caller's bound of the cost's rounding
     Eigen::VectorXd x_;
     SmoothCost cost_;
     BoundedNewtonResult result_;
@@ -90,7 +92,8 @@ Minimiser::Search Minimiser::LineSearch(const Eigen::VectorXd& d, bool undamped)
         const double width = box_.upper[j] - box_.lower[j];
         if (std::abs(d[j]) * t > width) t = width / std::abs(d[j]);
     }
-    const double rounding = kCostRounding * std::max(1.0, std::abs(cost_.value));
+    const double rounding =
+        std::max(kCostRounding * std::max(1.0, std::abs(cost_.value)), rounding_);
     for (int h = 0; h <= kMaxHalvings; ++h, t *= 0.5) {
         const Eigen::VectorXd y = (x_ + t * d).cwiseMax(box_.lower).cwiseMin(box_.upper);
         const double predicted = cost_.gradient.dot(y - x_);
@@ -217,8 +220,8 @@ bool IsConvergence(NewtonStop stop) {
 }
 
 BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const Eigen::VectorXd& start,
-                                          const ParameterBox& box) {
-    return Minimiser(f, box).Run(start);
+                                          const ParameterBox& box, double rounding) {
+    return Minimiser(f, box, rounding).Run(start);
 }
 
 const char* DescribeNewtonStop(NewtonStop stop) {

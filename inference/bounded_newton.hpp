@@ -42,10 +42,12 @@ struct BoundedNewtonResult {
 // free ones take a Newton step, with the Hessian damped (Levenberg-Marquardt)
 // where it is not positive definite or the step does not lower the cost, and
 // a backtracking line search along the projection of the step onto the box.
-// Deterministic: the same input gives the same point. Checks for a stop request
-// (base/stop_request.hpp) before every evaluation.
+// `rounding` is how far the cost may be off by its rounding where that exceeds
+// the method's own allowance of 1e-14 of the cost: a decrease the cost cannot
+// show is not sought. Deterministic: the same input gives the same point.
+// Checks for a stop request (base/stop_request.hpp) before every evaluation.
 BoundedNewtonResult MinimiseBoundedNewton(const SmoothObjective& f, const Eigen::VectorXd& start,
-                                          const ParameterBox& box);
+                                          const ParameterBox& box, double rounding = 0.0);
 
 // The stop reason in words, to follow "stopped with".
 const char* DescribeNewtonStop(NewtonStop stop);

@@ -19,6 +19,15 @@ constexpr double kBracketTolerance = 1e-13;
 constexpr int kMaxSteps = 200;
 // Without a bracket a step may go at most this many times further than the last one.
 constexpr double kMaxGrowth = 4.0;
+// The minimisations along the profile take the sum's rounding as the cost's where it exceeds
+// a hundred times their own allowance (1e-14 of the cost), on about 9,000 records or more: there
+// they would otherwise halve their steps in the noise of the sum. Below, they run as they are.
+constexpr double kSummedRoundingFrom = 1e-12;
+
+double MinimiserRounding(const ProfileProblem& problem) {
+    return problem.rounding > kSummedRoundingFrom * std::abs(problem.minimum) ? problem.rounding
+                                                                              : 0.0;
+}
 
 // Thrown by the walk's cost once the search has spent its budget.
 struct BudgetSpent {};
@@ -39,6 +48,7 @@ class ProfileWalk {
           nuisance_(problem.optimum),
           follow_(Follow(problem.cost(problem.optimum).hessian, problem.target)),
           box_(problem.box),
+          rounding_(MinimiserRounding(problem)),
           // The evaluation at the optimum above sets the scale of the work.
           workBudget_(kProfileEvaluations * std::max<std::int64_t>(1, meter_.Units())),
           budgeted_([this](const Eigen::VectorXd& x) {
@@ -77,7 +87,7 @@ class ProfileWalk {
         ProfilePoint p;
         BoundedNewtonResult m;
         try {
-            m = MinimiseBoundedNewton(budgeted_, start, box_);
+            m = MinimiseBoundedNewton(budgeted_, start, box_, rounding_);
         } catch (const BudgetSpent&) {
             p.outOfBudget = true;
             return p;
@@ -139,6 +149,7 @@ class ProfileWalk {
     Eigen::VectorXd nuisance_;
     Eigen::VectorXd follow_;
     ParameterBox box_;
+    double rounding_;  // the rounding the minimisations allow the cost
     int evaluations_ = 0;
     std::int64_t workBudget_;
     SmoothObjective budgeted_;  // the problem's cost within the budget

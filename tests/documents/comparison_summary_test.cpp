@@ -121,8 +121,19 @@ GroupDesign Design(DesignBasis basis, std::vector<Caution> cautions) {
     t.designC = basis == DesignBasis::kNone ? std::nan("") : 1e17;
     t.log10DesignC = basis == DesignBasis::kNone ? std::nan("") : 17.0;
     d.terms = t;
-    StrengthAtLife median{1e6, 0.5, 251.2, 240.0, 238.0, false, std::nan(""), false};
-    StrengthAtLife design{1e6, 0.1, 218.0, 200.0, 199.0, false, std::nan(""), true};
+    StrengthAtLife median{.life = 1e6,
+                          .prob = 0.5,
+                          .Sa = 251.2,
+                          .waldLower = 240.0,
+                          .profileLower = 238.0,
+                          .bootstrapLower = std::nan("")};
+    StrengthAtLife design{.life = 1e6,
+                          .prob = 0.1,
+                          .Sa = 218.0,
+                          .waldLower = 200.0,
+                          .profileLower = 199.0,
+                          .bootstrapLower = std::nan(""),
+                          .extrapolation = true};
     d.strengths = {LifeStrength{median, design}};
     return d;
 }

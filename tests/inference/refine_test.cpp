@@ -154,6 +154,33 @@ TEST(MinimiseBoundedNewton, StopsAtItsLimitOfEvaluations) {
     EXPECT_NE(std::string(DescribeNewtonStop(r.stop)).find("evaluations"), std::string::npos);
 }
 
+// A cost of 1e7 whose value carries a noise of 1e-3, as a sum over a million records does, while
+// its derivatives are smooth. Near the minimum Newton promises decreases the noise hides: with the
+// noise as the rounding the minimisation stops there, converged, where without it the steps are
+// halved and damped in the noise many times over.
+TEST(MinimiseBoundedNewton, StopsWhereTheCostsRoundingHidesTheDecrease) {
+    constexpr double kNoise = 1e-3;
+    const SmoothObjective noisy = [](const Eigen::VectorXd& x) {
+        const double u = x[0] - 1.0;
+        SmoothCost c;
+        c.value = 1e7 + (std::cosh(u) - 1.0) + kNoise * std::sin(1e8 * x[0]);
+        c.gradient = Eigen::VectorXd::Constant(1, std::sinh(u));
+        c.hessian = Eigen::MatrixXd::Constant(1, 1, std::cosh(u));
+        return c;
+    };
+    const ParameterBox box{Eigen::VectorXd::Constant(1, -10.0), Eigen::VectorXd::Constant(1, 10.0)};
+    const Eigen::VectorXd start = Eigen::VectorXd::Constant(1, 3.0);
+    const BoundedNewtonResult plain = MinimiseBoundedNewton(noisy, start, box);
+    const BoundedNewtonResult withRounding = MinimiseBoundedNewton(noisy, start, box, 2.0 * kNoise);
+    EXPECT_EQ(withRounding.stop, NewtonStop::kCostChange);
+    EXPECT_LE(withRounding.evaluations, 8) << withRounding.evaluations;
+    // Within the distance at which the cost rises by the rounding.
+    EXPECT_LT(std::abs(withRounding.x[0] - 1.0), std::sqrt(4.0 * kNoise));
+    EXPECT_GT(plain.evaluations, 4 * withRounding.evaluations)
+        << plain.evaluations << " evaluations without the rounding, stopped with "
+        << DescribeNewtonStop(plain.stop);
+}
+
 // z^BETA overflows at the start: there is no cost to lower, and the search
 // says so instead of returning the start as a maximum.
 TEST(RefineEstimate, StopsWhenTheCostIsNotFiniteAtTheStart) {
