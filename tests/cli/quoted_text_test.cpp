@@ -86,15 +86,16 @@ TEST_F(QuotedText, EveryModelSaysWhatToQuoteAndEveryCautionIsInTheJson) {
          {"profile_bounds_missing", "limit_coverage"},
          true,
          {"N_10 estimate    N_10 lower", "survive the N_10 lower life given at that Sa",
-          "(-: no lower bound, its profile search found no maximum with the bound held)",
+          "found no maximum of the likelihood with the bound's value held",
           "(-: no lower bound, the profile likelihood bound reaches this life nowhere",
           "held the truth in 91.6 % of them for N_10 at the lowest tested Sa"}},
-        {"a fixed slope",
+        {"a fixed slope the data reject",
          "synthetic.txt",
          {"--fix", "a1=-5"},
-         {},
-         true,
-         {"Median curve: N_50 = ", "Scatter: T_N = ", "design line  N = ", "slope k = 5.000"}},
+         {"fixed_rejected"},
+         false,
+         {"Median curve: N_50 = ", "Scatter: T_N = ", "design line  N = ", "slope k = 5.000",
+          "no sentence to quote while a caution above stands"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
