@@ -81,6 +81,12 @@ std::string LikelihoodSummary(const std::optional<PassFailFit>& fit) {
     return s + line + "\n";
 }
 
+// An end of a profile interval in `digits` significant digits; "-" where the likelihood does not
+// close it.
+std::string ProfileEnd(int digits, double end) {
+    return std::isfinite(end) ? FormatText("%.*g", digits, end) : std::string("-");
+}
+
 // The exact likelihood's estimate on its scale with the profile bounds, and each strength.
 std::string LikelihoodDetails(const std::optional<PassFailFit>& fit) {
     if (!fit || !fit->estimated) return {};
@@ -89,9 +95,11 @@ std::string LikelihoodDetails(const std::optional<PassFailFit>& fit) {
         fit->tests, fit->survivals);
     s += FormatText("    maximum likelihood, profile bounds at %s\n",
                     PercentText(fit->confidence).c_str());
-    s += FormatText("    mean log10 Sa %.6g (%.6g to %.6g), sd %.4g (%.4g to %.4g)\n", fit->mean,
-                    fit->meanBounds.lower, fit->meanBounds.upper, fit->sd, fit->sdBounds.lower,
-                    fit->sdBounds.upper);
+    s += FormatText("    mean log10 Sa %.6g (%s to %s), sd %.4g (%s to %s)\n", fit->mean,
+                    ProfileEnd(6, fit->meanBounds.lower).c_str(),
+                    ProfileEnd(6, fit->meanBounds.upper).c_str(), fit->sd,
+                    ProfileEnd(4, fit->sdBounds.lower).c_str(),
+                    ProfileEnd(4, fit->sdBounds.upper).c_str());
     s += FormatText(
         "    log-likelihood %.6g; S_P: the strength a share P of the pieces fails "
         "below\n",

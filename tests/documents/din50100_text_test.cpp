@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -122,6 +123,21 @@ TEST(Din50100Details, ListsTheHorizonsAndTheIntermediateLines) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("Knee: N_D"), std::string::npos) << text;
+}
+
+// A profile interval that the likelihood does not close shows a dash at that end, never inf.
+TEST(Din50100Details, ShowsADashForAnOpenEndOfTheLikelihoodsBounds) {
+    Laminate l = EvaluateLaminate();
+    ASSERT_TRUE(l.evaluation.likelihood && l.evaluation.likelihood->estimated);
+    PassFailFit& fit = *l.evaluation.likelihood;
+    fit.meanBounds.lower = -std::numeric_limits<double>::infinity();
+    fit.sdBounds.upper = std::numeric_limits<double>::infinity();
+    const std::string text = FormatDin50100Details(l.evaluation, Units{"MPa"});
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+    EXPECT_NE(text.find(FormatText("mean log10 Sa %.6g (- to %.6g), sd %.4g (%.4g to -)", fit.mean,
+                                   fit.meanBounds.upper, fit.sd, fit.sdBounds.lower)),
+              std::string::npos)
+        << text;
 }
 
 // The section carries every figure to the last bit, and null where the data leave one undefined.
