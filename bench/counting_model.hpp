@@ -54,6 +54,7 @@ class CountingModel final : public Model {
     }
     Eigen::Index LimitLocation() const override { return inner_.LimitLocation(); }
     bool LimitVaries() const override { return inner_.LimitVaries(); }
+    Eigen::Index LimitScatterParameter() const override { return inner_.LimitScatterParameter(); }
     std::optional<double> Slope(const Eigen::VectorXd& p) const override { return inner_.Slope(p); }
     double Log10StressAtLife(const Eigen::VectorXd& p, double life, double prob) const override {
         return inner_.Log10StressAtLife(p, life, prob);

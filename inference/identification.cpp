@@ -29,11 +29,13 @@ std::string IdentificationFault(const Refinement& fit, int freeParameters,
                                 const CensoredSample& sample) {
     std::string shortfall = DesignShortfall(*fit.model, freeParameters, sample);
     if (!shortfall.empty()) return shortfall;
-    const Eigen::Index k = fit.model->ScatterParameter();
-    const auto j = static_cast<std::size_t>(k);
-    if (j < fit.onBound.size() && fit.onBound[j] && !IsFixed(*fit.model, k)) {
-        return FormatText("its scatter %s on a bound of the search",
-                          fit.model->ParameterNames()[j]);
+    for (const Eigen::Index k :
+         {fit.model->ScatterParameter(), fit.model->LimitScatterParameter()}) {
+        const auto j = static_cast<std::size_t>(k);
+        if (k >= 0 && j < fit.onBound.size() && fit.onBound[j] && !IsFixed(*fit.model, k)) {
+            return FormatText("its scatter %s on a bound of the search",
+                              fit.model->ParameterNames()[j]);
+        }
     }
     return {};
 }

@@ -20,8 +20,9 @@ int FreeParameters(const Model& model);
 // for its parameters, or too few stress levels for a random fatigue limit; empty when it can.
 std::string DesignShortfall(const Model& model, int freeParameters, const CensoredSample& sample);
 
-// Why the data cannot identify the fitted model: DesignShortfall, or its scatter parameter on a
-// bound of the search (its AIC then rests on the bound); empty when they can.
+// Why the data cannot identify the fitted model: DesignShortfall, or a scatter parameter (of the
+// life, or of a random fatigue limit) on a bound of the search (its AIC then rests on the bound);
+// empty when they can.
 std::string IdentificationFault(const Refinement& fit, int freeParameters,
                                 const CensoredSample& sample);
 

@@ -82,6 +82,7 @@ class FixedParameterModel final : public Model {
     }
     Eigen::Index LimitLocation() const override { return model_.LimitLocation(); }
     bool LimitVaries() const override { return model_.LimitVaries(); }
+    Eigen::Index LimitScatterParameter() const override { return model_.LimitScatterParameter(); }
     std::optional<double> Slope(const Eigen::VectorXd& p) const override { return model_.Slope(p); }
     double Log10StressAtLife(const Eigen::VectorXd& p, double life, double prob) const override {
         return model_.Log10StressAtLife(p, life, prob);

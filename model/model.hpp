@@ -90,6 +90,9 @@ class Model {
     // Whether the fatigue limit differs from specimen to specimen (a random fatigue limit); false
     // where it is one stress for all (a knee with a horizontal branch), every quantile the same.
     virtual bool LimitVaries() const { return true; }
+    // The parameter of the scatter of the fatigue limit from specimen to specimen (sigma_g); -1
+    // where the limit does not vary.
+    virtual Eigen::Index LimitScatterParameter() const { return -1; }
     // The slope k of log N_p = log C_p - k log Sa where the model is a straight line in log-log
     // coordinates with one slope for every p; none where it is not, such as a model with a
     // fatigue limit, whose curves bend towards the limit.

@@ -191,6 +191,7 @@ class RandomFatigueLimitModel final : public Model {
         return q;
     }
     Eigen::Index LimitLocation() const override { return kRflMuG; }
+    Eigen::Index LimitScatterParameter() const override { return kRflSigmaG; }
 
     Eigen::VectorXd Start(const CensoredSample& sample) const override;
     SmoothCost Cost(const CensoredSample& sample, const Eigen::VectorXd& p) const override;

@@ -149,6 +149,7 @@ TEST(FixedParameters, KeepTheSlopeAndTheFatigueLimitOfTheirModel) {
         const std::shared_ptr<const Model> held = FixParameters(*model, fixed);
         EXPECT_EQ(held->Slope(p), model->Slope(p));
         EXPECT_EQ(held->LimitLocation(), model->LimitLocation());
+        EXPECT_EQ(held->LimitScatterParameter(), model->LimitScatterParameter());
         EXPECT_EQ(held->EverFailing(p, 2.0), model->EverFailing(p, 2.0));
         if (model->HasFatigueLimit()) {
             EXPECT_EQ(held->LogLimitQuantile(p, 0.5).value, model->LogLimitQuantile(p, 0.5).value);

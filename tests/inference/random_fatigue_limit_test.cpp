@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "inference/best_fit.hpp"
+#include "inference/identification.hpp"
 #include "inference/limit_quantiles.hpp"
 #include "inference/parameter_intervals.hpp"
 #include "inference/quantile_bounds.hpp"
@@ -239,6 +240,26 @@ TEST(RandomFatigueLimit, StartsAcrossTheScatterAndKeepsTheHigherMaximum) {
     // -335.8427 to its four printed decimals.
     EXPECT_GE(-fit.atEstimate.value, -335.84275);
     EXPECT_LT(fit.estimate[kRflSigma], 0.1);
+}
+
+// A fit whose scatter of the life or of the limit sits on a bound of the search is not
+// identified by the data; the same with the scatter fixed by --fix is.
+TEST(IdentificationFault, NamesAScatterOnABoundOfTheLifeOrOfTheLimit) {
+    const Model& model = RandomFatigueLimit(Family::kNormal, Family::kNormal);
+    const CensoredSample sample = testing::ExampleSample();
+    const int free = FreeParameters(model);
+    Refinement fit;
+    fit.model = &model;
+    fit.converged = true;
+    fit.estimate = model.Start(sample);
+    fit.onBound.assign(static_cast<std::size_t>(model.Size()), false);
+    EXPECT_EQ(IdentificationFault(fit, free, sample), "");
+    fit.onBound[static_cast<std::size_t>(kRflSigmaG)] = true;
+    EXPECT_EQ(IdentificationFault(fit, free, sample),
+              "its scatter sigma_g on a bound of the search");
+    fit.onBound[static_cast<std::size_t>(kRflSigmaG)] = false;
+    fit.onBound[static_cast<std::size_t>(kRflSigma)] = true;
+    EXPECT_EQ(IdentificationFault(fit, free, sample), "its scatter sigma on a bound of the search");
 }
 
 // A limit whose bounds reach below a tenth of the lowest tested Sa may be near zero: the profile
