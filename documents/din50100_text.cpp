@@ -15,7 +15,7 @@ namespace {
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 // The widest line of the texts.
-constexpr std::size_t kWidth = 100;
+constexpr std::size_t kTextWidth = 100;
 
 // "%#.4g", or "-" for a figure the data leave undefined.
 std::string Figure(const std::optional<double>& value) {
@@ -47,7 +47,7 @@ std::string StrengthName(double failureProbability) {
 }
 
 // The exact likelihood's median strength with its interval, the strength 90 % of pieces survive
-// with its one-sided lower bound, and T_S, broken into lines of at most kWidth characters;
+// with its one-sided lower bound, and T_S, broken into lines of at most kTextWidth characters;
 // nothing without a fit.
 std::string LikelihoodSummary(const std::optional<PassFailFit>& fit) {
     if (!fit) return {};
@@ -72,7 +72,7 @@ std::string LikelihoodSummary(const std::optional<PassFailFit>& fit) {
     std::string line = label;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string part = parts[i] + (i + 1 < parts.size() ? "," : "");
-        if (line.size() > label.size() && line.size() + 1 + part.size() > kWidth) {
+        if (line.size() > label.size() && line.size() + 1 + part.size() > kTextWidth) {
             s += line + "\n";
             line = std::string(label.size(), ' ');
         }

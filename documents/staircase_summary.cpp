@@ -15,13 +15,13 @@ namespace sncurve {
 namespace {
 
 // The widest line the summary writes.
-constexpr std::size_t kWidth = 100;
+constexpr std::size_t kTextWidth = 100;
 
 const char* Plural(int n) {
     return n == 1 ? "" : "s";
 }
 
-// `text` broken at spaces into lines of at most kWidth characters, the later ones indented by
+// `text` broken at spaces into lines of at most kTextWidth characters, the later ones indented by
 // two spaces.
 std::string Wrapped(const std::string& text) {
     std::string out;
@@ -32,7 +32,7 @@ std::string Wrapped(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         const std::string word = text.substr(at, end - at);
         at = end + 1;
-        if (!line.empty() && line != "  " && line.size() + 1 + word.size() > kWidth) {
+        if (!line.empty() && line != "  " && line.size() + 1 + word.size() > kTextWidth) {
             out += line + "\n";
             line = "  ";
         }
