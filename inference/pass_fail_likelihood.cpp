@@ -9,7 +9,7 @@
 #include "inference/bounded_newton.hpp"
 #include "inference/profile_likelihood.hpp"
 #include "model/normal_distribution.hpp"
-#include "numeric/special_values.hpp"
+#include "numeric/non_finite.hpp"
 
 namespace sncurve {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/work_meter.hpp"
-#include "numeric/special_values.hpp"
+#include "numeric/non_finite.hpp"
 
 namespace sncurve {
 namespace {

@@ -8,7 +8,7 @@
 #include "inference/quantile_coordinates.hpp"
 #include "model/fixed_parameters.hpp"
 #include "model/normal_distribution.hpp"
-#include "numeric/special_values.hpp"
+#include "numeric/non_finite.hpp"
 
 namespace sncurve {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric/special_values.hpp"
+#include "numeric/non_finite.hpp"
 
 namespace sncurve {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "model/normal_distribution.hpp"
 #include "model/sample_line.hpp"
-#include "numeric/special_values.hpp"
+#include "numeric/non_finite.hpp"
 
 namespace sncurve {
 namespace {

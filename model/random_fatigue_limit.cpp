@@ -9,7 +9,7 @@
 
 #include "base/stop_request.hpp"
 #include "numeric/gauss_kronrod.hpp"
-#include "numeric/special_values.hpp"
+#include "numeric/non_finite.hpp"
 
 namespace sncurve {
 namespace {
